@@ -1,0 +1,79 @@
+#include "console/screen.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace console {
+
+void Screen::clear() {
+  cells_.fill(Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+  row_ = 1;
+  col_ = 1;
+  wrapped_ = false;
+  ++version_;
+}
+
+void Screen::setForeground(int fg) {
+  fg_ = fg & 15;
+}
+
+void Screen::setColours(int fg, int bg) {
+  fg_ = fg & 15;
+  bg_ = bg & 7;
+}
+
+void Screen::moveTo(int row, int col) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) {
+    throw std::out_of_range("cursor position outside the screen");
+  }
+  row_ = row;
+  col_ = col;
+  wrapped_ = false;
+}
+
+void Screen::write(std::string_view cp437) {
+  for (char c : cp437) put(static_cast<std::uint8_t>(c));
+}
+
+void Screen::put(std::uint8_t ch) {
+  Cell& cell = cells_[index(row_, col_)];
+  const Cell next{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  if (!(cell == next)) {
+    cell = next;
+    ++version_;
+  }
+  wrapped_ = false;
+  if (++col_ > kCols) {
+    col_ = 1;
+    nextRow();
+    wrapped_ = true;
+  }
+}
+
+void Screen::endLine() {
+  if (wrapped_) {
+    wrapped_ = false;
+    return;
+  }
+  col_ = 1;
+  nextRow();
+}
+
+void Screen::nextRow() {
+  if (row_ < kRows) {
+    ++row_;
+    return;
+  }
+  std::copy(cells_.begin() + kCols, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - kCols, cells_.end(),
+            Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+  ++version_;
+}
+
+std::string Screen::text(int row, int col, int width) const {
+  std::string out;
+  for (int c = col; c < col + width && c <= kCols; ++c) out += static_cast<char>(at(row, c).ch);
+  return out;
+}
+
+}  // namespace console

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "shell/calc_state.h"
+#include "shell/count.h"
+
+// The steps that both engines run with their own constants: sizing the runs
+// and extras, laying out the days off, and the exchange sweeps.
+namespace engine_steps {
+
+// Caps every day at the run count until nothing changes, hands the remainder
+// to extras in extrasOrder, sets totalExtras and offByDay, and sizes daysOff.
+void sizeRuns(CalcState& state, Count workDaysPerRun, Count offDaysPerRun,
+              const std::array<int, 7>& extrasOrder);
+
+// Writes the off days into the daysOff slots in day order, gives run i the
+// slots i, N + i, 2N + i, ... and counts the runs by pattern code.
+void layOutDaysOff(CalcState& state, int offDaysPerRun);
+
+// One trade of the exchange sweeps, for tests and tracing.
+struct Trade {
+  int sweep;  // 1-based
+  int row;    // 1-based row of the exchange table
+  Count moved;
+};
+
+// Applies the exchange rows (1..the last row of exchangeTable) to patternCount, sweep after sweep,
+// until a sweep trades nothing. Gives back the number of sweeps, the last one
+// without a trade. When trace is given, every trade is appended to it.
+int exchangePatterns(CalcState& state, std::vector<Trade>* trace = nullptr);
+
+// Whole-number percentage of part in runCount, a half going up.
+inline Count percentOfRuns(Count part, Count runCount) {
+  return (200 * part + runCount) / (2 * runCount);
+}
+
+}  // namespace engine_steps
