@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The maker's notice: build-time texts in code page 437, kept here alone. The
+// entry screen shows four lines of it and the printed report twelve.
+namespace makers_notice {
+
+inline constexpr const char* ownership = "Copyright (C) 2026";
+inline constexpr const char* holder = "The Restwise developers";
+inline constexpr const char* productName = "Restwise Run Planner";
+inline constexpr const char* help = "Help and source: README.md";
+inline constexpr const char* helpWhere = "shipped with every copy of the program";
+inline constexpr const char* contact = "Report problems to your Restwise maintainer";
+inline constexpr const char* business1 = "Planning of operator runs and days off";
+inline constexpr const char* business2 = "for transit agencies";
+inline constexpr const char* reservation = "MIT License";
+
+// Rows 15 to 18 of the entry screen, each to be centred on the row.
+inline std::array<std::string, 4> screenLines() {
+  return {std::string(ownership) + " " + holder + " \xFE " + productName,
+          std::string(business1) + " " + business2, std::string(help) + ", " + helpWhere,
+          std::string(contact) + " \xFE " + reservation};
+}
+
+// Lines 47 to 58 of the printed report; an empty text is a blank line.
+inline std::array<std::string, 12> reportLines() {
+  return {ownership, "",        holder,    productName, help, helpWhere,
+          contact,   "",        business1, business2,   "",   reservation};
+}
+
+}  // namespace makers_notice
