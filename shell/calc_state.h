@@ -48,6 +48,14 @@ struct CalcState {
   // the built-in text read from its beginning again.
   void clear();
 
+  // Takes the count typed for a day: workRuns and enteredRuns, and the
+  // running weekly total.
+  void enterDay(int day, Count value) {
+    workRuns[day] = value;
+    enteredRuns[day] = value;
+    weeklyRuns += value;
+  }
+
   // Gives daysOff the index range 0..slots, every entry 0. A request beyond
   // the store is a Fault.
   void sizeDaysOff(long slots) { daysOff.dimension(slots); }
