@@ -1,0 +1,88 @@
+#include "output/report.h"
+
+#include <string_view>
+
+#include "output/count_form.h"
+#include "output/makers_notice.h"
+#include "shell/calc_state.h"
+#include "shell/variant.h"
+
+namespace {
+
+// The tab to column 10 with which every text line starts.
+constexpr std::string_view kTab = "         ";
+// The lines that the pattern and the extras lists fill at least.
+constexpr int kPatternLines = 9;
+constexpr int kExtrasLines = 5;
+
+class Page {
+ public:
+  void text(std::string_view t) { lines_.push_back(std::string(kTab) + std::string(t)); }
+  void blank(int count = 1) {
+    for (int i = 0; i < count; ++i) lines_.emplace_back();
+  }
+  void separator() { text(std::string(60, '=')); }
+  // Blank, separator, blank, the heading, blank: the start of each section.
+  void section(std::string_view heading) {
+    blank();
+    separator();
+    blank();
+    text(heading);
+    blank();
+  }
+  void formFeed() { lines_.emplace_back("\f"); }
+  std::vector<std::string> take() { return std::move(lines_); }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+std::string splitLine(std::string_view label, Count count, Count percent) {
+  return std::string(label) + countForm(count) + "(" + countForm(percent) + "%)";
+}
+
+}  // namespace
+
+std::vector<std::string> reportLines(const CalcState& state, const Variant& variant) {
+  Page page;
+  page.text(variant.reportTitle);
+  page.section("Runs per day:");
+  for (int day = 1; day <= 7; ++day) page.text(dayEntry(state, day, state.enteredRuns[day]));
+  page.blank();
+  page.text("Daily runs per week:" + countForm(state.weeklyRuns));
+
+  page.section("Runs by days off:");
+  int patterns = 0;
+  for (int code = variant.patternCodeMin; code <= variant.patternCodeMax; ++code) {
+    if (state.patternCount[code] <= 0) continue;
+    page.text(patternEntry(state, variant, code));
+    ++patterns;
+  }
+  if (patterns < kPatternLines) page.blank(kPatternLines - patterns);
+  page.text(std::string(variant.runsLabel) + countForm(state.runCount));
+  page.text(splitLine(variant.firstSplitLabel, state.splitCount1, state.splitPercent1));
+  page.text(splitLine(variant.secondSplitLabel, state.splitCount2, state.splitPercent2));
+
+  page.section("Extras:");
+  int extrasDays = 0;
+  for (int day = 1; day <= 7; ++day) {
+    if (state.extrasByDay[day] <= 0) continue;
+    page.text(dayEntry(state, day, state.extrasByDay[day]));
+    ++extrasDays;
+  }
+  if (extrasDays < kExtrasLines) page.blank(kExtrasLines - extrasDays);
+  page.text("Total extras:" + countForm(state.totalExtras));
+  page.blank();
+  page.separator();
+  page.blank();
+
+  for (const std::string& line : makers_notice::reportLines()) {
+    if (line.empty()) {
+      page.blank();
+    } else {
+      page.text(line);
+    }
+  }
+  page.formFeed();
+  return page.take();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CalcState;
+struct Variant;
+
+// The printed page of a pass as its lines, without line ends, in code page
+// 437: every text line starts with a tab of nine blanks, a blank line is "",
+// and the last line is the form feed "\f". With at most nine patterns that
+// have runs and at most five days with extras the page has 59 lines; longer
+// lists push the rest of the page down. Reads the state only, so every call
+// for one pass gives the same page.
+std::vector<std::string> reportLines(const CalcState& state, const Variant& variant);
