@@ -1,0 +1,9 @@
+#pragma once
+
+#include "console/console.h"
+
+struct CalcState;
+
+// Shown when a fault abandons a pass: "Error" in light red at row 10,
+// column 3, a beep, and MenuMode::Error for the menu that follows.
+void showFaultScreen(console::Console& console, CalcState& state);
