@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test: the normal build, then the whole
+# Installs what is missing, builds the project and runs every test: the normal build, then the whole
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+
+./scripts/deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
