@@ -1,0 +1,142 @@
+#include "batch/batch_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <system_error>
+
+#include "batch/best_assignment.h"
+#include "batch/csv_format.h"
+#include "batch/json_format.h"
+#include "batch/line_reader.h"
+#include "batch/output_buffer.h"
+#include "batch/pattern_names.h"
+#include "batch/report_format.h"
+#include "batch/week_calculator.h"
+#include "shell/fault.h"
+#include "shell/variants.h"
+
+namespace {
+
+constexpr const char* kStdinName = "(standard input)";
+
+void report(const std::string& where, const std::string& what) {
+  std::fprintf(stderr, "rotaplan: %s: %s\n", where.c_str(), what.c_str());
+}
+
+class Batch {
+ public:
+  Batch(const Options& options, int outFd)
+      : options_(options),
+        calculator_(options.workDaysPerRun == 4 ? rotaplan4Variant() : rotaplan5Variant()),
+        names_(patternNames(calculator_.state(), calculator_.variant())),
+        out_(outFd) {
+    if (options_.format == OutputFormat::Csv) {
+      appendCsvHeader(out_.text(), calculator_.state(), names_, options_.best);
+    }
+  }
+
+  // Reads one input to its end.
+  void readInput(const std::string& name, int fd) {
+    LineReader reader(fd);
+    std::string_view line;
+    long number = 0;
+    try {
+      while (reader.next(line)) {
+        ++number;
+        readLine(name, number, line);
+      }
+    } catch (const std::system_error& e) {
+      report(name, "cannot read: " + e.code().message());
+      failed_ = true;
+    }
+  }
+
+  void readFile(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      report(name, std::string("cannot read: ") + std::strerror(errno));
+      failed_ = true;
+      return;
+    }
+    readInput(name, fd);
+    ::close(fd);
+  }
+
+  int finish() {
+    out_.flush();
+    return failed_ ? 1 : 0;
+  }
+
+ private:
+  void readLine(const std::string& name, long number, std::string_view line) {
+    Week week{};
+    try {
+      if (!parseWeekLine(line, week)) return;
+      const CalcState& s = calculator_.calculate(week);
+      const BestAssignment* best = nullptr;
+      if (options_.best) {
+        std::array<Count, 7> off{};
+        for (int d = 1; d <= 7; ++d) off[d - 1] = s.offByDay[d];
+        best_ = bestAssignment(calculator_.variant().offDaysPerRun, off);
+        best = &best_;
+      }
+      write(s, best);
+    } catch (const BadWeek& e) {
+      report(name + ":" + std::to_string(number), e.what());
+      failed_ = true;
+    } catch (const Fault& e) {
+      report(name + ":" + std::to_string(number), std::string("cannot work out: ") + e.what());
+      failed_ = true;
+    }
+  }
+
+  // Appends the week's output whole, or nothing of it.
+  void write(const CalcState& s, const BestAssignment* best) {
+    std::string& text = out_.text();
+    const std::size_t mark = text.size();
+    try {
+      switch (options_.format) {
+        case OutputFormat::Report:
+          appendReportPage(text, s, calculator_.variant(), names_, best);
+          break;
+        case OutputFormat::Csv:
+          appendCsvRow(text, s, names_, best);
+          break;
+        case OutputFormat::Json:
+          appendJsonLine(text, s, names_, best);
+          break;
+      }
+    } catch (...) {
+      text.resize(mark);
+      throw;
+    }
+    out_.weekDone();
+  }
+
+  const Options& options_;
+  WeekCalculator calculator_;
+  PatternNames names_;
+  OutputBuffer out_;
+  BestAssignment best_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int runBatch(const Options& options, int outFd) {
+  Batch batch(options, outFd);
+  if (options.files.empty()) batch.readInput(kStdinName, STDIN_FILENO);
+  for (const std::string& name : options.files) {
+    if (name == "-") {
+      batch.readInput(kStdinName, STDIN_FILENO);
+    } else {
+      batch.readFile(name);
+    }
+  }
+  return batch.finish();
+}

@@ -1,0 +1,36 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <span>
+#include <system_error>
+
+#include "batch/batch_run.h"
+#include "batch/options.h"
+
+int main(int argc, char** argv) {
+  try {
+    const Options options =
+        parseOptions(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    if (options.help) {
+      std::fputs(usageText().c_str(), stdout);
+      return 0;
+    }
+    if (options.version) {
+      std::puts("rotaplan " ROTAPLAN_VERSION);
+      return 0;
+    }
+    return runBatch(options, STDOUT_FILENO);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "rotaplan: %s\n%s", e.what(),
+                 "Usage: rotaplan (--four | --five) [--format report|csv|json] [--best] "
+                 "[FILE...]\nTry 'rotaplan --help' for more.\n");
+    return 2;
+  } catch (const std::system_error& e) {
+    std::fprintf(stderr, "rotaplan: cannot write the output: %s\n", e.code().message().c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "rotaplan: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+enum class OutputFormat { Report, Csv, Json };
+
+// What the command line asks for.
+struct Options {
+  int workDaysPerRun = 0;  // 4 (--four) or 5 (--five); 0 when neither is given
+  OutputFormat format = OutputFormat::Report;
+  bool best = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;  // none: standard input; "-" is standard input too
+};
+
+// A command line that cannot be followed; what() says why.
+class UsageError : public std::runtime_error {
+ public:
+  explicit UsageError(const std::string& why) : std::runtime_error(why) {}
+};
+
+// Reads the arguments after the program name. Without --help or --version,
+// exactly one of --four and --five is required.
+Options parseOptions(std::span<const char* const> args);
+
+// The text printed for --help.
+std::string usageText();

@@ -1,0 +1,11 @@
+#include "batch/pattern_names.h"
+
+#include "batch/pattern_codes.h"
+#include "output/count_form.h"
+#include "shell/variant.h"
+
+PatternNames patternNames(const CalcState& state, const Variant& variant) {
+  PatternNames names{pattern_codes::all(variant.offDaysPerRun), {}};
+  for (int code : names.codes) names.texts.push_back(patternText(state, variant, code));
+  return names;
+}

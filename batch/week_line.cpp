@@ -1,0 +1,84 @@
+#include "batch/week_line.h"
+
+namespace {
+
+constexpr const char* kDayNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+constexpr Count kDayMax = 9999;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A whole number: an optional sign and at least one digit. Values beyond the
+// day range are held as kDayMax + 1 (or -1) so that no digit string overflows.
+bool wholeNumber(std::string_view item, Count& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (item[0] == '+' || item[0] == '-') {
+    negative = item[0] == '-';
+    i = 1;
+  }
+  if (i == item.size()) return false;
+  Count v = 0;
+  for (; i < item.size(); ++i) {
+    const char c = item[i];
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    if (v > kDayMax) v = kDayMax + 1;
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+std::string quoted(std::string_view item) {
+  constexpr std::size_t kShown = 20;
+  std::string s = "\"";
+  s += item.substr(0, kShown);
+  if (item.size() > kShown) s += "...";
+  return s + "\"";
+}
+
+}  // namespace
+
+bool parseWeekLine(std::string_view line, Week& week) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::size_t pos = 0;
+  while (pos < line.size() && isBlank(line[pos])) ++pos;
+  if (pos == line.size() || line[pos] == '#') return false;
+
+  std::array<std::string_view, 7> items;
+  int count = 0;
+  bool commaBefore = false;
+  while (pos < line.size()) {
+    const std::size_t start = pos;
+    while (pos < line.size() && !isBlank(line[pos]) && line[pos] != ',') ++pos;
+    if (pos == start) throw BadWeek("an empty item before the first comma");
+    if (count < 7) items[count] = line.substr(start, pos - start);
+    ++count;
+    // The separator: blanks and tabs with at most one comma among them.
+    commaBefore = false;
+    while (pos < line.size() && (isBlank(line[pos]) || line[pos] == ',')) {
+      if (line[pos] == ',') {
+        if (commaBefore) throw BadWeek("an empty item between two commas");
+        commaBefore = true;
+      }
+      ++pos;
+    }
+  }
+  if (commaBefore) throw BadWeek("an empty item after the last comma");
+
+  const int checked = count < 7 ? count : 7;
+  for (int i = 0; i < checked; ++i) {
+    Count v = 0;
+    if (!wholeNumber(items[i], v)) throw BadWeek(quoted(items[i]) + " is not a whole number");
+    week[i] = v;
+  }
+  if (count != 7) {
+    throw BadWeek("expected seven whole numbers (Mo to Su), found " + std::to_string(count));
+  }
+  for (int i = 0; i < 7; ++i) {
+    if (week[i] < 0 || week[i] > kDayMax) {
+      throw BadWeek(std::string(kDayNames[i]) + " is " + std::string(items[i]) +
+                    ", outside 0..9999");
+    }
+  }
+  return true;
+}
