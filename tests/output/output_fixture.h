@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "console/screen.h"
+#include "shell/builtin_tables.h"
+#include "shell/calc_state.h"
+#include "shell/variant.h"
+#include "shell/variants.h"
+
+using Week = std::array<Count, 7>;
+
+// A cleared state with the day names and exchange rows of the variant, as at
+// the start of a pass.
+inline void startPass(CalcState& s, const Variant& v) {
+  s.clear();
+  loadBuiltInTables(s, v);
+}
+
+// A pass as the shell runs it: the week typed in, then the engine.
+inline void computeWeek(CalcState& s, const Variant& v, const Week& week) {
+  startPass(s, v);
+  for (int d = 1; d <= 7; ++d) s.enterDay(d, week[d - 1]);
+  s.workTotal = s.weeklyRuns;
+  v.calculate(s);
+}
+
+// A screen in which every cell but row 25, column 80 (writing there would
+// scroll) holds a marker character in marker colours; the colours in force are
+// then left at `fg` on black.
+inline constexpr console::Cell kMarker{0xB1, 13, 5};
+
+inline void fillWithMarker(console::Screen& screen, int fg = 15) {
+  screen.setColours(kMarker.fg, kMarker.bg);
+  for (int row = 1; row <= console::Screen::kRows; ++row) {
+    screen.moveTo(row, 1);
+    const int width =
+        row == console::Screen::kRows ? console::Screen::kCols - 1 : console::Screen::kCols;
+    screen.write(std::string(width, static_cast<char>(kMarker.ch)));
+  }
+  screen.setColours(fg, 0);
+}
+
+inline console::Cell markerAt(int row, int col) {
+  return row == console::Screen::kRows && col == console::Screen::kCols ? console::Cell{} : kMarker;
+}
