@@ -31,3 +31,7 @@ std::string patternEntry(const CalcState& state, const Variant& variant, int cod
 std::string dayEntry(const CalcState& state, int day, Count value) {
   return state.DayName[day] + ":" + countForm(value);
 }
+
+std::string splitEntry(std::string_view label, Count count, Count percent) {
+  return std::string(label) + countForm(count) + "(" + countForm(percent) + "%)";
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "shell/count.h"
 
@@ -18,6 +19,10 @@ std::string patternText(const CalcState& state, const Variant& variant, int code
 
 // The pattern text, ":" and the pattern's count: "Mo/We/Su: 5 ".
 std::string patternEntry(const CalcState& state, const Variant& variant, int code);
+
+// A split line: the label, the count, "(", the percentage and "%)":
+// "2-1 split days off: 2 ( 20 %)".
+std::string splitEntry(std::string_view label, Count count, Count percent);
 
 // The day's name, ":" and the value: "Tu: 1 ".
 std::string dayEntry(const CalcState& state, int day, Count value);

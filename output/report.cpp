@@ -37,10 +37,6 @@ class Page {
   std::vector<std::string> lines_;
 };
 
-std::string splitLine(std::string_view label, Count count, Count percent) {
-  return std::string(label) + countForm(count) + "(" + countForm(percent) + "%)";
-}
-
 }  // namespace
 
 std::vector<std::string> reportLines(const CalcState& state, const Variant& variant) {
@@ -60,8 +56,8 @@ std::vector<std::string> reportLines(const CalcState& state, const Variant& vari
   }
   if (patterns < kPatternLines) page.blank(kPatternLines - patterns);
   page.text(std::string(variant.runsLabel) + countForm(state.runCount));
-  page.text(splitLine(variant.firstSplitLabel, state.splitCount1, state.splitPercent1));
-  page.text(splitLine(variant.secondSplitLabel, state.splitCount2, state.splitPercent2));
+  page.text(splitEntry(variant.firstSplitLabel, state.splitCount1, state.splitPercent1));
+  page.text(splitEntry(variant.secondSplitLabel, state.splitCount2, state.splitPercent2));
 
   page.section("Extras:");
   int extrasDays = 0;

@@ -23,10 +23,6 @@ void writeLineAt(console::Screen& screen, int row, int col, const std::string& t
   screen.writeLine(text);
 }
 
-std::string splitLine(std::string_view label, Count count, Count percent) {
-  return std::string(label) + countForm(count) + "(" + countForm(percent) + "%)";
-}
-
 // The weekly total in the left lower box; its first line covers the waiting
 // notice exactly.
 void drawWeeklyTotal(console::Screen& screen, const CalcState& state) {
@@ -55,9 +51,9 @@ void drawPatterns(console::Screen& screen, const CalcState& state, const Variant
 void drawRunTotals(console::Screen& screen, const CalcState& state, const Variant& variant) {
   writeLineAt(screen, 10, 26, std::string(variant.runsLabel) + countForm(state.runCount));
   writeLineAt(screen, 12, 26,
-              splitLine(variant.firstSplitLabel, state.splitCount1, state.splitPercent1));
+              splitEntry(variant.firstSplitLabel, state.splitCount1, state.splitPercent1));
   writeLineAt(screen, 13, 26,
-              splitLine(variant.secondSplitLabel, state.splitCount2, state.splitPercent2));
+              splitEntry(variant.secondSplitLabel, state.splitCount2, state.splitPercent2));
 }
 
 // One row per day that has extras, then the total below the divider.
