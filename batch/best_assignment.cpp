@@ -1,6 +1,7 @@
 #include "batch/best_assignment.h"
 
 #include <CbcModel.hpp>
+#include <ClpSimplex.hpp>
 #include <CoinMessageHandler.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
@@ -108,22 +109,39 @@ bool withoutSplits(int offDaysPerRun, const std::array<Count, 7>& offByDay, Best
   return true;
 }
 
+// Takes a solution whose every value is whole (within the solver's tolerance);
+// gives back false, taking nothing, when one is not.
+bool takeWhole(const double* x, int n, BestAssignment& out) {
+  for (int j = 0; j < n; ++j) {
+    const double v = std::round(x[j]);
+    if (v < 0 || std::fabs(x[j] - v) > 1e-6) return false;
+  }
+  for (int j = 0; j < n; ++j) out.patternCount[j] = static_cast<Count>(std::lround(x[j]));
+  return true;
+}
+
 // The integer program: one whole variable per pattern, one equation per day.
 // A split run costs weight, one of the second class weight + 1, with weight
 // above any possible count of the second class, so that the one sum ranks
 // assignments by split runs first and by the second class next.
-void solve(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCount,
-           BestAssignment& out) {
-  const auto codes = pattern_codes::all(offDaysPerRun);
-  const int n = static_cast<int>(codes.size());
-  const double weight = static_cast<double>(runCount) + 1.0;
+struct Program {
+  int columns = 0;
+  CoinPackedMatrix matrix;
+  std::vector<double> cost, lower, upper, rhs;
+};
 
+Program program(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCount) {
+  const auto codes = pattern_codes::all(offDaysPerRun);
+  Program p;
+  p.columns = static_cast<int>(codes.size());
+  const double weight = static_cast<double>(runCount) + 1.0;
   std::vector<int> rows, cols;
   std::vector<double> elements;
-  std::vector<double> cost(n), lower(n, 0.0), upper(n, static_cast<double>(runCount));
-  for (int j = 0; j < n; ++j) {
+  for (int j = 0; j < p.columns; ++j) {
     const Split s = pattern_codes::splitOf(codes[j], offDaysPerRun);
-    cost[j] = s == Split::None ? 0.0 : s == Split::First ? weight : weight + 1.0;
+    p.cost.push_back(s == Split::None ? 0.0 : s == Split::First ? weight : weight + 1.0);
+    p.lower.push_back(0.0);
+    p.upper.push_back(static_cast<double>(runCount));
     for (int d = 1; d <= 7; ++d) {
       if (!pattern_codes::holdsDay(codes[j], d)) continue;
       rows.push_back(d - 1);
@@ -131,16 +149,32 @@ void solve(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCou
       elements.push_back(1.0);
     }
   }
-  const CoinPackedMatrix matrix(true, rows.data(), cols.data(), elements.data(),
-                                static_cast<CoinBigIndex>(elements.size()));
-  std::vector<double> rhs(7);
-  for (int d = 0; d < 7; ++d) rhs[d] = offByDay[d];
+  p.matrix = CoinPackedMatrix(true, rows.data(), cols.data(), elements.data(),
+                              static_cast<CoinBigIndex>(elements.size()));
+  for (int d = 0; d < 7; ++d) p.rhs.push_back(offByDay[d]);
+  return p;
+}
 
+// Solves the relaxation, where counts may be fractional. An optimal vertex
+// that is whole is optimal for the integer program too: gives back true and
+// takes it. Gives back false for a fractional one.
+bool solveRelaxation(const Program& p, BestAssignment& out) {
+  ClpSimplex relaxation;
+  relaxation.setLogLevel(0);
+  relaxation.loadProblem(p.matrix, p.lower.data(), p.upper.data(), p.cost.data(), p.rhs.data(),
+                         p.rhs.data());
+  relaxation.dual();
+  if (!relaxation.isProvenOptimal()) throw Fault("no days-off assignment meets these counts");
+  return takeWhole(relaxation.primalColumnSolution(), p.columns, out);
+}
+
+void solveByBranchAndBound(const Program& p, BestAssignment& out) {
   OsiClpSolverInterface solver;
   solver.messageHandler()->setLogLevel(0);
-  solver.getModelPtr()->messageHandler()->setLogLevel(0);
-  solver.loadProblem(matrix, lower.data(), upper.data(), cost.data(), rhs.data(), rhs.data());
-  for (int j = 0; j < n; ++j) solver.setInteger(j);
+  solver.getModelPtr()->setLogLevel(0);
+  solver.loadProblem(p.matrix, p.lower.data(), p.upper.data(), p.cost.data(), p.rhs.data(),
+                     p.rhs.data());
+  for (int j = 0; j < p.columns; ++j) solver.setInteger(j);
 
   CbcModel model(solver);
   model.setLogLevel(0);
@@ -152,20 +186,14 @@ void solve(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCou
   if (!model.isProvenOptimal() || model.bestSolution() == nullptr) {
     throw Fault("no days-off assignment meets these counts");
   }
-  const double* x = model.bestSolution();
-  for (int j = 0; j < n; ++j) {
-    const long v = std::lround(x[j]);
-    if (v < 0 || std::fabs(x[j] - static_cast<double>(v)) > 1e-6) {
-      throw Fault("the solver gave a count that is not whole");
-    }
-    out.patternCount[j] = static_cast<Count>(v);
+  if (!takeWhole(model.bestSolution(), p.columns, out)) {
+    throw Fault("the solver gave a count that is not whole");
   }
 }
 
-}  // namespace
-
-BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
-  const auto codes = pattern_codes::all(offDaysPerRun);
+// The number of runs, after checking that the counts can make whole runs.
+Count runCountOf(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
+  pattern_codes::all(offDaysPerRun);  // a Fault for any other number of days off
   std::int64_t total = 0;
   for (Count c : offByDay) {
     if (c < 0) throw Fault("a negative days-off count");
@@ -176,11 +204,12 @@ BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& off
   for (Count c : offByDay) {
     if (c > runCount) throw Fault("more runs off on a day than there are runs");
   }
+  return runCount;
+}
 
-  BestAssignment best;
-  if (!withoutSplits(offDaysPerRun, offByDay, best)) solve(offDaysPerRun, offByDay, runCount, best);
-
-  // Check the assignment against the counts and total its split classes.
+// Checks the assignment against the counts and totals its split classes.
+void total(int offDaysPerRun, const std::array<Count, 7>& offByDay, BestAssignment& best) {
+  const auto codes = pattern_codes::all(offDaysPerRun);
   std::array<Count, 7> off{};
   for (std::size_t j = 0; j < codes.size(); ++j) {
     const Count runs = best.patternCount[j];
@@ -192,5 +221,26 @@ BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& off
     if (s == Split::Second) best.splitCount2 += runs;
   }
   if (off != offByDay) throw Fault("the days-off assignment does not meet the counts");
+}
+
+}  // namespace
+
+BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
+  const Count runCount = runCountOf(offDaysPerRun, offByDay);
+  BestAssignment best;
+  if (!withoutSplits(offDaysPerRun, offByDay, best)) {
+    const Program p = program(offDaysPerRun, offByDay, runCount);
+    if (!solveRelaxation(p, best)) solveByBranchAndBound(p, best);
+  }
+  total(offDaysPerRun, offByDay, best);
+  return best;
+}
+
+BestAssignment bestAssignmentByBranchAndBound(int offDaysPerRun,
+                                              const std::array<Count, 7>& offByDay) {
+  const Count runCount = runCountOf(offDaysPerRun, offByDay);
+  BestAssignment best;
+  solveByBranchAndBound(program(offDaysPerRun, offByDay, runCount), best);
+  total(offDaysPerRun, offByDay, best);
   return best;
 }

@@ -20,3 +20,10 @@ struct BestAssignment {
 // there are runs. The same counts give the same assignment on every call.
 // Counts that no assignment meets are a Fault.
 BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay);
+
+// The same integer program solved by branch and bound from the start, without
+// the exact shortcuts that bestAssignment takes first (a week without split
+// runs, a whole optimum of the relaxation). Gives the same split totals; the
+// assignment may be another one of equal rank.
+BestAssignment bestAssignmentByBranchAndBound(int offDaysPerRun,
+                                              const std::array<Count, 7>& offByDay);

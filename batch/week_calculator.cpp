@@ -5,9 +5,12 @@
 #include "shell/builtin_tables.h"
 
 WeekCalculator::WeekCalculator(const Variant& variant)
-    : variant_(variant), state_(std::make_unique<CalcState>(variant)) {
-  state_->clear();
-  loadBuiltInTables(*state_, variant_);
+    : variant_(variant),
+      tables_(std::make_unique<CalcState>(variant)),
+      state_(std::make_unique<CalcState>(variant)) {
+  tables_->clear();
+  loadBuiltInTables(*tables_, variant_);
+  *state_ = *tables_;
 }
 
 const CalcState& WeekCalculator::calculate(const Week& week) {
@@ -19,7 +22,9 @@ const CalcState& WeekCalculator::calculate(const Week& week) {
   }
   CalcState& s = *state_;
   s.clear();
-  loadBuiltInTables(s, variant_);
+  s.DayName = tables_->DayName;
+  s.exchangeTable = tables_->exchangeTable;
+  s.builtInPosition = tables_->builtInPosition;
   for (int d = 1; d <= 7; ++d) s.enterDay(d, week[d - 1]);
   s.workTotal = s.weeklyRuns;
   variant_.calculate(s);

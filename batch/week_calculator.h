@@ -8,7 +8,10 @@
 
 // Works out weeks one after another with the engine of a variant, through the
 // same steps as a pass of the interactive program: the state cleared, the
-// built-in tables loaded, the seven counts typed in, then calculate.
+// built-in tables loaded, the seven counts typed in, then calculate. The
+// tables are read from the built-in text once; each week's cleared state takes
+// a copy of them, which is the same state that reading them again would give
+// at a small part of the cost.
 class WeekCalculator {
  public:
   explicit WeekCalculator(const Variant& variant);
@@ -24,5 +27,6 @@ class WeekCalculator {
 
  private:
   const Variant& variant_;
+  std::unique_ptr<CalcState> tables_;  // cleared, with the built-in tables loaded
   std::unique_ptr<CalcState> state_;
 };

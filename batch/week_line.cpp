@@ -5,7 +5,9 @@ namespace {
 constexpr const char* kDayNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
 constexpr Count kDayMax = 9999;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // A whole number: an optional sign and at least one digit. Values beyond the
 // day range are held as kDayMax + 1 (or -1) so that no digit string overflows.
