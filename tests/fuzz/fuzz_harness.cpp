@@ -1,0 +1,279 @@
+#include "tests/fuzz/fuzz_harness.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/memory_console.h"
+#include "shell/pass_loop.h"
+#include "shell/variant.h"
+#include "shell/variants.h"
+
+namespace fuzz {
+namespace {
+
+constexpr int kTitleFg = 0;
+constexpr int kTitleBg = 5;  // background 13 as the console keeps it
+constexpr int kFrameFg = 15;
+constexpr int kBarFg = 0;
+constexpr int kBarBg = 4;  // background 12 as the console keeps it
+constexpr int kBarRow = 20;
+
+const std::string kResultsPrompt =
+    "  Press R to run again, P to print, or any other key to return to system        ";
+const std::string kErrorPrompt =
+    "  Press R to run again or any other key to return to system                     ";
+const std::string kPrinterMessage =
+    "  Printer error.  Reset printer, then press any key to continue.                ";
+
+// The cp437 frame character at a cell, or 0 for a cell inside a box.
+char frameChar(int row, int col) {
+  const bool edge = col == 1 || col == 80;
+  const bool inner = col == 24 || col == 63;
+  switch (row) {
+    case 2:
+      return col == 1 ? '\xC9' : col == 80 ? '\xBB' : inner ? '\xCB' : '\xCD';
+    case 9:
+      return col == 1 ? '\xCC' : col == 80 ? '\xB9' : inner ? '\xCE' : '\xCD';
+    case 14:
+      return col == 1 ? '\xCC' : col == 80 ? '\xB9' : inner ? '\xCA' : '\xCD';
+    case 19:
+      return col == 1 ? '\xC8' : col == 80 ? '\xBC' : '\xCD';
+    default:
+      if (row >= 3 && row <= 13 && (edge || inner)) return '\xBA';
+      if (row >= 15 && row <= 18 && edge) return '\xBA';
+      return 0;
+  }
+}
+
+std::string cellText(int row, int col, const console::Cell& cell) {
+  return "row " + std::to_string(row) + " col " + std::to_string(col) + ": char " +
+         std::to_string(cell.ch) + " colours " + std::to_string(cell.fg) + " on " +
+         std::to_string(cell.bg);
+}
+
+// Row 20 while a key is awaited: one of the three bars, all of it black on red.
+std::string barViolation(const console::Screen& screen, const std::string& text) {
+  for (int col = 1; col <= console::Screen::kCols; ++col) {
+    const console::Cell& cell = screen.at(kBarRow, col);
+    if (cell.fg != kBarFg || cell.bg != kBarBg) return "bar colours at " + cellText(20, col, cell);
+  }
+  if (text != kResultsPrompt && text != kErrorPrompt && text != kPrinterMessage) {
+    return "row 20 holds no prompt: \"" + text + "\"";
+  }
+  return {};
+}
+
+// Stops a run at its first violation; no part of the program catches it.
+struct Stop {};
+
+// The in-memory console with the checks made at every key read and at every
+// showing of the run-again menu.
+class CheckingConsole : public console::MemoryConsole {
+ public:
+  explicit CheckingConsole(const Variant& variant) : variant_(variant) {}
+
+  // Entry fields poll: the entry screen's lasting parts stand, and rows 20 to
+  // 25 are still blank.
+  std::optional<console::Key> pollKey() override {
+    require(screenViolation(screen(), variant_, kBarRow));
+    return MemoryConsole::pollKey();
+  }
+
+  // The menu and the printer recovery wait.
+  console::Key waitKey() override {
+    require(screenViolation(screen(), variant_, kBarRow + 1));
+    const std::string bar = screen().text(kBarRow);
+    require(barViolation(screen(), bar));
+    if (bar == kPrinterMessage) {
+      ++report_.printerFaults;
+      return MemoryConsole::waitKey();
+    }
+    checkMenu(bar == kResultsPrompt);
+    const console::Key key = MemoryConsole::waitKey();
+    lastMenuKey_ = key;
+    lastMenuOffersPrint_ = bar == kResultsPrompt;
+    return key;
+  }
+
+  // After the program returned: the menu bar is cleared to black, the cursor
+  // stands at its start and the colours are bright white on black.
+  void checkEnd() {
+    require(screenViolation(screen(), variant_, kBarRow + 1));
+    for (int col = 1; col <= console::Screen::kCols; ++col) {
+      const console::Cell& cell = screen().at(kBarRow, col);
+      if (cell.ch != ' ' || cell.bg != 0)
+        fail("row 20 not cleared at the end: " + cellText(20, col, cell));
+    }
+    if (screen().cursorRow() != kBarRow || screen().cursorCol() != 1)
+      fail("cursor not at row 20, column 1 at the end");
+    if (screen().foreground() != 15 || screen().background() != 0)
+      fail("colours not bright white on black at the end");
+    if (lastMenuKey_ && isRunAgain(*lastMenuKey_)) fail("the program ended on R");
+    if (lastMenuKey_ && isPrint(*lastMenuKey_) && lastMenuOffersPrint_)
+      fail("the program ended on P");
+  }
+
+  void fail(std::string what) {
+    if (report_.violation.empty()) report_.violation = std::move(what);
+    throw Stop{};
+  }
+
+  RunReport& report() { return report_; }
+
+ private:
+  static bool isRunAgain(console::Key key) { return key.ch == 'R' || key.ch == 'r'; }
+  static bool isPrint(console::Key key) { return key.ch == 'P' || key.ch == 'p'; }
+
+  void require(const std::string& violation) {
+    if (!violation.empty()) fail(violation);
+  }
+
+  // A showing of the menu. The lines printed since the last showing form one
+  // whole page exactly when the last menu key was a print choice; every page of
+  // a pass is the same.
+  void checkMenu(bool offersPrint) {
+    const std::vector<std::string>& lines = memoryPrinter().lines();
+    const std::vector<std::string> page(lines.begin() + static_cast<std::ptrdiff_t>(printedMark_),
+                                        lines.end());
+    printedMark_ = lines.size();
+    const bool printed = lastMenuKey_ && isPrint(*lastMenuKey_) && lastMenuOffersPrint_;
+    if (!printed) {
+      if (!page.empty()) fail("lines printed outside a report");
+      if (lastMenuKey_ && !isRunAgain(*lastMenuKey_))
+        fail("the menu came back after a key that ends");
+      ++report_.passesFinished;
+      passPage_.clear();
+      return;
+    }
+    if (!offersPrint) fail("the menu lost its print choice after a report");
+    const std::string title = "         " + std::string(variant_.reportTitle);
+    if (page.empty() || page.front() != title) fail("report does not start with its title");
+    if (page.back() != "\f") fail("report does not end with the form feed");
+    if (!passPage_.empty() && page != passPage_) fail("two reports of one pass differ");
+    passPage_ = page;
+    ++report_.pagesPrinted;
+  }
+
+  const Variant& variant_;
+  RunReport report_;
+  std::optional<console::Key> lastMenuKey_;
+  bool lastMenuOffersPrint_ = false;
+  std::size_t printedMark_ = 0;
+  std::vector<std::string> passPage_;
+};
+
+// Reads the bytes after the first into script items.
+class ScriptReader {
+ public:
+  ScriptReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  bool done() const { return next_ >= bytes_.size(); }
+  std::uint8_t take(std::uint8_t fallback = 0) { return done() ? fallback : bytes_[next_++]; }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t next_ = 0;
+};
+
+void buildScript(console::MemoryConsole& console, std::span<const std::uint8_t> bytes) {
+  console::MemoryPrinter& printer = console.memoryPrinter();
+  ScriptReader in(bytes);
+  while (!in.done()) {
+    const std::uint8_t b = in.take();
+    switch (b) {
+      case '.':
+        console.pause();
+        break;
+      case '\r':
+      case '\n':
+        console.press(console::charKey(console::kEnter));
+        break;
+      case 0x00:
+        console.press(console::extendedKey(in.take(0x48)));
+        break;
+      case 0x01:
+        console.press(console::charKey(in.take('.')));
+        break;
+      case 0x02:
+        console.ctrlBreak();
+        break;
+      case 0x03: {
+        const std::uint8_t n = in.take();
+        console.then(
+            [&printer, n] { printer.failLine(printer.lines().size() + n % 64, n / 64 + 1); });
+        break;
+      }
+      case 0x04:
+      case 0x05:
+        console.then([&printer, b] { printer.setOffline(b == 0x04); });
+        break;
+      case 0x06: {
+        const int high = in.take();
+        const int low = in.take();
+        console.pause();
+        console.type(std::to_string((high * 256 + low) % 10000));
+        console.press(console::charKey(console::kEnter));
+        break;
+      }
+      default:
+        console.press(console::charKey(b));
+    }
+  }
+}
+
+}  // namespace
+
+std::string screenViolation(const console::Screen& screen, const Variant& variant,
+                            int firstBlankRow) {
+  const std::string title = screen.text(1);
+  if (title != variant.titleText) return "title bar reads \"" + title + "\"";
+  for (int col = 1; col <= console::Screen::kCols; ++col) {
+    const console::Cell& cell = screen.at(1, col);
+    if (cell.fg != kTitleFg || cell.bg != kTitleBg)
+      return "title colours at " + cellText(1, col, cell);
+  }
+  for (int row = 2; row <= 19; ++row) {
+    for (int col = 1; col <= console::Screen::kCols; ++col) {
+      const char expected = frameChar(row, col);
+      if (expected == 0) continue;
+      const console::Cell& cell = screen.at(row, col);
+      if (cell.ch != static_cast<std::uint8_t>(expected) || cell.fg != kFrameFg || cell.bg != 0) {
+        return "frame broken at " + cellText(row, col, cell);
+      }
+    }
+  }
+  for (int row = firstBlankRow; row <= console::Screen::kRows; ++row) {
+    for (int col = 1; col <= console::Screen::kCols; ++col) {
+      const console::Cell& cell = screen.at(row, col);
+      if (cell.ch != ' ' || cell.bg != 0) return "not blank at " + cellText(row, col, cell);
+    }
+  }
+  return {};
+}
+
+RunReport runKeys(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kMaxInput) bytes = bytes.first(kMaxInput);
+  const bool fiveDay = !bytes.empty() && (bytes.front() & 1) != 0;
+  const Variant& variant = fiveDay ? rotaplan5Variant() : rotaplan4Variant();
+  CheckingConsole console(variant);
+  buildScript(console, bytes.empty() ? bytes : bytes.subspan(1));
+  RunReport& report = console.report();
+  try {
+    try {
+      runPasses(console, variant);
+      report.ending = Ending::Returned;
+      console.checkEnd();
+    } catch (const console::ScriptExhausted&) {
+      report.ending = Ending::ScriptExhausted;
+    } catch (const console::BreakRequested&) {
+      report.ending = Ending::Break;
+    } catch (const std::exception& e) {
+      console.fail(std::string("an exception left the program: ") + e.what());
+    }
+  } catch (const Stop&) {
+  }
+  return report;
+}
+
+}  // namespace fuzz
