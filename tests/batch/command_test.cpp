@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "batch_fixture.h"
+#include "output/count_form.h"
+#include "run_rotaplan.h"
+#include "shell/builtin_tables.h"
+
+namespace {
+
+using Patterns = std::map<std::string, Count>;
+
+// A week worked out as the interactive program does it.
+struct Worked {
+  explicit Worked(const Variant& v, const Week& week) : state(v) {
+    state.clear();
+    loadBuiltInTables(state, v);
+    for (int d = 1; d <= 7; ++d) state.enterDay(d, week[d - 1]);
+    state.workTotal = state.weeklyRuns;
+    v.calculate(state);
+  }
+  CalcState state;
+};
+
+const std::vector<Week> kWeeks = {{6, 6, 6, 6, 6, 6, 6},
+                                  {0, 0, 0, 0, 0, 0, 0},
+                                  {3, 0, 0, 0, 0, 0, 0},
+                                  {20, 5, 5, 5, 5, 0, 0},
+                                  {15, 3112, 2253, 1431, 1077, 1775, 1461},
+                                  {100, 100, 100, 100, 100, 50, 40}};
+
+std::string weekLines(const std::vector<Week>& weeks) {
+  std::string text = "# the weeks\n\n";
+  for (const Week& w : weeks) {
+    for (int d = 0; d < 7; ++d) text += std::to_string(w[d]) + (d < 6 ? ", " : "\n");
+  }
+  return text;
+}
+
+class Formats : public testing::TestWithParam<int> {};
+
+TEST_P(Formats, CsvReadsBackAsTheCalculation) {
+  const Variant& v = variantOf(GetParam());
+  const Ran run =
+      runRotaplan(GetParam() == 4 ? "--four --format csv --best" : "--five --format=csv --best",
+                  weekLines(kWeeks));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> rows = splitText(run.out, '\n');
+  ASSERT_EQ(rows.size(), kWeeks.size() + 1);
+  const std::vector<std::string> header = splitText(rows[0], ',');
+  std::map<std::string, std::size_t> column;
+  for (std::size_t i = 0; i < header.size(); ++i) column[header[i]] = i;
+  const std::size_t patterns = pattern_codes::all(v.offDaysPerRun).size();
+  ASSERT_EQ(header.size(), 21 + patterns + 2 + patterns);
+  ASSERT_EQ(column.size(), header.size()) << "every column has its own name";
+
+  for (std::size_t w = 0; w < kWeeks.size(); ++w) {
+    const Worked worked(v, kWeeks[w]);
+    const CalcState& s = worked.state;
+    const std::vector<std::string> cells = splitText(rows[w + 1], ',');
+    ASSERT_EQ(cells.size(), header.size()) << rows[w + 1];
+    const auto at = [&](const std::string& name) {
+      EXPECT_TRUE(column.count(name)) << name;
+      return std::stoi(cells.at(column[name]));
+    };
+    const char* days[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+    for (int d = 1; d <= 7; ++d) {
+      EXPECT_EQ(at(days[d - 1]), kWeeks[w][d - 1]);
+      EXPECT_EQ(at(std::string("extras") + days[d - 1]), s.extrasByDay[d]);
+    }
+    EXPECT_EQ(at("weeklyRuns"), s.weeklyRuns);
+    EXPECT_EQ(at("runCount"), s.runCount);
+    EXPECT_EQ(at("totalExtras"), s.totalExtras);
+    EXPECT_EQ(at("splitCount1"), s.splitCount1);
+    EXPECT_EQ(at("splitPercent1"), s.splitPercent1);
+    EXPECT_EQ(at("splitCount2"), s.splitCount2);
+    EXPECT_EQ(at("splitPercent2"), s.splitPercent2);
+    Count bestRuns = 0;
+    for (int code : pattern_codes::all(v.offDaysPerRun)) {
+      const std::string text = patternText(s, v, code);
+      EXPECT_EQ(at(text), s.patternCount[code]) << text;
+      bestRuns += at("best " + text);
+    }
+    EXPECT_EQ(bestRuns, s.runCount);
+    EXPECT_LE(at("bestSplitRuns"), exchangeSplitRuns(s, v));
+  }
+}
+
+TEST_P(Formats, JsonReadsBackAsTheCalculation) {
+  const Variant& v = variantOf(GetParam());
+  const std::string args =
+      GetParam() == 4 ? "--four --format json --best" : "--best --format json --five";
+  const Ran run = runRotaplan(args, weekLines(kWeeks));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = splitText(run.out, '\n');
+  ASSERT_EQ(lines.size(), kWeeks.size());
+  for (std::size_t w = 0; w < kWeeks.size(); ++w) {
+    const Worked worked(v, kWeeks[w]);
+    const CalcState& s = worked.state;
+    const nlohmann::json j = nlohmann::json::parse(lines[w]);
+    std::vector<Count> days(kWeeks[w].begin(), kWeeks[w].end()), extras;
+    for (int d = 1; d <= 7; ++d) extras.push_back(s.extrasByDay[d]);
+    EXPECT_EQ(j.at("days").get<std::vector<Count>>(), days);
+    EXPECT_EQ(j.at("extrasByDay").get<std::vector<Count>>(), extras);
+    EXPECT_EQ(j.at("weeklyRuns"), s.weeklyRuns);
+    EXPECT_EQ(j.at("runCount"), s.runCount);
+    EXPECT_EQ(j.at("totalExtras"), s.totalExtras);
+    EXPECT_EQ(j.at("splitCount1"), s.splitCount1);
+    EXPECT_EQ(j.at("splitPercent1"), s.splitPercent1);
+    EXPECT_EQ(j.at("splitCount2"), s.splitCount2);
+    EXPECT_EQ(j.at("splitPercent2"), s.splitPercent2);
+    Patterns expected;
+    for (int code : pattern_codes::all(v.offDaysPerRun)) {
+      if (s.patternCount[code] > 0) expected[patternText(s, v, code)] = s.patternCount[code];
+    }
+    EXPECT_EQ(j.at("patterns").get<Patterns>(), expected);
+
+    const nlohmann::json& best = j.at("best");
+    Count runs = 0;
+    for (const auto& [text, n] : best.at("patterns").get<Patterns>()) {
+      EXPECT_GT(n, 0) << text;
+      runs += n;
+    }
+    EXPECT_EQ(runs, s.runCount);
+    EXPECT_LE(best.at("splitRuns").get<Count>(), exchangeSplitRuns(s, v));
+    EXPECT_LE(best.at("splitCount2").get<Count>(), best.at("splitRuns").get<Count>());
+  }
+}
+
+TEST_P(Formats, ReportPagesFollowOneAnother) {
+  const Ran run = runRotaplan(GetParam() == 4 ? "--four" : "--five --format report",
+                              weekLines({{6, 6, 6, 6, 6, 6, 6}, {1, 2, 3, 4, 5, 6, 7}}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find('\f'), std::string::npos);
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  const std::vector<std::string> lines = splitText(run.out, '\n');
+  ASSERT_EQ(lines.size(), 2 * 59u);
+  const std::string title = std::string(9, ' ') + std::string(variantOf(GetParam()).reportTitle);
+  EXPECT_EQ(lines[0], title);
+  EXPECT_EQ(lines[58], "");
+  EXPECT_EQ(lines[59], title);
+}
+
+TEST_P(Formats, AreTheSameBytesOnEveryRun) {
+  const std::string args =
+      std::string(GetParam() == 4 ? "--four" : "--five") + " --format json --best";
+  const std::string input = weekLines(kWeeks);
+  EXPECT_EQ(runRotaplan(args, input).out, runRotaplan(args, input).out);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVariants, Formats, testing::Values(4, 5));
+
+// Bad lines are reported with their line number; the other weeks are written.
+TEST(BadInput, IsReportedAndPassedOver) {
+  const std::string input =
+      "6 6 6 6 6 6 6\n"           // 1
+      "1 2 3 4 5 6\n"             // 2: six numbers
+      "# comment\n"               // 3
+      "1 2 three 4 5 6 7\n"       // 4: not a number
+      "\n"                        // 5
+      "1 2 3 4 5 6 10000\n"       // 6: outside the day range
+      "9999 9999 1850 0 0 0 0\n"  // 7: over the 4-day weekly limit
+      "9999 9999 1849 0 0 0 0\n"  // 8: at the limit
+      "7 7 7 7 7 7 0";            // 9, without a line end
+  const Ran run = runRotaplan("--four --format csv", input);
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> rows = splitText(run.out, '\n');
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].substr(0, 14), "6,6,6,6,6,6,6,");
+  EXPECT_EQ(rows[2].substr(0, 19), "9999,9999,1849,0,0,");
+  EXPECT_EQ(rows[3].substr(0, 14), "7,7,7,7,7,7,0,");
+  const std::vector<std::string> errors = splitText(run.err, '\n');
+  ASSERT_EQ(errors.size(), 4u) << run.err;
+  const std::string from = "rotaplan: (standard input):";
+  EXPECT_EQ(errors[0], from + "2: expected seven whole numbers (Mo to Su), found 6");
+  EXPECT_EQ(errors[1], from + "4: \"three\" is not a whole number");
+  EXPECT_EQ(errors[2], from + "6: Su is 10000, outside 0..9999");
+  EXPECT_EQ(errors[3], from + "7: the weekly total 21848 exceeds the limit of 21847");
+}
+
+TEST(BadInput, FiveDayLimit) {
+  const Ran run = runRotaplan("--five --format json",
+                              "5851 5851 5851 5851 5851 5851 5853\n"
+                              "5851 5851 5851 5851 5851 5851 5854\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(splitText(run.out, '\n').size(), 1u);
+  EXPECT_EQ(run.err,
+            "rotaplan: (standard input):2: the weekly total 40960 exceeds the limit of 40959\n");
+}
+
+TEST(Files, AreReadInOrderAndUnreadableOnesReported) {
+  const std::string a = tempPath("a.txt"), b = tempPath("b.txt"), missing = tempPath("missing");
+  writeFile(a, "1 1 1 1 1 1 1\n2 2 2 2 2 2 2\n");
+  writeFile(b, "x\r\n3,3,3,3,3,3,3\r\n");
+  ::unlink(missing.c_str());
+  const Ran run = runRotaplan("--five --format json '" + a + "' '" + missing + "' '" +
+                                  testing::TempDir() + "' '" + b + "' - ",
+                              "4 4 4 4 4 4 4\n");
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> lines = splitText(run.out, '\n');
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0]).at("days")[0], 1);
+  EXPECT_EQ(nlohmann::json::parse(lines[1]).at("days")[0], 2);
+  EXPECT_EQ(nlohmann::json::parse(lines[2]).at("days")[0], 3);
+  EXPECT_EQ(nlohmann::json::parse(lines[3]).at("days")[0], 4);
+  const std::vector<std::string> errors = splitText(run.err, '\n');
+  ASSERT_EQ(errors.size(), 3u) << run.err;
+  EXPECT_EQ(errors[0], "rotaplan: " + missing + ": cannot read: No such file or directory");
+  EXPECT_EQ(errors[1], "rotaplan: " + testing::TempDir() + ": cannot read: Is a directory");
+  EXPECT_EQ(errors[2], "rotaplan: " + b + ":1: \"x\" is not a whole number");
+}
+
+TEST(Output, AFailedWriteIsAnError) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const std::string command = std::string("'") + ROTAPLAN_BINARY +
+                              "' --four --format csv </dev/null >/dev/full 2>/dev/null";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+}
+
+struct CommandLine {
+  const char* args;
+  int status;
+  const char* out;  // start of standard output
+  const char* err;  // part of standard error
+};
+
+class CommandLines : public testing::TestWithParam<CommandLine> {};
+
+TEST_P(CommandLines, GiveStatusAndText) {
+  const Ran run = runRotaplan(GetParam().args);
+  EXPECT_EQ(run.status, GetParam().status) << run.err;
+  EXPECT_EQ(run.out.substr(0, std::string(GetParam().out).size()), GetParam().out);
+  EXPECT_NE(run.err.find(GetParam().err), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLines,
+    testing::Values(
+        CommandLine{"--help", 0, "Usage: rotaplan (--four | --five)", ""},
+        CommandLine{"--version", 0, "rotaplan 1.0\n", ""},
+        CommandLine{"", 2, "", "rotaplan: choose the week: --four or --five\nUsage: rotaplan"},
+        CommandLine{"--best --format csv", 2, "", "choose the week: --four or --five"},
+        CommandLine{"--four --five", 2, "", "--four and --five exclude each other"},
+        CommandLine{"--four --fast", 2, "", "unknown option '--fast'\nUsage: rotaplan"},
+        CommandLine{"--four --format xml", 2, "", "unknown format 'xml'"},
+        CommandLine{"--four --format", 2, "", "--format needs a value"},
+        CommandLine{"--four --format csv", 0, "Mo,Tu,We,Th,Fr,Sa,Su,weeklyRuns,runCount,", ""}));
+
+}  // namespace

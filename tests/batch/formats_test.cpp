@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/best_assignment.h"
+#include "batch/pattern_names.h"
+#include "batch/report_format.h"
+#include "batch/week_calculator.h"
+#include "batch_fixture.h"
+#include "output/makers_notice.h"
+#include "output/report.h"
+
+namespace {
+
+struct PageCase {
+  int workDays;
+  Week week;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+  *os << c.workDays << "-day " << testing::PrintToString(c.week);
+}
+
+class ReportPage : public testing::TestWithParam<PageCase> {};
+
+// The page is the printed page, line by line, with a line feed in place of
+// carriage return and line feed and an empty line in place of the form feed.
+TEST_P(ReportPage, IsThePrintedPage) {
+  const Variant& v = variantOf(GetParam().workDays);
+  WeekCalculator calc(v);
+  const CalcState& s = calc.calculate(GetParam().week);
+  std::string page;
+  appendReportPage(page, s, v, patternNames(s, v), nullptr);
+
+  const std::vector<std::string> printed = reportLines(s, v);
+  std::string expected;
+  for (const std::string& line : printed) expected += (line == "\f" ? "" : line) + "\n";
+  EXPECT_EQ(page, expected);
+  EXPECT_EQ(page.find('\f'), std::string::npos);
+  for (const char c : page) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << "not ASCII";
+}
+
+INSTANTIATE_TEST_SUITE_P(Weeks, ReportPage,
+                         testing::Values(PageCase{4, {6, 6, 6, 6, 6, 6, 6}},
+                                         PageCase{5, {6, 6, 6, 6, 6, 6, 6}},
+                                         PageCase{4, {0, 0, 0, 0, 0, 0, 0}},
+                                         PageCase{4, {15, 3112, 2253, 1431, 1077, 1775, 1461}},
+                                         PageCase{5, {100, 100, 100, 100, 100, 50, 40}},
+                                         PageCase{5, {7, 7, 7, 7, 7, 7, 0}}));
+
+// With the best assignment, its section comes after the extras and their
+// separator and before the maker's notice; the rest of the page is unchanged.
+TEST(ReportPageWithBest, AddsTheSectionBeforeTheNotice) {
+  const Variant& v = variantOf(4);
+  WeekCalculator calc(v);
+  const CalcState& s = calc.calculate({6, 6, 6, 6, 6, 6, 6});
+  const PatternNames names = patternNames(s, v);
+  const BestAssignment best = bestAssignment(v.offDaysPerRun, offByDayOf(s));
+  std::string plain, withBest;
+  appendReportPage(plain, s, v, names, nullptr);
+  appendReportPage(withBest, s, v, names, &best);
+
+  const std::vector<std::string> lines = splitText(withBest, '\n');
+  const std::string tab(9, ' ');
+  const std::vector<std::string> section = {tab + "Best assignment of days off:",
+                                            "",
+                                            tab + "Runs with split days off: 0 ",
+                                            tab + "1-1-1 split days off: 0 ",
+                                            "",
+                                            tab + "Mo/Tu/We: 2 ",
+                                            tab + "Mo/Tu/Su: 1 ",
+                                            tab + "Mo/Sa/Su: 1 ",
+                                            tab + "Tu/We/Th: 2 ",
+                                            tab + "We/Th/Fr: 1 ",
+                                            tab + "Th/Fr/Sa: 1 ",
+                                            tab + "Fr/Sa/Su: 2 ",
+                                            "",
+                                            tab + std::string(60, '='),
+                                            ""};
+  std::size_t at = 0;
+  while (at < lines.size() && lines[at] != section[0]) ++at;
+  ASSERT_LT(at, lines.size());
+  ASSERT_LE(at + section.size(), lines.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + at, lines.begin() + at + section.size()),
+            section);
+  EXPECT_EQ(lines[at - 4], tab + "Total extras: 2 ");
+  EXPECT_EQ(lines[at - 2], tab + std::string(60, '='));
+  EXPECT_EQ(lines[at + section.size()], tab + makers_notice::ownership);
+
+  std::vector<std::string> rest(lines.begin(), lines.begin() + at);
+  rest.insert(rest.end(), lines.begin() + at + section.size(), lines.end());
+  EXPECT_EQ(rest, splitText(plain, '\n'));
+}
+
+}  // namespace

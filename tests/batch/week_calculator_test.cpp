@@ -1,0 +1,65 @@
+#include "batch/week_calculator.h"
+
+#include <gtest/gtest.h>
+
+#include "batch_fixture.h"
+#include "shell/builtin_tables.h"
+
+namespace {
+
+class WeekCalculatorTest : public testing::TestWithParam<int> {};
+
+// Weeks one after another give the very state of a fresh pass of the
+// interactive program: cleared, tables read from the built-in text, typed in.
+TEST_P(WeekCalculatorTest, GivesTheStateOfAFreshPass) {
+  const Variant& v = variantOf(GetParam());
+  WeekCalculator calc(v);
+  CalcState pass(v);
+  std::mt19937 rng(99u + GetParam());
+  for (int i = 0; i < 300; ++i) {
+    const Week week = generatedWeek(rng, v.weeklyLimit);
+    const CalcState& s = calc.calculate(week);
+    pass.clear();
+    loadBuiltInTables(pass, v);
+    for (int d = 1; d <= 7; ++d) pass.enterDay(d, week[d - 1]);
+    pass.workTotal = pass.weeklyRuns;
+    v.calculate(pass);
+
+    const std::string where = testing::PrintToString(week);
+    for (int d = 0; d <= 10; ++d) {
+      ASSERT_EQ(s.DayName[d], pass.DayName[d]) << where;
+      ASSERT_EQ(s.enteredRuns[d], pass.enteredRuns[d]) << where;
+      ASSERT_EQ(s.workRuns[d], pass.workRuns[d]) << where;
+      ASSERT_EQ(s.extrasByDay[d], pass.extrasByDay[d]) << where;
+      ASSERT_EQ(s.offByDay[d], pass.offByDay[d]) << where;
+    }
+    for (int r = 0; r <= v.exchangeRowCount; ++r) {
+      for (int c = 0; c <= 4; ++c) ASSERT_EQ(s.exchangeTable[r][c], pass.exchangeTable[r][c]);
+    }
+    for (int c = 0; c <= v.patternCodeMax; ++c) {
+      ASSERT_EQ(s.patternCount[c], pass.patternCount[c]) << where << " code " << c;
+    }
+    ASSERT_EQ(s.daysOff.size(), pass.daysOff.size()) << where;
+    ASSERT_EQ(std::make_tuple(s.weeklyRuns, s.workTotal, s.runCount, s.totalExtras, s.splitCount1,
+                              s.splitPercent1, s.splitCount2, s.splitPercent2, s.builtInPosition),
+              std::make_tuple(pass.weeklyRuns, pass.workTotal, pass.runCount, pass.totalExtras,
+                              pass.splitCount1, pass.splitPercent1, pass.splitCount2,
+                              pass.splitPercent2, pass.builtInPosition))
+        << where;
+  }
+}
+
+TEST_P(WeekCalculatorTest, TakesTheLimitAndRefusesOneMore) {
+  const Variant& v = variantOf(GetParam());
+  WeekCalculator calc(v);
+  Week week{9999, 9999, 0, 0, 0, 0, 0};
+  week[2] = v.weeklyLimit - 2 * 9999 - (v.weeklyLimit > 30000 ? 2 * 9999 : 0);
+  if (v.weeklyLimit > 30000) week[3] = week[4] = 9999;
+  EXPECT_EQ(calc.calculate(week).weeklyRuns, v.weeklyLimit);
+  week[6] = 1;
+  EXPECT_THROW(calc.calculate(week), BadWeek);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVariants, WeekCalculatorTest, testing::Values(4, 5));
+
+}  // namespace
