@@ -1,0 +1,158 @@
+// Benchmark of the two engines' calculate on chosen weeks.
+//
+// Every iteration starts from the same input: one WeekRunner per case keeps a
+// state with the built-in tables loaded, and each iteration re-sets only what
+// calculate reads and writes (see WeekRunner::reset for how). The benchmarks
+// per variant and week are:
+//   reset      the reset alone, the baseline to subtract from calculate;
+//   calculate  reset + the whole engine (sizing, layout, exchange, splits);
+//   exchange   the exchange sweeps alone: the pattern counts after the layout
+//              are put back (valid codes only) and the sweeps run again;
+//   row_loop   a bare loop over the rows for as many sweeps, reading the two
+//              counts of each row and testing them, with no trade: the floor a
+//              sweep could come down to.
+// Counters: sweeps of the week, row_tests (sweeps × rows of the table) per
+// second, and the time per row test (the inverse).
+//
+// The heaviest weeks were found by find_heaviest_week (random restarts and hill
+// climbing on the sweep count); see bench_weeks.h for the days and the counts.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/engine/bench_weeks.h"
+#include "bench/engine/week_runner.h"
+#include "engine_steps/steps.h"
+#include "shell/variants.h"
+
+namespace {
+
+using engine_bench::BenchWeek;
+using engine_bench::WeekRunner;
+
+void setCounters(benchmark::State& st, int sweeps, int rowCount) {
+  const double rowTests = static_cast<double>(sweeps) * rowCount;
+  st.counters["sweeps"] = sweeps;
+  st.counters["row_tests"] =
+      benchmark::Counter(rowTests, benchmark::Counter::kIsIterationInvariantRate);
+  st.counters["time_per_row_test"] = benchmark::Counter(
+      rowTests, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void benchReset(benchmark::State& st, const Variant* variant, BenchWeek week) {
+  WeekRunner runner(*variant);
+  for (auto _ : st) {
+    runner.reset(week.days);
+    benchmark::DoNotOptimize(runner.state());
+    benchmark::ClobberMemory();
+  }
+}
+
+void benchCalculate(benchmark::State& st, const Variant* variant, BenchWeek week) {
+  WeekRunner runner(*variant);
+  for (auto _ : st) {
+    runner.reset(week.days);
+    runner.calculate();
+    benchmark::DoNotOptimize(runner.state());
+    benchmark::ClobberMemory();
+  }
+  setCounters(st, week.sweeps, variant->exchangeRowCount);
+}
+
+void benchExchange(benchmark::State& st, const Variant* variant, BenchWeek week) {
+  WeekRunner runner(*variant);
+  runner.reset(week.days);
+  CalcState& s = runner.state();
+  engine_steps::sizeRuns(s, variant->workDaysPerRun, variant->offDaysPerRun, variant->extrasOrder);
+  engine_steps::layOutDaysOff(s, variant->offDaysPerRun);
+  std::vector<Count> laidOut;
+  for (int code : runner.validCodes()) laidOut.push_back(s.patternCount[code]);
+  Count* counts = s.patternCount.data();
+  int sweeps = 0;
+  for (auto _ : st) {
+    for (std::size_t i = 0; i < laidOut.size(); ++i) counts[runner.validCodes()[i]] = laidOut[i];
+    sweeps = engine_steps::exchangePatterns(s);
+    benchmark::DoNotOptimize(sweeps);
+    benchmark::ClobberMemory();
+  }
+  if (sweeps != week.sweeps) st.SkipWithError("sweep count differs");
+  setCounters(st, week.sweeps, variant->exchangeRowCount);
+}
+
+void benchRowLoop(benchmark::State& st, const Variant* variant, BenchWeek week) {
+  WeekRunner runner(*variant);
+  runner.reset(week.days);
+  runner.calculate();
+  const CalcState& s = runner.state();
+  const int rowCount = variant->exchangeRowCount;
+  std::vector<std::uint16_t> rows;
+  for (int r = 1; r <= rowCount; ++r) {
+    for (int c = 1; c <= 4; ++c) rows.push_back(static_cast<std::uint16_t>(s.exchangeTable[r][c]));
+  }
+  const Count* counts = s.patternCount.data();
+  for (auto _ : st) {
+    int ready = 0;
+    for (int sweep = 0; sweep < week.sweeps; ++sweep) {
+      benchmark::DoNotOptimize(counts);
+      for (int r = 0; r < rowCount; ++r) {
+        const std::uint16_t* row = &rows[4 * r];
+        ready += (counts[row[0]] >= 1) & (counts[row[1]] >= 1);
+      }
+    }
+    benchmark::DoNotOptimize(ready);
+  }
+  setCounters(st, week.sweeps, rowCount);
+}
+
+// Refuses a case whose sweep count or reset disagrees with the engine.
+bool checked(const Variant& variant, const BenchWeek& week) {
+  WeekRunner runner(variant);
+  const int sweeps = runner.sweeps(week.days);
+  if (sweeps != week.sweeps) {
+    std::fprintf(stderr, "rotaplan%d %s: %d sweeps, written down as %d\n", variant.workDaysPerRun,
+                 std::string(week.name).c_str(), sweeps, week.sweeps);
+    return false;
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (!engine_bench::matchesFreshState(runner, week.days)) {
+      std::fprintf(stderr, "rotaplan%d %s: the reset state calculates differently\n",
+                   variant.workDaysPerRun, std::string(week.name).c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool registerVariant(const Variant& variant, const std::vector<BenchWeek>& weeks) {
+  const std::string prefix = "rotaplan" + std::to_string(variant.workDaysPerRun) + "/";
+  bool ok = true;
+  for (const BenchWeek& week : weeks) {
+    if (!checked(variant, week)) {
+      ok = false;
+      continue;
+    }
+    const std::string suffix = prefix + std::string(week.name);
+    benchmark::RegisterBenchmark(("reset/" + suffix).c_str(), benchReset, &variant, week);
+    benchmark::RegisterBenchmark(("calculate/" + suffix).c_str(), benchCalculate, &variant, week);
+    benchmark::RegisterBenchmark(("exchange/" + suffix).c_str(), benchExchange, &variant, week);
+    benchmark::RegisterBenchmark(("row_loop/" + suffix).c_str(), benchRowLoop, &variant, week);
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const bool ok = registerVariant(rotaplan4Variant(), engine_bench::weeks4()) &
+                  registerVariant(rotaplan5Variant(), engine_bench::weeks5());
+  if (!ok) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
