@@ -27,24 +27,36 @@ const std::string kErrorPrompt =
 const std::string kPrinterMessage =
     "  Printer error.  Reset printer, then press any key to continue.                ";
 
-// The cp437 frame character at a cell, or 0 for a cell inside a box.
-char frameChar(int row, int col) {
-  const bool edge = col == 1 || col == 80;
-  const bool inner = col == 24 || col == 63;
-  switch (row) {
-    case 2:
-      return col == 1 ? '\xC9' : col == 80 ? '\xBB' : inner ? '\xCB' : '\xCD';
-    case 9:
-      return col == 1 ? '\xCC' : col == 80 ? '\xB9' : inner ? '\xCE' : '\xCD';
-    case 14:
-      return col == 1 ? '\xCC' : col == 80 ? '\xB9' : inner ? '\xCA' : '\xCD';
-    case 19:
-      return col == 1 ? '\xC8' : col == 80 ? '\xBC' : '\xCD';
-    default:
-      if (row >= 3 && row <= 13 && (edge || inner)) return '\xBA';
-      if (row >= 15 && row <= 18 && edge) return '\xBA';
-      return 0;
-  }
+// One cell of the frame and its cp437 character.
+struct FrameCell {
+  int row;
+  int col;
+  char ch;
+};
+
+// Every frame cell of the entry screen, rows 2 to 19.
+const std::vector<FrameCell>& frameCells() {
+  static const std::vector<FrameCell> cells = [] {
+    std::vector<FrameCell> out;
+    auto rule = [&out](int row, char left, char joint, char right) {
+      for (int col = 1; col <= 80; ++col) {
+        const bool inner = col == 24 || col == 63;
+        out.push_back({row, col, col == 1 ? left : col == 80 ? right : inner ? joint : '\xCD'});
+      }
+    };
+    rule(2, '\xC9', '\xCB', '\xBB');   // ╔ ╦ ╗
+    rule(9, '\xCC', '\xCE', '\xB9');   // ╠ ╬ ╣
+    rule(14, '\xCC', '\xCA', '\xB9');  // ╠ ╩ ╣
+    rule(19, '\xC8', '\xCD', '\xBC');  // ╚ ╝
+    for (int row = 3; row <= 18; ++row) {
+      if (row == 9 || row == 14) continue;
+      for (int col : {1, 24, 63, 80}) {
+        if (row < 14 || col == 1 || col == 80) out.push_back({row, col, '\xBA'});  // ║
+      }
+    }
+    return out;
+  }();
+  return cells;
 }
 
 std::string cellText(int row, int col, const console::Cell& cell) {
@@ -76,8 +88,12 @@ class CheckingConsole : public console::MemoryConsole {
 
   // Entry fields poll: the entry screen's lasting parts stand, and rows 20 to
   // 25 are still blank.
+  // A screen that has not changed since it passed is not checked again.
   std::optional<console::Key> pollKey() override {
-    require(screenViolation(screen(), variant_, kBarRow));
+    if (polledVersion_ != screen().version()) {
+      require(screenViolation(screen(), variant_, kBarRow));
+      polledVersion_ = screen().version();
+    }
     return MemoryConsole::pollKey();
   }
 
@@ -162,6 +178,7 @@ class CheckingConsole : public console::MemoryConsole {
   bool lastMenuOffersPrint_ = false;
   std::size_t printedMark_ = 0;
   std::vector<std::string> passPage_;
+  std::optional<std::uint64_t> polledVersion_;
 };
 
 // Reads the bytes after the first into script items.
@@ -233,14 +250,10 @@ std::string screenViolation(const console::Screen& screen, const Variant& varian
     if (cell.fg != kTitleFg || cell.bg != kTitleBg)
       return "title colours at " + cellText(1, col, cell);
   }
-  for (int row = 2; row <= 19; ++row) {
-    for (int col = 1; col <= console::Screen::kCols; ++col) {
-      const char expected = frameChar(row, col);
-      if (expected == 0) continue;
-      const console::Cell& cell = screen.at(row, col);
-      if (cell.ch != static_cast<std::uint8_t>(expected) || cell.fg != kFrameFg || cell.bg != 0) {
-        return "frame broken at " + cellText(row, col, cell);
-      }
+  for (const FrameCell& frame : frameCells()) {
+    const console::Cell& cell = screen.at(frame.row, frame.col);
+    if (cell.ch != static_cast<std::uint8_t>(frame.ch) || cell.fg != kFrameFg || cell.bg != 0) {
+      return "frame broken at " + cellText(frame.row, frame.col, cell);
     }
   }
   for (int row = firstBlankRow; row <= console::Screen::kRows; ++row) {
