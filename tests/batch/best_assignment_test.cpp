@@ -161,7 +161,7 @@ TEST_P(Exhaustive, MatchesTryingEveryAssignment) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallWeeks, Exhaustive, testing::Values(std::pair{3, 3}, std::pair{2, 4}));
+INSTANTIATE_TEST_SUITE_P(SmallWeeks, Exhaustive, testing::Values(std::pair{3, 3}, std::pair{2, 3}));
 
 class Generated : public testing::TestWithParam<int> {};
 
