@@ -1,5 +1,7 @@
 #include "tests/fuzz/fuzz_harness.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@ constexpr int kFrameFg = 15;
 constexpr int kBarFg = 0;
 constexpr int kBarBg = 4;  // background 12 as the console keeps it
 constexpr int kBarRow = 20;
+const std::string kTab(9, ' ');  // report text lines start in column 10
 
 const std::string kResultsPrompt =
     "  Press R to run again, P to print, or any other key to return to system        ";
@@ -73,6 +76,81 @@ std::string barViolation(const console::Screen& screen, const std::string& text)
   }
   if (text != kResultsPrompt && text != kErrorPrompt && text != kPrinterMessage) {
     return "row 20 holds no prompt: \"" + text + "\"";
+  }
+  return {};
+}
+
+constexpr const char* kDayNames[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+
+// A count as the screens and the report write it: a blank, the digits, a blank.
+std::string counted(long value) {
+  return " " + std::to_string(value) + " ";
+}
+
+std::string padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// The week as the seven entry fields show it when the menu is up.
+struct ShownWeek {
+  std::array<long, 8> value{};  // days 1..7; 0 for a day never asked
+  int asked = 0;                // the fields that were finished, Monday onwards
+  long total = 0;
+};
+
+// Reads the fields: each finished field shows its digits as typed followed by
+// blanks, or "0" alone for a zero; a field never reached is blank, and only
+// the days after the last finished one may be. Gives the broken rule, if any.
+std::string readWeek(const console::Screen& screen, ShownWeek& week) {
+  for (int d = 1; d <= 7; ++d) {
+    const int row = d < 5 ? d + 4 : d;
+    const int col = d < 5 ? 7 : 18;
+    const std::string field = screen.text(row, col, 5);
+    const std::size_t digits = std::min(field.find_first_not_of("0123456789"), field.size());
+    const bool blanksAfter = field.find_first_not_of(' ', digits) == std::string::npos;
+    if (digits == 0 && blanksAfter) continue;  // never reached
+    if (digits == 0 || !blanksAfter || week.asked != d - 1) {
+      return "the field of " + std::string(kDayNames[d - 1]) + " reads \"" + field + "\"";
+    }
+    const long value = std::stol(field.substr(0, digits));
+    if (value == 0 && field != "0    ") {
+      return "the zero field of " + std::string(kDayNames[d - 1]) + " reads \"" + field + "\"";
+    }
+    week.value[d] = value;
+    week.asked = d;
+    week.total += value;
+  }
+  return {};
+}
+
+// The left lower box when the menu is up: the weekly total of the results, or
+// the overflow message for the day that pushed the total over the limit. The
+// fault screen never comes up: no week of typed counts may fault.
+std::string weekViolation(const console::Screen& screen, const Variant& variant, bool resultsForm,
+                          ShownWeek& week) {
+  if (std::string why = readWeek(screen, week); !why.empty()) return why;
+  std::array<std::string, 4> box;
+  for (int i = 0; i < 4; ++i) box[i] = screen.text(10 + i, 3, 21);
+  if (box[0].starts_with("Error")) return "a pass ended in the fault screen";
+  const long limit = variant.weeklyLimit;
+  if (resultsForm) {
+    if (week.asked != 7) return "results after " + std::to_string(week.asked) + " days";
+    if (week.total > limit) return "a total over the limit was accepted";
+    if (box[0] != padded("Daily runs", 21) ||
+        box[1] != padded("per week:" + counted(week.total), 21)) {
+      return "the weekly total reads \"" + box[0] + "\" \"" + box[1] + "\"";
+    }
+    return {};
+  }
+  if (week.total <= limit || week.total - week.value[week.asked] > limit) {
+    return "overflow shown for a total of " + std::to_string(week.total) + " after " +
+           std::to_string(week.asked) + " days";
+  }
+  const std::array<std::string, 4> message = {"Overflow:", "Total daily runs", "per week cannot",
+                                              std::string(variant.overflowText)};
+  for (int i = 0; i < 4; ++i) {
+    if (box[i] != padded(message[i], 21)) return "the overflow message reads \"" + box[i] + "\"";
   }
   return {};
 }
@@ -150,6 +228,8 @@ class CheckingConsole : public console::MemoryConsole {
   // whole page exactly when the last menu key was a print choice; every page of
   // a pass is the same.
   void checkMenu(bool offersPrint) {
+    ShownWeek week;
+    require(weekViolation(screen(), variant_, offersPrint, week));
     const std::vector<std::string>& lines = memoryPrinter().lines();
     const std::vector<std::string> page(lines.begin() + static_cast<std::ptrdiff_t>(printedMark_),
                                         lines.end());
@@ -164,9 +244,18 @@ class CheckingConsole : public console::MemoryConsole {
       return;
     }
     if (!offersPrint) fail("the menu lost its print choice after a report");
-    const std::string title = "         " + std::string(variant_.reportTitle);
+    const std::string title = kTab + std::string(variant_.reportTitle);
     if (page.empty() || page.front() != title) fail("report does not start with its title");
     if (page.back() != "\f") fail("report does not end with the form feed");
+    if (page.size() < 15) fail("report of " + std::to_string(page.size()) + " lines");
+    for (int d = 1; d <= 7; ++d) {
+      if (page[5 + d] != kTab + kDayNames[d - 1] + ":" + counted(week.value[d])) {
+        fail("report line \"" + page[5 + d] + "\" for the typed " + std::to_string(week.value[d]));
+      }
+    }
+    if (page[14] != kTab + "Daily runs per week:" + counted(week.total)) {
+      fail("report line \"" + page[14] + "\" for the weekly total " + std::to_string(week.total));
+    }
     if (!passPage_.empty() && page != passPage_) fail("two reports of one pass differ");
     passPage_ = page;
     ++report_.pagesPrinted;
