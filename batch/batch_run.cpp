@@ -40,19 +40,20 @@ class Batch {
     }
   }
 
-  // Reads one input to its end.
+  // Reads one input to its end. Only a read error ends it early; a failure
+  // to write the output passes on to the caller.
   void readInput(const std::string& name, int fd) {
     LineReader reader(fd);
     std::string_view line;
-    long number = 0;
-    try {
-      while (reader.next(line)) {
-        ++number;
-        readLine(name, number, line);
+    for (long number = 1;; ++number) {
+      try {
+        if (!reader.next(line)) return;
+      } catch (const std::system_error& e) {
+        report(name, "cannot read: " + e.code().message());
+        failed_ = true;
+        return;
       }
-    } catch (const std::system_error& e) {
-      report(name, "cannot read: " + e.code().message());
-      failed_ = true;
+      readLine(name, number, line);
     }
   }
 

@@ -216,13 +216,21 @@ TEST(Files, AreReadInOrderAndUnreadableOnesReported) {
   EXPECT_EQ(errors[2], "rotaplan: " + b + ":1: \"x\" is not a whole number");
 }
 
+// Output that cannot be written, at the end or in the middle of the weeks.
 TEST(Output, AFailedWriteIsAnError) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  const std::string command = std::string("'") + ROTAPLAN_BINARY +
-                              "' --four --format csv </dev/null >/dev/full 2>/dev/null";
-  const int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  std::string many;
+  for (int i = 0; i < 1000; ++i) many += "6 6 6 6 6 6 6\n";  // pages beyond the buffer
+  for (const std::string& input : {std::string("1 1 1 1 1 1 1\n"), many}) {
+    const std::string in = tempPath("in"), err = tempPath("err");
+    writeFile(in, input);
+    const std::string command =
+        std::string("'") + ROTAPLAN_BINARY + "' --four <'" + in + "' >/dev/full 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(readFile(err), "rotaplan: cannot write the output: No space left on device\n");
+  }
 }
 
 struct CommandLine {
