@@ -69,6 +69,7 @@ TEST(HandMadeInputs, ReachWhatTheyWereMadeFor) {
       {"failing_printer", fuzz::Ending::Returned, 1, 2, 4},
       {"run_again_twice", fuzz::Ending::Returned, 3, 0, 0},
       {"editing_then_break", fuzz::Ending::Break, 1, 0, 0},
+      {"weekly_limit", fuzz::Ending::Returned, 2, 0, 0},  // 40959 taken, 40960 refused
   };
   for (const Seed& seed : seeds) {
     SCOPED_TRACE(seed.file);
