@@ -121,6 +121,9 @@ void PrinterPort::printLine(std::string_view cp437) {
       }
     }
   }
+  // The page is out: the printer is let go until the next page, which opens
+  // the path afresh (a file moved away meanwhile is not written any more).
+  if (cp437.find('\f') != std::string_view::npos) close();
 }
 
 }  // namespace console

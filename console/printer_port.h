@@ -16,7 +16,8 @@ namespace console {
 // writes and interrupted calls. A line fails, with PrinterFault, when the
 // path cannot be opened, a write fails, or the printer takes nothing for the
 // time-out; a failed line closes the port, so the retry opens it afresh.
-// Ctrl-C while a write waits raises BreakRequested.
+// A line with a form feed ends the page and closes the port as well. Ctrl-C
+// while a write waits raises BreakRequested.
 class PrinterPort : public Printer {
  public:
   static constexpr std::chrono::milliseconds kTimeout{10'000};

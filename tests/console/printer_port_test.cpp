@@ -75,6 +75,26 @@ TEST_F(PrinterPortTest, UnreachableOrFailingTargetsArePrinterFaults) {
   EXPECT_FALSE(fs::exists(dir_ / "missing"));  // a missing printer is never created
 }
 
+// Each page opens the path afresh: the next page goes where the path points
+// then, and a path gone meanwhile is a printer switched off.
+TEST_F(PrinterPortTest, EachPageOpensThePathAfresh) {
+  const fs::path link = dir_ / "lp";
+  const fs::path first = file("first", "");
+  const fs::path second = file("second", "");
+  fs::create_symlink(first, link);
+  PrinterPort port(link.string());
+  port.printLine("page one");
+  EXPECT_TRUE(port.isOpen());
+  port.printLine("\f");
+  EXPECT_FALSE(port.isOpen());
+  fs::remove(link);
+  EXPECT_THROW(port.printLine("page two"), PrinterFault);
+  fs::create_symlink(second, link);
+  port.printLine("page two");
+  EXPECT_EQ(read(first), "page one\r\n\f\r\n");
+  EXPECT_EQ(read(second), "page two\r\n");
+}
+
 // A printer that is switched on after a fault gets the failed line again and
 // the rest of the page, because the retry opens the path afresh.
 TEST_F(PrinterPortTest, ATargetThatBecomesGoodGetsTheRestOfThePage) {
