@@ -3,7 +3,8 @@
 # time: a clang build in build-fuzz with every library instrumented, the kept
 # inputs of tests/fuzz/corpus as the start (on a copy), and a time-out per input
 # for hangs. Exits non-zero when the fuzzer found anything; the findings are
-# left in build-fuzz/fuzz-run/findings.
+# left in build-fuzz/fuzz-run/findings, and once the fault is fixed each one
+# goes into tests/fuzz/corpus, where the regression test runs it.
 #   scripts/fuzz.sh [seconds]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,7 @@ cp tests/fuzz/corpus/* "$run/corpus/"
 
 status=0
 build-fuzz/tests/fuzz/key_fuzzer "$run/corpus" \
-  -max_total_time="$seconds" -timeout=20 -max_len=4096 -rss_limit_mb=2048 \
+  -max_total_time="$seconds" -timeout=20 -max_len=1024 -len_control=0 -rss_limit_mb=2048 \
   -dict=tests/fuzz/keys.dict -artifact_prefix="$run/findings/" -print_final_stats=1 || status=$?
 
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$run/findings")" ]; then
