@@ -14,7 +14,13 @@ import time
 LIMIT = 20.0  # seconds an expected screen may take at most
 STEP = 0.02
 
-SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+SGR = re.compile(r"\x1b\[([0-9;:]*)m|([\x0e\x0f])")
+# What the terminal's line-drawing characters show as (tmux marks them with
+# shift out and shift in in its captures).
+LINE_DRAWING = dict(zip("jklmnqtuvwx0a~`fgyz{|},+.-h",
+                        "\u2518\u2510\u250c\u2514\u253c\u2500\u251c\u2524\u2534\u252c\u2502"
+                        "\u2588\u2592\u00b7\u25c6\u00b0\u00b1\u2264\u2265\u03c0\u2260\u00a3"
+                        "\u2190\u2192\u2193\u2191\u2592"))
 
 
 class Cell:
@@ -35,13 +41,21 @@ def parse_cells(lines):
     rows = []
     fg = bg = None
     bold = False
+    drawing = False
+
+    def add(cells, text):
+        for ch in text:
+            cells.append(Cell(LINE_DRAWING.get(ch, ch) if drawing else ch, fg, bg, bold))
+
     for line in lines:
         cells = []
         pos = 0
         for m in SGR.finditer(line):
-            for ch in line[pos:m.start()]:
-                cells.append(Cell(ch, fg, bg, bold))
+            add(cells, line[pos:m.start()])
             pos = m.end()
+            if m.group(2):
+                drawing = m.group(2) == "\x0e"
+                continue
             params = [int(p) if p else 0 for p in re.split("[;:]", m.group(1))] or [0]
             i = 0
             while i < len(params):
@@ -72,8 +86,7 @@ def parse_cells(lines):
                         bg = params[i + 2]
                     i += 2
                 i += 1
-        for ch in line[pos:]:
-            cells.append(Cell(ch, fg, bg, bold))
+        add(cells, line[pos:])
         rows.append(cells)
     return rows
 
@@ -157,8 +170,12 @@ class Pane:
         self.close()
 
     # What the pane shows.
+    def capture(self):
+        """The pane's rows as cells: characters with their colours."""
+        return parse_cells(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "e2e").split("\n"))
+
     def lines(self):
-        return self.tmux("capture-pane", "-p", "-N", "-t", "e2e").split("\n")
+        return ["".join(cell.ch for cell in row) for row in self.capture()]
 
     def row(self, number):
         """Row `number` (1-based), padded to the pane's width."""
@@ -168,8 +185,7 @@ class Pane:
 
     def cells(self, number):
         """The cells of row `number` (1-based), with their colours."""
-        lines = self.tmux("capture-pane", "-p", "-e", "-N", "-t", "e2e").split("\n")
-        return parse_cells(lines[:number])[number - 1]
+        return self.capture()[number - 1]
 
     def text(self):
         return "\n".join(self.lines())

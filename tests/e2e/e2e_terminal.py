@@ -1,0 +1,263 @@
+"""The terminal backend on a real terminal (tmux): keys, resize, Ctrl-L,
+suspend, hang-up and SIGTERM, a closed terminal, other locales and terminals.
+
+Usage: e2e_terminal.py CASE, with ROTAPLAN4 and TERMINAL_DEMO set.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+
+from e2e_programs import BLOCK, FRAME, PLACES, RESULTS_PROMPT, expect, type_days, wait_field
+from tmux_pane import LIMIT, Pane
+
+ROTAPLAN4 = os.environ.get("ROTAPLAN4", "")
+DEMO = os.environ.get("TERMINAL_DEMO", "")
+
+
+def keys_read(p):
+    return int(p.row(7)[2:].split(":")[1].split()[0])
+
+
+def start_demo(p, *args):
+    pid = p.start(DEMO, *args)
+    p.wait_text("keys read: 0", row=7)
+    return pid
+
+
+def wait_keys(p, count):
+    p.wait_for(lambda: keys_read(p) == count, f"{count} keys read")
+
+
+def screen_with_colours(p, rows=25):
+    return [[(c.ch, c.fg, c.bg, c.bold) for c in row] for row in p.capture()[:rows]]
+
+
+def tty_modes():
+    """A program that leaves the terminal as it found it: canonical input with echo."""
+    return "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | sort | tr '\\n' ' '"
+
+
+def expect_modes_restored(p):
+    p.run(tty_modes() + "; echo :mo''des")
+    p.wait_text(" :modes")
+    expect("echo icanon :modes" in p.text(), "terminal modes not restored\n" + p.text())
+
+
+def process_gone(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().split(") ")[1].split()[0] in ("Z", "X")
+    except FileNotFoundError:
+        return True
+
+
+def process_state(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().split(") ")[1].split()[0]
+
+
+# Each sequence is read as exactly one key: after it, one more key ("z")
+# must be the next one counted.
+KEYS = [
+    (b"\r", "char 13"), (b"\n", "char 13"), (b"\x7f", "char 8"), (b"\x08", "char 8"),
+    (b"\x1b", "char 27"), (b"\x1b[A", "ext 72"), (b"\x1b[1;5D", "ext 75"),
+    (b"\x1bOP", "ext 59"), (b"\x1b[21~", "ext 68"), (b"\x1b[3~", "ext 83"),
+    (b"\x1b[200~", "ext 255"), ("\u00e9".encode(), "char 130"), (b"7", "char 55"),
+]
+
+
+def keys_arrive_whole():
+    for reading in ([], ["--poll"]):
+        with Pane() as p:
+            start_demo(p, *reading)
+            count = 0
+            for data, shown in KEYS:
+                p.send_bytes(data)
+                count += 1
+                wait_keys(p, count)
+                expect(f"last key: {shown} " in p.row(8), f"{data!r}: {p.row(8)!r}")
+                p.type("z")
+                count += 1
+                wait_keys(p, count)
+            p.type("q")
+            expect(p.wait_exit() == 0, f"status {p.status()}")
+
+
+def resize_shows_a_notice_then_the_same_screen():
+    with Pane() as p:
+        p.start(ROTAPLAN4)
+        type_days(p, [6, 6])
+        wait_field(p, 2)
+        p.type("12")
+        p.wait_text("12" + BLOCK, row=7)
+        before = screen_with_colours(p)
+        for cols, rows in [(60, 20), (79, 30), (100, 24)]:
+            p.resize(cols, rows)
+            p.wait_text("at least 80 x 25")
+            p.wait_text(f"(It is {cols} x {rows} now.)")
+        p.type("3")  # the pass goes on while the notice shows
+        p.resize(80, 25)
+        p.wait_text("123" + BLOCK, row=7)
+        after = screen_with_colours(p)
+        changed = [row for row in range(25) if after[row] != before[row]]
+        expect(changed == [6], f"rows {changed} differ after the resize:\n{p.text()}")
+        expect(after[6][:6] == before[6][:6] and after[6][11:] == before[6][11:], p.row(7))
+        p.keys("Enter")
+        wait_field(p, 3)
+        expect(p.row(7)[6:11] == "123  ", repr(p.row(7)))
+
+
+def a_resize_is_no_key():
+    with Pane(cols=60, rows=20) as p:
+        p.start(DEMO)
+        p.wait_text("at least 80 x 25")  # also at start
+        p.resize(80, 25)
+        p.wait_text("keys read: 0", row=7)
+        for cols, rows in [(81, 26), (80, 25), (70, 25), (120, 40), (80, 25)]:
+            p.resize(cols, rows)
+            p.wait_for(lambda: p.width() == cols, f"width {cols}")
+        p.wait_text("keys read: 0", row=7)
+        p.type("x")
+        wait_keys(p, 1)
+        expect("last key: char 120" in p.row(8), p.row(8))
+
+
+def ctrl_l_repaints_the_screen():
+    with Pane() as p:
+        start_demo(p)
+        p.type("x")
+        wait_keys(p, 1)
+        before = screen_with_colours(p)
+        tty = p.info("#{pane_tty}")
+        fd = os.open(tty, os.O_WRONLY | os.O_NOCTTY)
+        os.write(fd, b"\x1b[H\x1b[2Jgarbage\x1b[10;10Hmore garbage")
+        os.close(fd)
+        p.wait_text("more garbage")
+        p.keys("C-l")
+        p.wait_text("Terminal check", row=1)
+        p.wait_for(lambda: screen_with_colours(p) == before, "the repainted screen")
+        p.type("y")
+        wait_keys(p, 2)
+
+
+def ctrl_z_suspends_and_fg_resumes():
+    with Pane() as p:
+        pid = p.start(ROTAPLAN4)
+        type_days(p, [6, 6])
+        wait_field(p, 2)
+        p.type("12")
+        p.wait_text("12" + BLOCK, row=7)
+        before = screen_with_colours(p)
+        p.keys("C-z")
+        p.wait_text("Stopped")
+        p.wait_for(lambda: process_state(pid) == "T", "the program to stop")
+        expect(p.wait_exit() == 148, f"status {p.status()}")
+        expect_modes_restored(p)
+        p.run("fg")
+        p.wait_for(lambda: screen_with_colours(p) == before, "the screen after fg")
+        p.type("3")
+        p.keys("Enter")
+        wait_field(p, 3)
+        expect(p.row(7)[6:11] == "123  ", repr(p.row(7)))
+        for day in range(3, 7):
+            wait_field(p, day)
+            p.type("6")
+            p.keys("Enter")
+        p.wait_text(RESULTS_PROMPT, row=20)
+
+
+def hang_up_and_term_end_the_program():
+    for sig, status in [(signal.SIGHUP, 129), (signal.SIGTERM, 143), (signal.SIGQUIT, 131)]:
+        with Pane() as p:
+            pid = p.start(ROTAPLAN4)
+            wait_field(p, 0)
+            os.kill(pid, sig)
+            expect(p.wait_exit() == status, f"{sig.name}: status {p.status()}")
+            p.wait_for(lambda: process_gone(pid), "the program to be gone")
+            expect_modes_restored(p)
+        with Pane() as p:  # also in the menu's blocking wait
+            pid = p.start(ROTAPLAN4)
+            type_days(p, [1] * 7)
+            p.wait_text(RESULTS_PROMPT, row=20)
+            os.kill(pid, sig)
+            expect(p.wait_exit() == status, f"{sig.name} in the menu: status {p.status()}")
+
+
+def closing_the_terminal_ends_the_program():
+    for waiting in ["entry field", "menu"]:
+        with Pane() as p:
+            pid = p.start(ROTAPLAN4)
+            if waiting == "menu":
+                type_days(p, [1] * 7)
+                p.wait_text(RESULTS_PROMPT, row=20)
+            else:
+                wait_field(p, 0)
+            p.tmux("kill-pane", "-t", "e2e")
+            p.wait_for(lambda: process_gone(pid), f"the program to end ({waiting})")
+
+
+def no_usable_terminal_is_one_line_on_stderr():
+    result = subprocess.run([ROTAPLAN4], stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True, timeout=LIMIT)
+    expect(result.returncode == 1, f"status {result.returncode}")
+    expect(result.stdout == "", repr(result.stdout))
+    expect(result.stderr.count("\n") == 1 and "terminal" in result.stderr, repr(result.stderr))
+    for term in ["dumb", "no-such-terminal-type"]:
+        with Pane() as p:
+            err = os.path.join(p.dir, "err")
+            p.run(f"TERM={term} {ROTAPLAN4} 2> {err}")
+            expect(p.wait_exit() == 1, f"TERM={term}: status {p.status()}")
+            with open(err) as f:
+                message = f.read()
+            expect(message.count("\n") == 1 and term in message, f"TERM={term}: {message!r}")
+
+
+# Characters a terminal shows for line drawing or plain ASCII.
+def plain_or_line_drawing(ch):
+    return (" " <= ch <= "~") or ("\u2500" <= ch <= "\u257f") or ch in "\u00b7\u2588\u2592\u25c6"
+
+
+def a_locale_without_utf8_draws_lines_or_ascii():
+    for term in ["tmux-256color", "xterm-r5"]:
+        with Pane(lang="C", term=term) as p:
+            p.start(ROTAPLAN4)
+            p.wait_text("Enter runs per:", row=3)
+            block = BLOCK if term == "tmux-256color" else "#"
+            p.wait_for(lambda: p.row(5)[6] == block, f"TERM={term}: the block cursor")
+            text = p.text()
+            bad = sorted({ch for ch in text if ch != "\n" and not plain_or_line_drawing(ch)})
+            expect(not bad, f"TERM={term}: characters shown as garbage: {bad}\n{text}")
+            expect("Restwise For 4-Day Weeks" in p.row(1), p.row(1))
+            row2 = p.row(2)
+            expect(row2[0] != " " and len(set(row2[1:23])) == 1 and row2[1] != " ",
+                   f"TERM={term}: frame {row2!r}")
+
+
+def eight_colours_show_bright_as_bold():
+    with Pane(term="screen") as p:
+        p.start(ROTAPLAN4)
+        p.wait_text("Enter runs per:", row=3)
+        wait_field(p, 0)
+        frame, label, notice, title = p.cells(2)[0], p.cells(3)[2], p.cells(15)[10], p.cells(1)[3]
+        expect(frame.fg in (7, None) and frame.bold, f"frame {frame}")
+        expect(label.fg == 2 and label.bold, f"label {label}")
+        expect(notice.fg == 3 and notice.bold, f"notice {notice}")
+        expect(title.bg == 5 and title.fg == 0, f"title {title}")
+        expect(FRAME[2] == p.row(2), p.row(2))
+
+
+CASES = {f.__name__: f for f in [
+    keys_arrive_whole, resize_shows_a_notice_then_the_same_screen, a_resize_is_no_key,
+    ctrl_l_repaints_the_screen, ctrl_z_suspends_and_fg_resumes,
+    hang_up_and_term_end_the_program, closing_the_terminal_ends_the_program,
+    no_usable_terminal_is_one_line_on_stderr, a_locale_without_utf8_draws_lines_or_ascii,
+    eight_colours_show_bright_as_bold,
+]}
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
+        sys.exit(f"usage: {sys.argv[0]} {'|'.join(CASES)}")
+    CASES[sys.argv[1]]()
+    print("ok")
