@@ -1,6 +1,9 @@
 #include "engine_steps/steps.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "shell/fault.h"
 
 namespace engine_steps {
 
@@ -39,16 +42,22 @@ void sizeRuns(CalcState& s, Count workDaysPerRun, Count offDaysPerRun,
 }
 
 void layOutDaysOff(CalcState& s, int offDaysPerRun) {
+  const long n = s.runCount;
+  Count* slots = s.daysOff.range(1, n * offDaysPerRun) - 1;  // slots[1 .. n * offDaysPerRun]
   long slot = 0;
   for (int d = 1; d <= 7; ++d) {
     const Count times = s.offByDay[d];
-    for (Count t = 0; t < times; ++t) s.daysOff[++slot] = d;
+    if (times < 0 || slot + times > n * offDaysPerRun) throw Fault("days off exceed the slots");
+    std::fill(slots + slot + 1, slots + slot + 1 + times, d);
+    slot += times;
   }
-  const long n = s.runCount;
+  Count* count = s.patternCount.data();
+  const long codes = static_cast<long>(s.patternCount.size());
   for (long i = 1; i <= n; ++i) {
     long code = 0;
-    for (int k = 0; k < offDaysPerRun; ++k) code = code * 10 + s.daysOff[k * n + i];
-    s.patternCount[code] += 1;
+    for (int k = 0; k < offDaysPerRun; ++k) code = code * 10 + slots[k * n + i];
+    if (code >= codes) throw Fault("pattern code outside the pattern counts");
+    count[code] += 1;
   }
 }
 
@@ -57,11 +66,13 @@ int exchangePatterns(CalcState& s, std::vector<Trade>* trace) {
   // work on the validated codes without further checks.
   std::array<std::array<std::uint16_t, 4>, kMaxExchangeRows> rows;
   const int rowCount = static_cast<int>(s.exchangeTable.size()) - 1;
+  const auto* table = s.exchangeTable.range(1, rowCount);
+  const Count codes = static_cast<Count>(s.patternCount.size());
   for (int r = 0; r < rowCount; ++r) {
+    const Count* rule = table[r].range(1, 4);
     for (int c = 0; c < 4; ++c) {
-      const Count code = s.exchangeTable[r + 1][c + 1];
-      s.patternCount[code];  // raises the fault for a code outside the range
-      rows[r][c] = static_cast<std::uint16_t>(code);
+      if (rule[c] < 0 || rule[c] >= codes) throw Fault("exchange code outside the pattern counts");
+      rows[r][c] = static_cast<std::uint16_t>(rule[c]);
     }
   }
   Count* count = s.patternCount.data();

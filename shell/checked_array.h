@@ -31,6 +31,19 @@ class CheckedArray {
   T& operator[](long index) { return data_[checked(index)]; }
   const T& operator[](long index) const { return data_[checked(index)]; }
 
+  // The entries first .. first + count - 1, checked once as a whole: for loops
+  // that would otherwise check every index on its own.
+  T* range(long first, long count) {
+    if (count > 0) {
+      checked(first);
+      checked(first + count - 1);
+    }
+    return data_.data() + first;
+  }
+  const T* range(long first, long count) const {
+    return const_cast<CheckedArray*>(this)->range(first, count);
+  }
+
   // Number of entries in the dimensioned range (last index + 1).
   std::size_t size() const { return size_; }
   const T* data() const { return data_.data(); }
