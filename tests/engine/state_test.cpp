@@ -89,6 +89,9 @@ TEST(Faults, IndexesOutsideTheDimensionedRanges) {
   EXPECT_THROW(s.exchangeTable[273][1], Fault);
   EXPECT_THROW(s.exchangeTable[1][5], Fault);
   EXPECT_THROW(s.daysOff[0], Fault);  // no slots until the sizing
+  EXPECT_THROW(s.daysOff.range(1, 3), Fault);
+  EXPECT_NO_THROW(s.patternCount.range(123, 445));
+  EXPECT_THROW(s.patternCount.range(123, 446), Fault);
 
   CalcState s5(rotaplan5Variant());
   EXPECT_NO_THROW(s5.patternCount[67]);
