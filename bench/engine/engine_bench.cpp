@@ -8,6 +8,9 @@
 //   calculate  reset + the whole engine (sizing, layout, exchange, splits);
 //   exchange   the exchange sweeps alone: the pattern counts after the layout
 //              are put back (valid codes only) and the sweeps run again;
+//   ready_rows the same sweeps by exchangeReadyRows (ready_rows_exchange.h),
+//              which visits only the rows that can trade: a measure of what
+//              that change to the engine's sweep loop would gain;
 //   row_loop   a bare loop over the rows for as many sweeps, reading the two
 //              counts of each row and testing them, with no trade: the floor a
 //              sweep could come down to.
@@ -15,16 +18,22 @@
 // second, and the time per row test (the inverse).
 //
 // The heaviest weeks were found by find_heaviest_week (random restarts and hill
-// climbing on the sweep count); see bench_weeks.h for the days and the counts.
+// climbing on the sweep count); bench_weeks.h tells how:
+//   rotaplan4  0, 5461, 3641, 3640, 1821, 3642, 3641     3642 sweeps
+//   rotaplan5  8189, 5460, 5460, 8190, 2730, 5461, 5460  5462 sweeps
+// The other weeks: 6 on every day, the largest accepted week of the variant,
+// and 15, 3112, 2253, 1431, 1077, 1775, 1461 (418 sweeps in rotaplan4).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/engine/bench_weeks.h"
+#include "bench/engine/ready_rows_exchange.h"
 #include "bench/engine/week_runner.h"
 #include "engine_steps/steps.h"
 #include "shell/variants.h"
@@ -63,7 +72,10 @@ void benchCalculate(benchmark::State& st, const Variant* variant, BenchWeek week
   setCounters(st, week.sweeps, variant->exchangeRowCount);
 }
 
-void benchExchange(benchmark::State& st, const Variant* variant, BenchWeek week) {
+// Runs the exchange sweeps of the week with the given sweep function, each time
+// from the pattern counts after the layout.
+template <int (*exchange)(CalcState&)>
+void benchSweeps(benchmark::State& st, const Variant* variant, BenchWeek week) {
   WeekRunner runner(*variant);
   runner.reset(week.days);
   CalcState& s = runner.state();
@@ -75,7 +87,7 @@ void benchExchange(benchmark::State& st, const Variant* variant, BenchWeek week)
   int sweeps = 0;
   for (auto _ : st) {
     for (std::size_t i = 0; i < laidOut.size(); ++i) counts[runner.validCodes()[i]] = laidOut[i];
-    sweeps = engine_steps::exchangePatterns(s);
+    sweeps = exchange(s);
     benchmark::DoNotOptimize(sweeps);
     benchmark::ClobberMemory();
   }
@@ -127,9 +139,53 @@ bool checked(const Variant& variant, const BenchWeek& week) {
   return true;
 }
 
+int engineExchange(CalcState& s) {
+  return engine_steps::exchangePatterns(s);
+}
+
+// The pattern counts and sweep count of exchangeReadyRows against the engine's,
+// for the week after its layout.
+bool readyRowsAgree(WeekRunner& runner, const engine_bench::Week& week) {
+  const int sweeps = runner.sweeps(week);
+  const CalcState engine = runner.state();
+  runner.reset(week);
+  CalcState& s = runner.state();
+  const Variant& v = runner.variant();
+  engine_steps::sizeRuns(s, v.workDaysPerRun, v.offDaysPerRun, v.extrasOrder);
+  engine_steps::layOutDaysOff(s, v.offDaysPerRun);
+  if (engine_bench::exchangeReadyRows(s) != sweeps) return false;
+  for (int code : runner.validCodes()) {
+    if (s.patternCount[code] != engine.patternCount[code]) return false;
+  }
+  return true;
+}
+
+// exchangeReadyRows against the engine on the benchmarked weeks and on random
+// accepted weeks.
+bool readyRowsChecked(const Variant& variant, const std::vector<BenchWeek>& weeks) {
+  WeekRunner runner(variant);
+  for (const BenchWeek& week : weeks) {
+    if (!readyRowsAgree(runner, week.days)) return false;
+  }
+  std::mt19937 rng(variant.workDaysPerRun);
+  for (int i = 0; i < 3000; ++i) {
+    engine_bench::Week w{};
+    const int top = std::uniform_int_distribution<int>(1, 9999)(rng);
+    do {
+      for (auto& n : w) n = std::uniform_int_distribution<int>(0, top)(rng);
+    } while (!engine_bench::acceptedWeek(w, variant));
+    if (!readyRowsAgree(runner, w)) {
+      std::fprintf(stderr, "rotaplan%d: exchangeReadyRows differs from the engine\n",
+                   variant.workDaysPerRun);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool registerVariant(const Variant& variant, const std::vector<BenchWeek>& weeks) {
   const std::string prefix = "rotaplan" + std::to_string(variant.workDaysPerRun) + "/";
-  bool ok = true;
+  bool ok = readyRowsChecked(variant, weeks);
   for (const BenchWeek& week : weeks) {
     if (!checked(variant, week)) {
       ok = false;
@@ -138,7 +194,10 @@ bool registerVariant(const Variant& variant, const std::vector<BenchWeek>& weeks
     const std::string suffix = prefix + std::string(week.name);
     benchmark::RegisterBenchmark(("reset/" + suffix).c_str(), benchReset, &variant, week);
     benchmark::RegisterBenchmark(("calculate/" + suffix).c_str(), benchCalculate, &variant, week);
-    benchmark::RegisterBenchmark(("exchange/" + suffix).c_str(), benchExchange, &variant, week);
+    benchmark::RegisterBenchmark(("exchange/" + suffix).c_str(), benchSweeps<engineExchange>,
+                                 &variant, week);
+    benchmark::RegisterBenchmark(("ready_rows/" + suffix).c_str(),
+                                 benchSweeps<engine_bench::exchangeReadyRows>, &variant, week);
     benchmark::RegisterBenchmark(("row_loop/" + suffix).c_str(), benchRowLoop, &variant, week);
   }
   return ok;

@@ -9,6 +9,20 @@
 //   find_heaviest_week --variant 4|5 [--mode sweeps|patterns|extras]
 //       [--seconds S] [--threads T] [--seed N] [--start d1,d2,...,d7]
 //       [--exhaustive K]
+//
+// What it found:
+//   sweeps    rotaplan4 3642 (0, 5461, 3641, 3640, 1821, 3642, 3641),
+//             rotaplan5 5462 (8189, 5460, 5460, 8190, 2730, 5461, 5460); see
+//             bench_weeks.h.
+//   patterns  at most 8 codes with runs in both variants, in every week with
+//             days 0..12 (rotaplan4) or 0..13 (rotaplan5) and in 90 s of
+//             climbing in 7 threads; 8 with 1, 6, 6, 4, 5, 4, 6 (rotaplan4) and
+//             5, 6, 4, 6, 6, 7, 6 (rotaplan5).
+//   extras    at most 3 days (rotaplan4) and 4 days (rotaplan5), the remainder
+//             bound: all the sweeps at the final runCount take at most
+//             workDaysPerRun - 1 units from the days together, and what they
+//             leave over is the remainder, so capped days and remainder days
+//             together are at most workDaysPerRun - 1.
 
 #include <algorithm>
 #include <atomic>
