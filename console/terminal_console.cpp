@@ -59,8 +59,12 @@ TerminalConsole::TerminalConsole(const std::string& printerPath)
   if (has_colors() && start_color() == OK) {
     colourMode_ = chooseColourMode(COLORS, COLOR_PAIRS);
     pairs_ = COLOR_PAIRS;
+    // Pair 0 is the terminal's own colours, which every update ends with;
+    // only where the 64 pairs are all needed is it taken as white on black.
     if (colourMode_ == ColourMode::EightBold && pairs_ <= 64) {
       assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    } else {
+      use_default_colors();
     }
     if (colourMode_ != ColourMode::Monochrome) {
       for (int bg = 0; bg < 8; ++bg) {

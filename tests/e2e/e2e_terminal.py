@@ -4,10 +4,16 @@ suspend, hang-up and SIGTERM, a closed terminal, other locales and terminals.
 Usage: e2e_terminal.py CASE, with ROTAPLAN4 and TERMINAL_DEMO set.
 """
 
+import fcntl
 import os
+import pty
+import select
 import signal
+import struct
 import subprocess
 import sys
+import termios
+import time
 
 from e2e_programs import BLOCK, FRAME, PLACES, RESULTS_PROMPT, expect, type_days, wait_field
 from tmux_pane import LIMIT, Pane
@@ -248,7 +254,44 @@ def eight_colours_show_bright_as_bold():
         expect(FRAME[2] == p.row(2), p.row(2))
 
 
+def output_within(fd, seconds):
+    data = b""
+    end = time.monotonic() + seconds
+    while (left := end - time.monotonic()) > 0:
+        if select.select([fd], [], [], left)[0]:
+            data += os.read(fd, 65536)
+    return data
+
+
+def an_idle_program_sends_nothing():
+    """On a pseudo-terminal whose output is read byte by byte: once the screen
+    is out, a program waiting for a key sends nothing, in the entry field
+    (which redraws its field on every turn) and in the menu."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execve(ROTAPLAN4, [ROTAPLAN4], {"TERM": "xterm-256color", "LANG": "C.UTF-8",
+                                            "LC_ALL": "C.UTF-8"})
+    try:
+        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        out = b""
+        end = time.monotonic() + LIMIT
+        while "\u2588".encode() not in out and time.monotonic() < end:
+            out += output_within(fd, 0.05)
+        expect("\u2588".encode() in out, f"no entry field: {out!r}")
+        for typed in [b"", b"1\r2\r3\r4\r5\r6\r7\r"]:
+            os.write(fd, typed)
+            while output_within(fd, 0.3):  # what the keys changed
+                pass
+            idle = output_within(fd, 1.0)
+            expect(idle == b"", f"sent while waiting after {typed!r}: {idle!r}")
+    finally:
+        os.kill(pid, signal.SIGTERM)
+        os.waitpid(pid, 0)
+        os.close(fd)
+
+
 CASES = {f.__name__: f for f in [
+    an_idle_program_sends_nothing,
     keys_arrive_whole, resize_shows_a_notice_then_the_same_screen, a_resize_is_no_key,
     ctrl_l_repaints_the_screen, ctrl_z_suspends_and_fg_resumes,
     hang_up_and_term_end_the_program, closing_the_terminal_ends_the_program,

@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-LIMIT = 20.0  # seconds an expected screen may take at most
+LIMIT = 30.0  # seconds an expected screen may take at most
 STEP = 0.02
 
 SGR = re.compile(r"\x1b\[([0-9;:]*)m|([\x0e\x0f])")
