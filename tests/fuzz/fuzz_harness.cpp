@@ -84,7 +84,10 @@ constexpr const char* kDayNames[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
 
 // A count as the screens and the report write it: a blank, the digits, a blank.
 std::string counted(long value) {
-  return " " + std::to_string(value) + " ";
+  std::string text(1, ' ');
+  text += std::to_string(value);
+  text += ' ';
+  return text;
 }
 
 std::string padded(std::string text, std::size_t width) {

@@ -26,8 +26,12 @@ struct RunReport {
 };
 
 // Turns the bytes into a key script and runs the whole program on it over the
-// in-memory console, checking the screen at every key read and every printed
-// page. The first byte chooses the program: odd for five-day weeks, even (or
+// in-memory console, checking at every key read that the entry screen's frame
+// and title stand and the rows below are blank, at every showing of the menu
+// that the week in the fields agrees with the weekly total or the overflow
+// message, that every report is whole, agrees with the fields and repeats
+// itself within a pass, and at the end that the menu bar is cleared. The
+// first byte chooses the program: odd for five-day weeks, even (or
 // none) for four-day weeks. Each further byte is one script item:
 //   '.'            a pause (no key waiting)
 //   '\r', '\n'     Enter
