@@ -43,37 +43,66 @@ void sizeRuns(CalcState& s, Count workDaysPerRun, Count offDaysPerRun,
 
 void layOutDaysOff(CalcState& s, int offDaysPerRun) {
   const long n = s.runCount;
-  Count* slots = s.daysOff.range(1, n * offDaysPerRun) - 1;  // slots[1 .. n * offDaysPerRun]
+  const long slotCount = n * offDaysPerRun;
+  Count* slots = s.daysOff.range(1, slotCount) - 1;  // slots[1 .. slotCount]
+
+  // blockEnd[d]: the last slot that holds day d.
+  std::array<long, 8> blockEnd{};
   long slot = 0;
   for (int d = 1; d <= 7; ++d) {
     const Count times = s.offByDay[d];
-    if (times < 0 || slot + times > n * offDaysPerRun) throw Fault("days off exceed the slots");
+    if (times < 0 || slot + times > slotCount) throw Fault("days off exceed the slots");
     std::fill(slots + slot + 1, slots + slot + 1 + times, d);
     slot += times;
+    blockEnd[d] = slot;
   }
+  if (slot != slotCount) throw Fault("days off do not fill the slots");
+
+  // Run i takes the slots i, n + i, 2n + i, ... Neighbouring runs whose slots
+  // all lie in the same day blocks have the same code, so the runs are
+  // counted a stretch at a time: from run i to the first run whose slot in
+  // some row leaves its day block.
   Count* count = s.patternCount.data();
   const long codes = static_cast<long>(s.patternCount.size());
-  for (long i = 1; i <= n; ++i) {
+  for (long i = 1; i <= n;) {
     long code = 0;
-    for (int k = 0; k < offDaysPerRun; ++k) code = code * 10 + slots[k * n + i];
+    long stretch = n - i + 1;
+    for (int k = 0; k < offDaysPerRun; ++k) {
+      const Count day = slots[k * n + i];
+      code = code * 10 + day;
+      stretch = std::min(stretch, blockEnd[day] - (k * n + i) + 1);
+    }
     if (code >= codes) throw Fault("pattern code outside the pattern counts");
-    count[code] += 1;
+    count[code] += static_cast<Count>(stretch);
+    i += stretch;
   }
 }
 
 int exchangePatterns(CalcState& s, std::vector<Trade>* trace) {
-  // Every code is checked against patternCount's range once; the sweeps then
-  // work on the validated codes without further checks.
-  std::array<std::array<std::uint16_t, 4>, kMaxExchangeRows> rows;
+  // Every code is checked against patternCount's range once, before the
+  // sweeps; the sweeps then read the checked codes without further checks.
   const int rowCount = static_cast<int>(s.exchangeTable.size()) - 1;
   const auto* table = s.exchangeTable.range(1, rowCount);
-  const Count codes = static_cast<Count>(s.patternCount.size());
+  auto rule = [table](int r) { return table[r].data() + 1; };  // A, B, C, D of row r + 1
+  const auto codes = static_cast<std::uint32_t>(s.patternCount.size());
+  bool outside = false;
+  bool distinct = true;  // no row gives its own A back as B, C or D
   for (int r = 0; r < rowCount; ++r) {
-    const Count* rule = table[r].range(1, 4);
-    for (int c = 0; c < 4; ++c) {
-      if (rule[c] < 0 || rule[c] >= codes) throw Fault("exchange code outside the pattern counts");
-      rows[r][c] = static_cast<std::uint16_t>(rule[c]);
-    }
+    const Count* row = rule(r);
+    for (int c = 0; c < 4; ++c) outside |= static_cast<std::uint32_t>(row[c]) >= codes;
+    distinct &= row[0] != row[1] && row[0] != row[2] && row[0] != row[3];
+  }
+  if (outside) throw Fault("exchange code outside the pattern counts");
+
+  // Neighbouring rows with the same A form a group. No row of a group can
+  // raise the count of A (its B, C and D differ from A), so when A has no
+  // runs at the start of the group, none of its rows trades and the group is
+  // passed over whole.
+  std::array<std::uint16_t, kMaxExchangeRows> groupEnd;
+  for (int start = 0, r = 1; r <= rowCount; ++r) {
+    if (r < rowCount && distinct && rule(r)[0] == rule(start)[0]) continue;
+    std::fill(groupEnd.begin() + start, groupEnd.begin() + r, static_cast<std::uint16_t>(r));
+    start = r;
   }
   Count* count = s.patternCount.data();
 
@@ -82,11 +111,16 @@ int exchangePatterns(CalcState& s, std::vector<Trade>* trace) {
   while (changed) {
     ++sweeps;
     changed = false;
-    for (int r = 0; r < rowCount; ++r) {
-      const auto& row = rows[r];
+    for (int r = 0; r < rowCount;) {
+      const Count* row = rule(r);
       const Count a = count[row[0]];
+      if (a < 1) {
+        r = groupEnd[r];
+        continue;
+      }
+      ++r;
       const Count b = count[row[1]];
-      if (a < 1 || b < 1) continue;
+      if (b < 1) continue;
       const Count c = count[row[2]];
       const Count d = count[row[3]];
       const Count m = b < a ? b : a;
@@ -95,7 +129,7 @@ int exchangePatterns(CalcState& s, std::vector<Trade>* trace) {
       count[row[2]] = c + m;
       count[row[3]] = d + m;
       changed = true;
-      if (trace) trace->push_back({sweeps, r + 1, m});
+      if (trace) trace->push_back({sweeps, r, m});
     }
   }
   return sweeps;

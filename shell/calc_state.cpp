@@ -9,7 +9,10 @@ CalcState::CalcState(const Variant& variant)
 
 void CalcState::clear() {
   DayName.fill(std::string());
-  for (std::size_t r = 0; r < exchangeTable.size(); ++r) exchangeTable[r].fill(0);
+  const long rows = static_cast<long>(exchangeTable.size());
+  for (auto* row = exchangeTable.range(0, rows); row != exchangeTable.data() + rows; ++row) {
+    row->fill(0);
+  }
   enteredRuns.fill(0);
   workRuns.fill(0);
   extrasByDay.fill(0);
