@@ -16,3 +16,8 @@ if [ "${ROTAPLAN_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake --build build-sanitize -j"$jobs"
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 fi
+
+# Arbitrary key sequences through the whole program, under the sanitizers.
+if [ "${ROTAPLAN_SKIP_FUZZ:-0}" != 1 ]; then
+  ./scripts/fuzz.sh "${ROTAPLAN_FUZZ_SECONDS:-60}"
+fi
