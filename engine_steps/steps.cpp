@@ -84,25 +84,23 @@ int exchangePatterns(CalcState& s, std::vector<Trade>* trace) {
   const int rowCount = static_cast<int>(s.exchangeTable.size()) - 1;
   const auto* table = s.exchangeTable.range(1, rowCount);
   auto rule = [table](int r) { return table[r].data() + 1; };  // A, B, C, D of row r + 1
-  const auto codes = static_cast<std::uint32_t>(s.patternCount.size());
-  bool outside = false;
-  bool distinct = true;  // no row gives its own A back as B, C or D
-  for (int r = 0; r < rowCount; ++r) {
-    const Count* row = rule(r);
-    for (int c = 0; c < 4; ++c) outside |= static_cast<std::uint32_t>(row[c]) >= codes;
-    distinct &= row[0] != row[1] && row[0] != row[2] && row[0] != row[3];
-  }
-  if (outside) throw Fault("exchange code outside the pattern counts");
-
-  // Neighbouring rows with the same A form a group. No row of a group can
-  // raise the count of A (its B, C and D differ from A), so when A has no
-  // runs at the start of the group, none of its rows trades and the group is
-  // passed over whole.
+  // Neighbouring rows with the same A form a group. A row whose trade cannot
+  // raise the count of A (its B, C and D differ from A) lets the group go on;
+  // so when A has no runs at some row, neither that row nor any later row of
+  // its group can trade, and the rest of the group is passed over.
   std::array<std::uint16_t, kMaxExchangeRows> groupEnd;
-  for (int start = 0, r = 1; r <= rowCount; ++r) {
-    if (r < rowCount && distinct && rule(r)[0] == rule(start)[0]) continue;
-    std::fill(groupEnd.begin() + start, groupEnd.begin() + r, static_cast<std::uint16_t>(r));
-    start = r;
+  std::array<std::uint32_t, 4> top{};  // the largest code per column, negative ones huge
+  std::uint16_t end = static_cast<std::uint16_t>(rowCount);
+  for (int r = rowCount - 1; r >= 0; --r) {
+    const Count* row = rule(r);
+    for (int c = 0; c < 4; ++c) top[c] = std::max(top[c], static_cast<std::uint32_t>(row[c]));
+    const bool groupGoesOn = r + 1 < rowCount && rule(r + 1)[0] == row[0] && row[1] != row[0] &&
+                             row[2] != row[0] && row[3] != row[0];
+    end = groupGoesOn ? end : static_cast<std::uint16_t>(r + 1);
+    groupEnd[r] = end;
+  }
+  if (*std::max_element(top.begin(), top.end()) >= s.patternCount.size()) {
+    throw Fault("exchange code outside the pattern counts");
   }
   Count* count = s.patternCount.data();
 

@@ -9,10 +9,7 @@ CalcState::CalcState(const Variant& variant)
 
 void CalcState::clear() {
   DayName.fill(std::string());
-  const long rows = static_cast<long>(exchangeTable.size());
-  for (auto* row = exchangeTable.range(0, rows); row != exchangeTable.data() + rows; ++row) {
-    row->fill(0);
-  }
+  exchangeTable.fill(CheckedArray<Count, 5>());
   enteredRuns.fill(0);
   workRuns.fill(0);
   extrasByDay.fill(0);
