@@ -31,6 +31,8 @@ std::vector<console::Key> operator+(std::vector<console::Key> a,
   return a;
 }
 
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
 class Field : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(Field, KeysGiveTheValueAndTheShownText) {

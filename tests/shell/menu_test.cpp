@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "engine4/calculate.h"
 #include "screen_check.h"
 #include "shell/calc_state.h"
@@ -14,6 +17,11 @@ struct MenuCase {
   console::Key key;
   MenuChoice choice;
 };
+
+void PrintTo(const MenuCase& c, std::ostream* os) {
+  *os << (c.mode == MenuMode::Results ? "results" : "error") << " menu, key " << int{c.key.ch}
+      << "/" << int{c.key.code};
+}
 
 class Menu : public testing::TestWithParam<MenuCase> {};
 
@@ -48,21 +56,25 @@ using console::extendedKey;
 constexpr MenuMode R = MenuMode::Results;
 constexpr MenuMode E = MenuMode::Error;
 
-INSTANTIATE_TEST_SUITE_P(BothModes, Menu,
-                         testing::Values(MenuCase{R, charKey('R'), MenuChoice::RunAgain},
-                                         MenuCase{R, charKey('r'), MenuChoice::RunAgain},
-                                         MenuCase{R, charKey('P'), MenuChoice::Print},
-                                         MenuCase{R, charKey('p'), MenuChoice::Print},
-                                         MenuCase{R, charKey('q'), MenuChoice::End},
-                                         MenuCase{R, charKey(13), MenuChoice::End},
-                                         MenuCase{R, charKey(27), MenuChoice::End},
-                                         MenuCase{R, charKey('5'), MenuChoice::End},
-                                         MenuCase{R, extendedKey('R'), MenuChoice::End},
-                                         MenuCase{E, charKey('R'), MenuChoice::RunAgain},
-                                         MenuCase{E, charKey('r'), MenuChoice::RunAgain},
-                                         MenuCase{E, charKey('P'), MenuChoice::End},
-                                         MenuCase{E, charKey('p'), MenuChoice::End},
-                                         MenuCase{E, extendedKey(72), MenuChoice::End}));
+INSTANTIATE_TEST_SUITE_P(
+    BothModes, Menu,
+    testing::Values(
+        MenuCase{R, charKey('R'), MenuChoice::RunAgain},
+        MenuCase{R, charKey('r'), MenuChoice::RunAgain},
+        MenuCase{R, charKey('P'), MenuChoice::Print}, MenuCase{R, charKey('p'), MenuChoice::Print},
+        MenuCase{R, charKey('q'), MenuChoice::End}, MenuCase{R, charKey(13), MenuChoice::End},
+        MenuCase{R, charKey(27), MenuChoice::End}, MenuCase{R, charKey('5'), MenuChoice::End},
+        MenuCase{R, extendedKey('R'), MenuChoice::End},
+        MenuCase{E, charKey('R'), MenuChoice::RunAgain},
+        MenuCase{E, charKey('r'), MenuChoice::RunAgain}, MenuCase{E, charKey('P'), MenuChoice::End},
+        MenuCase{E, charKey('p'), MenuChoice::End}, MenuCase{E, extendedKey(72), MenuChoice::End}),
+    [](const testing::TestParamInfo<MenuCase>& info) {
+      const console::Key key = info.param.key;
+      const std::string name = key.extended()         ? "Extended" + std::to_string(key.code)
+                               : std::isalnum(key.ch) ? std::string(1, static_cast<char>(key.ch))
+                                                      : "Char" + std::to_string(key.ch);
+      return (info.param.mode == MenuMode::Results ? "Results_" : "Error_") + name;
+    });
 
 TEST(Menu, PrintShowsTheSameMenuAgainAndPrintsTheSamePage) {
   console::MemoryConsole console;
