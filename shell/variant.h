@@ -24,7 +24,6 @@ struct Variant {
   std::string_view runsLabel;
   std::string_view firstSplitLabel;
   std::string_view secondSplitLabel;
-  int patternDays;     // days off in a pattern as shown: 3 or 2
   int patternColumn2;  // column of the second column of the pattern list
   std::string_view reportTitle;
   void (*calculate)(CalcState&);  // the engine of the variant

@@ -24,7 +24,6 @@ const Variant& rotaplan4Variant() {
       .runsLabel = "Total 4-day runs:",
       .firstSplitLabel = "2-1 split days off:",
       .secondSplitLabel = "1-1-1 split days off:",
-      .patternDays = engine4::offDaysPerRun,
       .patternColumn2 = 42,
       .reportTitle = "Restwise For 4-Day Weeks : Version 1.0",
       .calculate = &engine4::calculate,

@@ -24,7 +24,6 @@ const Variant& rotaplan5Variant() {
       .runsLabel = "Total 5-day runs:",
       .firstSplitLabel = "Split days off:",
       .secondSplitLabel = "Split weekdays off:",
-      .patternDays = engine5::offDaysPerRun,
       .patternColumn2 = 39,
       .reportTitle = "Restwise For 5-Day Weeks : Version 1.0",
       .calculate = &engine5::calculate,
