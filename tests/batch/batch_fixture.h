@@ -11,6 +11,7 @@
 #include "shell/calc_state.h"
 #include "shell/variant.h"
 #include "shell/variants.h"
+#include "support/week.h"
 
 inline const Variant& variantOf(int workDaysPerRun) {
   return workDaysPerRun == 4 ? rotaplan4Variant() : rotaplan5Variant();
@@ -25,24 +26,6 @@ inline std::array<Count, 7> offByDayOf(const CalcState& s) {
 // Runs with split days off after the exchanges, and of those the second class.
 inline Count exchangeSplitRuns(const CalcState& s, const Variant& v) {
   return v.offDaysPerRun == 3 ? s.splitCount1 + s.splitCount2 : s.splitCount1;
-}
-
-// Weeks within the weekly limit, of a few shapes: small depots, large ones,
-// days without work, and weeks up to the limit.
-inline Week generatedWeek(std::mt19937& rng, Count weeklyLimit) {
-  for (;;) {
-    Week w{};
-    const unsigned kind = rng() % 4;
-    const Count top = kind == 0 ? 12 : kind == 1 ? 300 : kind == 2 ? 60 : weeklyLimit / 7;
-    std::uniform_int_distribution<Count> day(0, top);
-    Count total = 0;
-    for (Count& n : w) {
-      n = day(rng);
-      if (kind == 2 && rng() % 3 == 0) n = 0;
-      total += n;
-    }
-    if (total <= weeklyLimit) return w;
-  }
 }
 
 // The parts of a text between separators; a separator at the end adds none.

@@ -7,34 +7,6 @@
 
 namespace {
 
-// Weeks within the limits, from a few shapes: even days, very uneven days,
-// days with no work, and weeks close to the weekly limit.
-Week generatedWeek(std::mt19937& rng, Count weeklyLimit) {
-  std::uniform_int_distribution<int> shape(0, 3);
-  for (;;) {
-    Week w{};
-    const int kind = shape(rng);
-    const Count top = kind == 0 ? 20 : kind == 1 ? 400 : 9999;
-    std::uniform_int_distribution<Count> day(0, top);
-    Count total = 0;
-    for (Count& n : w) {
-      n = day(rng);
-      if (kind == 2 && rng() % 3 == 0) n = 0;
-      total += n;
-    }
-    if (kind == 3 && total > 0) {  // scale near the limit
-      Count scaled = 0;
-      for (Count& n : w) {
-        n = static_cast<Count>(static_cast<long long>(n) * weeklyLimit / total);
-        if (n > 9999) n = 9999;
-        scaled += n;
-      }
-      total = scaled;
-    }
-    if (total <= weeklyLimit) return w;
-  }
-}
-
 bool holdsDay(int code, int day) {
   for (; code > 0; code /= 10) {
     if (code % 10 == day) return true;

@@ -5,27 +5,10 @@
 #include <string>
 
 #include "console/screen.h"
-#include "shell/builtin_tables.h"
 #include "shell/calc_state.h"
 #include "shell/variant.h"
 #include "shell/variants.h"
-
-using Week = std::array<Count, 7>;
-
-// A cleared state with the day names and exchange rows of the variant, as at
-// the start of a pass.
-inline void startPass(CalcState& s, const Variant& v) {
-  s.clear();
-  loadBuiltInTables(s, v);
-}
-
-// A pass as the shell runs it: the week typed in, then the engine.
-inline void computeWeek(CalcState& s, const Variant& v, const Week& week) {
-  startPass(s, v);
-  for (int d = 1; d <= 7; ++d) s.enterDay(d, week[d - 1]);
-  s.workTotal = s.weeklyRuns;
-  v.calculate(s);
-}
+#include "support/week.h"
 
 // A screen in which every cell but row 25, column 80 (writing there would
 // scroll) holds a marker character in marker colours; the colours in force are
