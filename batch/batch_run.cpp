@@ -17,8 +17,9 @@
 #include "batch/pattern_names.h"
 #include "batch/report_format.h"
 #include "batch/week_calculator.h"
-#include "shell/fault.h"
-#include "shell/variants.h"
+#include "core/fault.h"
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/pattern_codes.h"
-#include "shell/fault.h"
+#include "core/fault.h"
+#include "core/pattern_codes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/count.h"
+#include "core/count.h"
 
 // The best days-off patterns for given days-off counts: the assignment of
 // patterns to runs with the fewest split runs, and among those the fewest runs

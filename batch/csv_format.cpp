@@ -1,7 +1,7 @@
 #include "batch/csv_format.h"
 
 #include "batch/number_text.h"
-#include "shell/calc_state.h"
+#include "core/calc_state.h"
 
 void appendCsvHeader(std::string& out, const CalcState& state, const PatternNames& names,
                      bool withBest) {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "batch/number_text.h"
-#include "shell/calc_state.h"
+#include "core/calc_state.h"
 
 namespace {
 

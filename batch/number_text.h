@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "shell/count.h"
+#include "core/count.h"
 
 // Appends a count in plain decimal digits, the same on every locale.
 inline void appendNumber(std::string& out, Count value) {

@@ -1,8 +1,8 @@
 #include "batch/pattern_names.h"
 
-#include "batch/pattern_codes.h"
+#include "core/pattern_codes.h"
+#include "core/variant.h"
 #include "output/count_form.h"
-#include "shell/variant.h"
 
 PatternNames patternNames(const CalcState& state, const Variant& variant) {
   PatternNames names{pattern_codes::all(variant.offDaysPerRun), {}};

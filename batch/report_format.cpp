@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/variant.h"
 #include "output/count_form.h"
 #include "output/makers_notice.h"
 #include "output/report.h"
-#include "shell/variant.h"
 
 namespace {
 

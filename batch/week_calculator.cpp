@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/builtin_tables.h"
+#include "core/builtin_tables.h"
 
 WeekCalculator::WeekCalculator(const Variant& variant)
     : variant_(variant),
@@ -25,8 +25,7 @@ const CalcState& WeekCalculator::calculate(const Week& week) {
   s.DayName = tables_->DayName;
   s.exchangeTable = tables_->exchangeTable;
   s.builtInPosition = tables_->builtInPosition;
-  for (int d = 1; d <= 7; ++d) s.enterDay(d, week[d - 1]);
-  s.workTotal = s.weeklyRuns;
+  enterWeek(s, week);
   variant_.calculate(s);
   return s;
 }

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "batch/week_line.h"
-#include "shell/calc_state.h"
-#include "shell/variant.h"
+#include "core/calc_state.h"
+#include "core/variant.h"
 
 // Works out weeks one after another with the engine of a variant, through the
 // same steps as a pass of the interactive program: the state cleared, the

@@ -5,10 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/count.h"
-
-// The runs needed on each day, Mo..Su.
-using Week = std::array<Count, 7>;
+#include "core/count.h"
+#include "core/week.h"
 
 // A line or week that cannot be worked out; what() says why.
 class BadWeek : public std::runtime_error {

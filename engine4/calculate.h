@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "shell/calc_state.h"
-#include "shell/count.h"
+#include "core/calc_state.h"
+#include "core/count.h"
 
 // The 4-day engine: runs of 4 work days and 3 days off.
 namespace engine4 {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "shell/calc_state.h"
-#include "shell/count.h"
+#include "core/calc_state.h"
+#include "core/count.h"
 
 // The 5-day engine: runs of 5 work days and 2 days off.
 namespace engine5 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "shell/fault.h"
+#include "core/fault.h"
 
 namespace engine_steps {
 

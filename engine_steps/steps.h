@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "shell/calc_state.h"
-#include "shell/count.h"
+#include "core/calc_state.h"
+#include "core/count.h"
 
 // The steps that both engines run with their own constants: sizing the runs
 // and extras, laying out the days off, and the exchange sweeps.

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "shell/calc_state.h"
-#include "shell/variant.h"
+#include "core/calc_state.h"
+#include "core/variant.h"
 
 std::string countForm(Count value) {
   // Widened first, so that the magnitude of the most negative value is exact.

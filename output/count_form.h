@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/count.h"
+#include "core/count.h"
 
 struct CalcState;
 struct Variant;

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "core/calc_state.h"
+#include "core/variant.h"
 #include "output/count_form.h"
 #include "output/makers_notice.h"
-#include "shell/calc_state.h"
-#include "shell/variant.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/calc_state.h"
+#include "core/variant.h"
 #include "output/count_form.h"
-#include "shell/calc_state.h"
-#include "shell/variant.h"
 
 namespace {
 

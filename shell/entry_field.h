@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "shell/count.h"
+#include "core/count.h"
 
 // Reads one day's count: up to four digits in a five-cell field at (row, col)
 // with a block cursor, edited with Backspace and finished with Enter. Keys

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/calc_state.h"
+#include "core/variant.h"
+#include "output/day_place.h"
 #include "output/makers_notice.h"
-#include "shell/calc_state.h"
-#include "shell/day_place.h"
-#include "shell/variant.h"
 
 namespace {
 

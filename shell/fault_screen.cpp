@@ -1,6 +1,6 @@
 #include "shell/fault_screen.h"
 
-#include "shell/calc_state.h"
+#include "core/calc_state.h"
 
 void showFaultScreen(console::Console& console, CalcState& state) {
   console::Screen& screen = console.screen();

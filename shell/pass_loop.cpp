@@ -2,14 +2,14 @@
 
 #include <exception>
 
+#include "core/builtin_tables.h"
+#include "core/calc_state.h"
+#include "core/variant.h"
 #include "output/print_report.h"
 #include "output/results_screen.h"
-#include "shell/builtin_tables.h"
-#include "shell/calc_state.h"
 #include "shell/entry_screen.h"
 #include "shell/fault_screen.h"
 #include "shell/run_again_menu.h"
-#include "shell/variant.h"
 #include "shell/week_check.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/calc_state.h"
+#include "core/calc_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "shell/week_check.h"
 
-#include "shell/calc_state.h"
-#include "shell/day_place.h"
+#include "core/calc_state.h"
+#include "core/variant.h"
+#include "output/day_place.h"
 #include "shell/entry_field.h"
-#include "shell/variant.h"
 
 WeekOutcome collectWeek(console::Console& console, CalcState& state, const Variant& variant) {
   console::Screen& screen = console.screen();

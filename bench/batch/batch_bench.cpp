@@ -12,7 +12,8 @@
 #include <string>
 
 #include "batch/batch_run.h"
-#include "shell/variants.h"
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 
 namespace {
 

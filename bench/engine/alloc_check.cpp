@@ -9,7 +9,8 @@
 
 #include "bench/engine/bench_weeks.h"
 #include "bench/engine/week_runner.h"
-#include "shell/variants.h"
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 
 namespace {
 long allocations = 0;

@@ -35,8 +35,9 @@
 #include "bench/engine/bench_weeks.h"
 #include "bench/engine/ready_rows_exchange.h"
 #include "bench/engine/week_runner.h"
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 #include "engine_steps/steps.h"
-#include "shell/variants.h"
 
 namespace {
 

@@ -41,7 +41,8 @@
 #include <vector>
 
 #include "bench/engine/week_runner.h"
-#include "shell/variants.h"
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 
 namespace {
 

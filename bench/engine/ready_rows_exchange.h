@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/calc_state.h"
+#include "core/calc_state.h"
 
 namespace engine_bench {
 

@@ -1,7 +1,8 @@
 #include "bench/engine/week_runner.h"
 
+#include "core/builtin_tables.h"
+#include "core/week.h"
 #include "engine_steps/steps.h"
-#include "shell/builtin_tables.h"
 
 namespace engine_bench {
 namespace {
@@ -97,10 +98,8 @@ int WeekRunner::daysWithExtras() const {
 bool matchesFreshState(WeekRunner& runner, const Week& week) {
   const Variant& v = runner.variant();
   CalcState fresh(v);
-  fresh.clear();
-  loadBuiltInTables(fresh, v);
-  for (int d = 1; d <= 7; ++d) fresh.enterDay(d, week[d - 1]);
-  fresh.workTotal = fresh.weeklyRuns;
+  startPass(fresh, v);
+  enterWeek(fresh, week);
   v.calculate(fresh);
 
   runner.reset(week);

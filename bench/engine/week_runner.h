@@ -3,14 +3,14 @@
 #include <array>
 #include <vector>
 
-#include "shell/calc_state.h"
-#include "shell/count.h"
-#include "shell/variant.h"
+#include "core/calc_state.h"
+#include "core/count.h"
+#include "core/variant.h"
+#include "core/week.h"
 
 namespace engine_bench {
 
-// Typed counts Mo..Su.
-using Week = std::array<Count, 7>;
+using ::Week;
 
 // True when every day is 0..9999 and the week's total is within the variant's
 // weekly limit, as the shell accepts it.

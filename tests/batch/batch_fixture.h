@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "batch/pattern_codes.h"
 #include "batch/week_line.h"
-#include "shell/calc_state.h"
-#include "shell/variant.h"
-#include "shell/variants.h"
+#include "core/calc_state.h"
+#include "core/pattern_codes.h"
+#include "core/variant.h"
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 #include "support/week.h"
 
 inline const Variant& variantOf(int workDaysPerRun) {

@@ -10,7 +10,7 @@
 
 #include "batch/week_calculator.h"
 #include "batch_fixture.h"
-#include "shell/fault.h"
+#include "core/fault.h"
 
 namespace {
 

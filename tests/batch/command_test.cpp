@@ -9,7 +9,6 @@
 #include "batch_fixture.h"
 #include "output/count_form.h"
 #include "run_rotaplan.h"
-#include "shell/builtin_tables.h"
 
 namespace {
 
@@ -17,13 +16,7 @@ using Patterns = std::map<std::string, Count>;
 
 // A week worked out as the interactive program does it.
 struct Worked {
-  explicit Worked(const Variant& v, const Week& week) : state(v) {
-    state.clear();
-    loadBuiltInTables(state, v);
-    for (int d = 1; d <= 7; ++d) state.enterDay(d, week[d - 1]);
-    state.workTotal = state.weeklyRuns;
-    v.calculate(state);
-  }
+  explicit Worked(const Variant& v, const Week& week) : state(v) { computeWeek(state, v, week); }
   CalcState state;
 };
 

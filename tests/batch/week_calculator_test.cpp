@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "batch_fixture.h"
-#include "shell/builtin_tables.h"
 
 namespace {
 
@@ -19,11 +18,7 @@ TEST_P(WeekCalculatorTest, GivesTheStateOfAFreshPass) {
   for (int i = 0; i < 300; ++i) {
     const Week week = generatedWeek(rng, v.weeklyLimit);
     const CalcState& s = calc.calculate(week);
-    pass.clear();
-    loadBuiltInTables(pass, v);
-    for (int d = 1; d <= 7; ++d) pass.enterDay(d, week[d - 1]);
-    pass.workTotal = pass.weeklyRuns;
-    v.calculate(pass);
+    computeWeek(pass, v, week);
 
     const std::string where = testing::PrintToString(week);
     for (int d = 0; d <= 10; ++d) {

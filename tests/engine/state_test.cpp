@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/fault.h"
+#include "core/fault.h"
 #include "week.h"
 
 namespace {

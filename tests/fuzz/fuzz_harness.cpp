@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.h"
+#include "core/variant.h"
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 #include "shell/pass_loop.h"
-#include "shell/variant.h"
-#include "shell/variants.h"
+#include "support/memory_console.h"
 
 namespace fuzz {
 namespace {

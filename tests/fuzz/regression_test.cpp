@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "shell/builtin_tables.h"
-#include "shell/calc_state.h"
+#include "core/builtin_tables.h"
+#include "core/calc_state.h"
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 #include "shell/entry_screen.h"
-#include "shell/variants.h"
 #include "tests/fuzz/fuzz_harness.h"
 
 namespace {

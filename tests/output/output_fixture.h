@@ -5,9 +5,10 @@
 #include <string>
 
 #include "console/screen.h"
-#include "shell/calc_state.h"
-#include "shell/variant.h"
-#include "shell/variants.h"
+#include "core/calc_state.h"
+#include "core/variant.h"
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 #include "support/week.h"
 
 // A screen in which every cell but row 25, column 80 (writing there would

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/memory_console.h"
 #include "output/report.h"
 #include "output_fixture.h"
+#include "support/memory_console.h"
 
 namespace {
 

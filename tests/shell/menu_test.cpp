@@ -3,12 +3,13 @@
 #include <cctype>
 #include <string>
 
+#include "core/calc_state.h"
+#include "core/fault.h"
 #include "engine4/calculate.h"
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 #include "screen_check.h"
-#include "shell/calc_state.h"
-#include "shell/fault.h"
 #include "shell/run_again_menu.h"
-#include "shell/variants.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 #include <array>
 #include <string>
 
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 #include "output/makers_notice.h"
 #include "screen_check.h"
 #include "shell/entry_screen.h"
-#include "shell/variants.h"
 
 namespace {
 

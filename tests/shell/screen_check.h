@@ -7,10 +7,10 @@
 #include <string_view>
 #include <utility>
 
-#include "console/memory_console.h"
 #include "console/screen.h"
+#include "core/variant.h"
 #include "shell/pass_loop.h"
-#include "shell/variant.h"
+#include "support/memory_console.h"
 
 // The code page 437 bytes of the few non-ASCII characters the screens use,
 // written in the tests as UTF-8 for reading.

@@ -3,32 +3,25 @@
 #include <array>
 #include <random>
 
-#include "shell/builtin_tables.h"
-#include "shell/calc_state.h"
-#include "shell/variant.h"
-#include "shell/variants.h"
+#include "core/builtin_tables.h"
+#include "core/calc_state.h"
+#include "core/variant.h"
+#include "core/week.h"
+#include "engine4/variant.h"
+#include "engine5/variant.h"
 
 // Helpers the tests of several subsystems share: a week as typed, the state
 // the shell hands to the engine, and generated weeks within the limits.
-using Week = std::array<Count, 7>;
 
 inline Week uniformWeek(Count n) {
   return {n, n, n, n, n, n, n};
-}
-
-// A cleared state with the day names and exchange rows of the variant, as at
-// the start of a pass.
-inline void startPass(CalcState& s, const Variant& v) {
-  s.clear();
-  loadBuiltInTables(s, v);
 }
 
 // The start of a pass with the week typed in, as the shell hands it to the
 // engine.
 inline void enterWeek(CalcState& s, const Variant& v, const Week& week) {
   startPass(s, v);
-  for (int d = 1; d <= 7; ++d) s.enterDay(d, week[d - 1]);
-  s.workTotal = s.weeklyRuns;
+  enterWeek(s, week);
 }
 
 // A pass as the shell runs it: the week typed in, then the engine.

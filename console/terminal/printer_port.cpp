@@ -1,0 +1,129 @@
+#include "console/terminal/printer_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/terminal/signal_flags.h"
+
+namespace console {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// While a write waits, the clock interrupts it at least this often, so that
+// Ctrl-C and the time-out are seen even if their signal came just before the
+// write began.
+constexpr std::chrono::milliseconds kTick{200};
+
+void armClock(std::chrono::milliseconds first) {
+  itimerval timer{};
+  const auto toTimeval = [](std::chrono::milliseconds ms) {
+    timeval tv{};
+    tv.tv_sec = static_cast<time_t>(ms.count() / 1000);
+    tv.tv_usec = static_cast<suseconds_t>((ms.count() % 1000) * 1000);
+    return tv;
+  };
+  timer.it_value = toTimeval(std::max(first, std::chrono::milliseconds(1)));
+  timer.it_interval = toTimeval(kTick);
+  ::setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+void stopClock() {
+  itimerval timer{};
+  ::setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+std::string describe(const std::string& what, int err) {
+  return what + ": " + std::strerror(err);
+}
+
+}  // namespace
+
+PrinterPort::PrinterPort(std::string path, std::chrono::milliseconds timeout,
+                         std::function<void()> onInterrupt)
+    : path_(std::move(path)), timeout_(timeout), onInterrupt_(std::move(onInterrupt)) {
+  signal_flags::catchPrinterSignals();
+}
+
+PrinterPort::~PrinterPort() {
+  close();
+}
+
+void PrinterPort::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void PrinterPort::fail(const std::string& what) {
+  close();
+  throw PrinterFault(what);
+}
+
+void PrinterPort::open() {
+  // Opened without waiting (a FIFO without a reader fails at once), then the
+  // writes wait.
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) fail(describe("printer " + path_ + " not reachable", errno));
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    const int err = errno;
+    ::close(fd);
+    fail(describe("printer " + path_ + " not usable", err));
+  }
+  fd_ = fd;
+}
+
+void PrinterPort::printLine(std::string_view cp437) {
+  if (signal_flags::takeBreak()) {
+    close();
+    throw BreakRequested{};
+  }
+  if (fd_ < 0) open();
+
+  std::string line(cp437);
+  line += "\r\n";
+  std::size_t sent = 0;
+  Clock::time_point deadline = Clock::now() + timeout_;
+  while (sent < line.size()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) fail("printer " + path_ + " took nothing for too long");
+    armClock(std::min(left, kTick));
+    const ssize_t n = ::write(fd_, line.data() + sent, line.size() - sent);
+    const int err = errno;
+    stopClock();
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      deadline = Clock::now() + timeout_;
+    } else if (n < 0 && err != EINTR && err != EAGAIN) {
+      fail(describe("printer " + path_ + " write failed", err));
+    } else if (n < 0 && err == EAGAIN) {  // a device that does not wait by itself
+      pollfd out{fd_, POLLOUT, 0};
+      ::poll(&out, 1, static_cast<int>(kTick.count()));
+    }
+    if (signal_flags::takeBreak()) {
+      close();
+      throw BreakRequested{};
+    }
+    if (n < 0 && err == EINTR && onInterrupt_) {
+      try {
+        onInterrupt_();
+      } catch (...) {
+        close();
+        throw;
+      }
+    }
+  }
+  // The page is out: the printer is let go until the next page, which opens
+  // the path afresh (a file moved away meanwhile is not written any more).
+  if (cp437.find('\f') != std::string_view::npos) close();
+}
+
+}  // namespace console

@@ -1,0 +1,74 @@
+#include "console/terminal/terminal_caps.h"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/terminal/terminal_faults.h"
+
+namespace console::terminal_caps {
+namespace {
+
+bool present(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1) &&
+         *capability != '\0';
+}
+
+// Writes straight to the terminal, past any buffer.
+void writeOut(const char* text) {
+  for (std::size_t left = std::strlen(text); left > 0;) {
+    const ssize_t n = ::write(STDOUT_FILENO, text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+void requireCursorAddressing() {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    throw TerminalUnusable("TERM is not set, so the terminal cannot be used");
+  }
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+    throw TerminalUnusable(std::string("the terminal type \"") + type + "\" is not known");
+  }
+  const bool addressable = present(tigetstr("cup"));
+  del_curterm(cur_term);
+  if (!addressable) {
+    throw TerminalUnusable(std::string("the terminal type \"") + type +
+                           "\" cannot place the cursor; run the program in a full-screen "
+                           "terminal of at least 80 x 25");
+  }
+}
+
+void leaveAlternateScreen() {
+  const char* leave = tigetstr("rmcup");
+  if (present(leave)) writeOut(leave);
+}
+
+std::string backspaceSequence() {
+  const char* sequence = tigetstr("kbs");
+  if (!present(sequence) || sequence[0] != '\x1b') return {};
+  return sequence;
+}
+
+bool hasLineDrawing() {
+  return present(tigetstr("acsc"));
+}
+
+void placeCursor(int row, int col) {
+  const char* move = tigetstr("cup");
+  if (!present(move)) return;
+  const char* sequence = tiparm(move, row - 1, col - 1);
+  if (sequence != nullptr) writeOut(sequence);
+}
+
+}  // namespace console::terminal_caps

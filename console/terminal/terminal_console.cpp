@@ -1,0 +1,290 @@
+#include "console/terminal/terminal_console.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "console/terminal/cp437.h"
+#include "console/terminal/signal_flags.h"
+#include "console/terminal/terminal_caps.h"
+
+namespace console {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int millisecondsUntil(Clock::time_point when) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+bool localeIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(const std::string& printerPath)
+    : printer_(printerPath, PrinterPort::kTimeout, [this] { answerSignals(); }) {
+  std::setlocale(LC_CTYPE, "");
+  utf8_ = localeIsUtf8();
+  terminal_caps::requireCursorAddressing();
+
+  // Before the library starts, so that it leaves these signals to us.
+  signal_flags::catchTerminalSignals();
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    signal_flags::releaseSignals();
+    throw TerminalUnusable("the terminal could not be started");
+  }
+  cbreak();  // keys one by one; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  // The keys are read and decoded here, not by the library; it must not hold
+  // back output while keys are waiting either.
+  keypad(stdscr, FALSE);
+  typeahead(-1);
+  set_escdelay(static_cast<int>(kEscapeDelay.count()));
+  decoder_ = KeyDecoder(utf8_, terminal_caps::backspaceSequence());
+  lineDrawing_ = terminal_caps::hasLineDrawing();
+
+  if (has_colors() && start_color() == OK) {
+    colourMode_ = chooseColourMode(COLORS, COLOR_PAIRS);
+    pairs_ = COLOR_PAIRS;
+    // Pair 0 is the terminal's own colours, which every update ends with;
+    // only where the 64 pairs are all needed is it taken as white on black.
+    if (colourMode_ == ColourMode::EightBold && pairs_ <= 64) {
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    } else {
+      use_default_colors();
+    }
+    if (colourMode_ != ColourMode::Monochrome) {
+      for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < 16; ++fg) {
+          const CellStyle style = cellStyle(fg, bg, colourMode_, pairs_);
+          if (style.pair != 0) init_pair(style.pair, style.fg, style.bg);
+        }
+      }
+    }
+  }
+  cursorHidden_ = curs_set(0) != ERR;
+  leaveok(stdscr, cursorHidden_ ? TRUE : FALSE);
+  fitToTerminal();
+  enterMainScreen();
+}
+
+void TerminalConsole::enterMainScreen() {
+  wnoutrefresh(stdscr);
+  doupdate();  // the library's start (or resume) has gone out
+  terminal_caps::leaveAlternateScreen();
+  repaint();
+}
+
+TerminalConsole::~TerminalConsole() {
+  restore(screen().cursorRow(), screen().cursorCol());
+}
+
+void TerminalConsole::restore(int row, int col) {
+  if (restored_) return;
+  show();
+  if (tooSmall_) {
+    werase(stdscr);
+    wnoutrefresh(stdscr);
+    doupdate();
+    row = 1;
+    col = 1;
+  }
+  endwin();
+  restored_ = true;
+  terminal_caps::placeCursor(std::min(row, LINES), std::min(col, COLS));
+  if (row > LINES) {  // below the last row: the terminal scrolls up one row
+    [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, "\n", 1);
+  }
+  signal_flags::releaseSignals();
+}
+
+void TerminalConsole::fitToTerminal() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+}
+
+void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
+  const CellStyle style = cellStyle(cell.fg, cell.bg, colourMode_, pairs_);
+  const attr_t attrs = (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
+  if (utf8_) {
+    const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+    cchar_t wide{};
+    setcchar(&wide, text, attrs, static_cast<short>(style.pair), nullptr);
+    mvwadd_wch(stdscr, row - 1, col - 1, &wide);
+  } else {
+    const PlainGlyph glyph = cp437ToPlain(cell.ch);
+    const chtype ch = glyph.lineDrawing != 0 && lineDrawing_
+                          ? NCURSES_ACS(glyph.lineDrawing)
+                          : static_cast<chtype>(static_cast<unsigned char>(glyph.ascii));
+    mvwaddch(stdscr, row - 1, col - 1, ch | attrs | COLOR_PAIR(style.pair));
+  }
+}
+
+void TerminalConsole::repaint() {
+  const Screen& model = screen();
+  tooSmall_ = LINES < Screen::kRows || COLS < Screen::kCols;
+  wattrset(stdscr, A_NORMAL);
+  werase(stdscr);
+  if (tooSmall_) {
+    const std::string lines[] = {
+        "Please make the terminal", "at least 80 x 25.",
+        "(It is " + std::to_string(COLS) + " x " + std::to_string(LINES) + " now.)"};
+    int row = 0;
+    for (const std::string& line : lines) {
+      if (row < LINES) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
+    }
+  } else {
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      for (int col = 1; col <= Screen::kCols; ++col) {
+        const Cell& cell = model.at(row, col);
+        drawCell(row, col, cell);
+        shown_[(row - 1) * Screen::kCols + (col - 1)] = cell;
+      }
+    }
+    shownVersion_ = model.version();
+    shownCursorRow_ = model.cursorRow();
+    shownCursorCol_ = model.cursorCol();
+    if (!cursorHidden_) wmove(stdscr, shownCursorRow_ - 1, shownCursorCol_ - 1);
+  }
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalConsole::show() {
+  if (restored_ || tooSmall_) return;
+  const Screen& model = screen();
+  const bool cursorMoved = !cursorHidden_ && (model.cursorRow() != shownCursorRow_ ||
+                                              model.cursorCol() != shownCursorCol_);
+  if (model.version() == shownVersion_ && !cursorMoved) return;
+  bool changed = false;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int col = 1; col <= Screen::kCols; ++col) {
+      const Cell& cell = model.at(row, col);
+      Cell& shown = shown_[(row - 1) * Screen::kCols + (col - 1)];
+      if (cell == shown) continue;
+      drawCell(row, col, cell);
+      shown = cell;
+      changed = true;
+    }
+  }
+  shownVersion_ = model.version();
+  if (!cursorHidden_) {
+    shownCursorRow_ = model.cursorRow();
+    shownCursorCol_ = model.cursorCol();
+    wmove(stdscr, shownCursorRow_ - 1, shownCursorCol_ - 1);
+    changed = true;
+  }
+  if (changed) {
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+}
+
+void TerminalConsole::beep() {
+  ::beep();
+}
+
+std::optional<Key> TerminalConsole::pollKey() {
+  show();
+  return readKey(kPollWait);
+}
+
+Key TerminalConsole::waitKey() {
+  show();
+  for (;;) {
+    if (const std::optional<Key> key = readKey(std::nullopt)) return *key;
+  }
+}
+
+void TerminalConsole::answerSignals() {
+  if (const int sig = signal_flags::endingSignal()) throw TerminalGone{128 + sig};
+  if (signal_flags::takeBreak()) throw BreakRequested{};
+  if (signal_flags::takeSuspend()) suspend();
+  const bool continued = signal_flags::takeContinue();
+  if (signal_flags::takeResize() || continued) {
+    fitToTerminal();
+    repaint();
+  }
+}
+
+void TerminalConsole::suspend() {
+  endwin();
+  signal_flags::stopHere();
+  // Going on: the size may have changed meanwhile, and the terminal shows
+  // whatever the shell left on it.
+  signal_flags::takeContinue();
+  fitToTerminal();
+  enterMainScreen();
+}
+
+std::optional<Key> TerminalConsole::takeKey() {
+  while (const std::optional<Key> key = decoder_.next()) {
+    if (*key == charKey(12)) {  // Ctrl-L
+      repaint();
+      continue;
+    }
+    return key;
+  }
+  return std::nullopt;
+}
+
+std::optional<Key> TerminalConsole::readKey(std::optional<std::chrono::milliseconds> wait) {
+  const Clock::time_point end = Clock::now() + wait.value_or(std::chrono::milliseconds(0));
+  Clock::time_point escapeEnd = Clock::now();
+  for (;;) {
+    answerSignals();
+    if (std::optional<Key> key = takeKey()) return key;
+
+    int timeout = -1;
+    if (decoder_.holding()) {
+      if (Clock::now() >= escapeEnd) {
+        decoder_.expire();
+        continue;
+      }
+      timeout = millisecondsUntil(escapeEnd);
+    } else if (wait) {
+      if (Clock::now() >= end) return std::nullopt;
+      timeout = std::max(1, millisecondsUntil(end));
+    }
+
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_flags::wakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      throw TerminalGone{1};
+    }
+    if (fds[1].revents != 0) signal_flags::drain();
+    if ((fds[0].revents & POLLIN) != 0) {
+      char bytes[256];
+      const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+      if (n > 0) {
+        decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+        if (decoder_.holding()) escapeEnd = Clock::now() + kEscapeDelay;
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        throw TerminalGone{1};  // the terminal is closed
+      }
+    } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      throw TerminalGone{1};
+    }
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,57 @@
+#include "core/builtin_tables.h"
+
+#include <string>
+
+#include "core/calc_state.h"
+#include "core/fault.h"
+#include "core/variant.h"
+
+namespace {
+
+// The built-in text is the day-name line, a line end, and the exchange rows.
+// Positions run over that whole text; items are separated by commas or line
+// ends, and blanks before an item are skipped.
+class BuiltInReader {
+ public:
+  BuiltInReader(std::string_view rows, std::size_t& position) : rows_(rows), pos_(position) {}
+
+  std::string nextItem() {
+    while (pos_ < length() && at(pos_) == ' ') ++pos_;
+    if (pos_ >= length()) throw Fault("out of built-in items");
+    std::string item;
+    while (pos_ < length() && at(pos_) != ',' && at(pos_) != '\n') item += at(pos_++);
+    if (pos_ < length()) ++pos_;  // the separator
+    return item;
+  }
+
+  Count nextNumber() {
+    const std::string item = nextItem();
+    Count value = 0;
+    for (char c : item) {
+      if (c < '0' || c > '9') throw Fault("built-in item is not a number: " + item);
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  }
+
+ private:
+  std::size_t length() const { return kDayNameLine.size() + 1 + rows_.size(); }
+  char at(std::size_t i) const {
+    if (i < kDayNameLine.size()) return kDayNameLine[i];
+    if (i == kDayNameLine.size()) return '\n';
+    return rows_[i - kDayNameLine.size() - 1];
+  }
+
+  std::string_view rows_;
+  std::size_t& pos_;
+};
+
+}  // namespace
+
+void loadBuiltInTables(CalcState& state, const Variant& variant) {
+  BuiltInReader reader(variant.exchangeRows, state.builtInPosition);
+  for (int d = 1; d <= 7; ++d) state.DayName[d] = reader.nextItem();
+  for (int r = 1; r <= variant.exchangeRowCount; ++r) {
+    for (int c = 1; c <= 4; ++c) state.exchangeTable[r][c] = reader.nextNumber();
+  }
+}

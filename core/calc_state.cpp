@@ -1,0 +1,29 @@
+#include "core/calc_state.h"
+
+#include "core/variant.h"
+
+CalcState::CalcState(const Variant& variant)
+    : exchangeTable(variant.exchangeRowCount), patternCount(variant.patternCodeMax) {
+  clear();
+}
+
+void CalcState::clear() {
+  DayName.fill(std::string());
+  exchangeTable.fill(CheckedArray<Count, 5>());
+  enteredRuns.fill(0);
+  workRuns.fill(0);
+  extrasByDay.fill(0);
+  offByDay.fill(0);
+  weeklyRuns = 0;
+  workTotal = 0;
+  runCount = 0;
+  totalExtras = 0;
+  daysOff.dimension(-1);
+  patternCount.fill(0);
+  splitCount1 = 0;
+  splitPercent1 = 0;
+  splitCount2 = 0;
+  splitPercent2 = 0;
+  menuMode = MenuMode::Results;
+  builtInPosition = 0;
+}

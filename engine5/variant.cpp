@@ -1,0 +1,33 @@
+#include "engine5/variant.h"
+
+#include <string>
+
+#include "engine5/calculate.h"
+#include "engine5/exchange_rows.h"
+
+const Variant& rotaplan5Variant() {
+  static const std::string title = [] {
+    std::string t = "  Restwise For 5-Day Weeks \xFE Version 1.0";
+    t.resize(80, ' ');
+    return t;
+  }();
+  static const Variant variant{
+      .workDaysPerRun = engine5::workDaysPerRun,
+      .offDaysPerRun = engine5::offDaysPerRun,
+      .weeklyLimit = engine5::weeklyLimit,
+      .overflowText = "exceed 40959.",
+      .titleText = title,
+      .exchangeRowCount = engine5::exchangeRowCount,
+      .exchangeRows = engine5::exchangeRows,
+      .patternCodeMin = engine5::patternCodeMin,
+      .patternCodeMax = engine5::patternCodeMax,
+      .extrasOrder = engine5::extrasOrder,
+      .runsLabel = "Total 5-day runs:",
+      .firstSplitLabel = "Split days off:",
+      .secondSplitLabel = "Split weekdays off:",
+      .patternColumn2 = 39,
+      .reportTitle = "Restwise For 5-Day Weeks : Version 1.0",
+      .calculate = &engine5::calculate,
+  };
+  return variant;
+}

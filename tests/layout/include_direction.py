@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Dependencies between the directories run one way: every project include of
+a source file names its own directory or one below it. Prints each include that
+breaks the order and exits 1 when there is one.
+
+    include_direction.py SOURCE_ROOT
+"""
+import pathlib
+import re
+import sys
+
+# Each directory and the directories its files may include, besides its own.
+ALLOWED = {
+    "console": set(),
+    "console/terminal": {"console"},
+    "core": {"console"},
+    "engine_steps": {"core", "console"},
+    "engine4": {"engine_steps", "core", "console"},
+    "engine5": {"engine_steps", "core", "console"},
+    "output": {"core", "console"},
+    "shell": {"output", "core", "console"},
+    "batch": {"output", "engine4", "engine5", "engine_steps", "core", "console"},
+    "programs": {"shell", "batch", "output", "engine4", "engine5", "engine_steps", "core",
+                 "console", "console/terminal"},
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def directory_of(path):
+    """The directory of ALLOWED that an include path or a source path lies in."""
+    parts = pathlib.PurePosixPath(path).parts
+    for n in (2, 1):
+        key = "/".join(parts[:n])
+        if len(parts) > n and key in ALLOWED:
+            return key
+    return None
+
+
+def main():
+    root = pathlib.Path(sys.argv[1])
+    broken = []
+    checked = 0
+    for source in sorted(root.rglob("*")):
+        if source.suffix not in (".h", ".cpp") or not source.is_file():
+            continue
+        relative = source.relative_to(root).as_posix()
+        own = directory_of(relative)
+        if own is None:
+            continue  # tests, benchmarks and build trees may include anything
+        checked += 1
+        for included in INCLUDE.findall(source.read_text(encoding="utf-8", errors="replace")):
+            target = directory_of(included)
+            if target is None:
+                broken.append(f"{relative}: includes \"{included}\", which is no project directory")
+            elif target != own and target not in ALLOWED[own]:
+                broken.append(f"{relative}: includes \"{included}\" from {target}, above {own}")
+    for line in broken:
+        print(line)
+    print(f"{checked} files checked, {len(broken)} includes against the order")
+    return 1 if broken or checked == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
