@@ -76,10 +76,10 @@ class Batch {
 
  private:
   void readLine(const std::string& name, long number, std::string_view line) {
-    Week week{};
     try {
-      if (!parseWeekLine(line, week)) return;
-      const CalcState& s = calculator_.calculate(week);
+      const std::optional<Week> week = parseWeekLine(line);
+      if (!week) return;
+      const CalcState& s = calculator_.calculate(*week);
       const BestAssignment* best = nullptr;
       if (options_.best) {
         std::array<Count, 7> off{};

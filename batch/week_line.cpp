@@ -40,11 +40,11 @@ std::string quoted(std::string_view item) {
 
 }  // namespace
 
-bool parseWeekLine(std::string_view line, Week& week) {
+std::optional<Week> parseWeekLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::size_t pos = 0;
   while (pos < line.size() && isBlank(line[pos])) ++pos;
-  if (pos == line.size() || line[pos] == '#') return false;
+  if (pos == line.size() || line[pos] == '#') return std::nullopt;
 
   std::array<std::string_view, 7> items;
   int count = 0;
@@ -67,6 +67,7 @@ bool parseWeekLine(std::string_view line, Week& week) {
   }
   if (commaBefore) throw BadWeek("an empty item after the last comma");
 
+  Week week{};
   const int checked = count < 7 ? count : 7;
   for (int i = 0; i < checked; ++i) {
     Count v = 0;
@@ -82,5 +83,5 @@ bool parseWeekLine(std::string_view line, Week& week) {
                     ", outside 0..9999");
     }
   }
-  return true;
+  return week;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,8 +16,8 @@ class BadWeek : public std::runtime_error {
 };
 
 // Reads one input line: seven whole numbers, Mo to Su, separated by commas,
-// blanks or tabs (at most one comma between two numbers). Gives back false for
-// a blank line or a line whose first non-blank character is '#'. A line end
-// of carriage return is passed over. Any other line that is not seven whole
-// numbers of 0..9999 is a BadWeek.
-bool parseWeekLine(std::string_view line, Week& week);
+// blanks or tabs (at most one comma between two numbers). Gives back no week
+// for a blank line or a line whose first non-blank character is '#'. A line
+// end of carriage return is passed over. Any other line that is not seven
+// whole numbers of 0..9999 is a BadWeek.
+std::optional<Week> parseWeekLine(std::string_view line);

@@ -21,6 +21,13 @@ class Page {
   void blank(int count = 1) {
     for (int i = 0; i < count; ++i) lines_.emplace_back();
   }
+  void textOrBlank(std::string_view t) {
+    if (t.empty()) {
+      blank();
+    } else {
+      text(t);
+    }
+  }
   void separator() { text(std::string(60, '=')); }
   // Blank, separator, blank, the heading, blank: the start of each section.
   void section(std::string_view heading) {
@@ -39,7 +46,8 @@ class Page {
 
 }  // namespace
 
-std::vector<std::string> reportLines(const CalcState& state, const Variant& variant) {
+std::vector<std::string> reportLines(const CalcState& state, const Variant& variant,
+                                     std::span<const std::string> extraSection) {
   Page page;
   page.text(variant.reportTitle);
   page.section("Runs per day:");
@@ -72,13 +80,8 @@ std::vector<std::string> reportLines(const CalcState& state, const Variant& vari
   page.separator();
   page.blank();
 
-  for (const std::string& line : makers_notice::reportLines()) {
-    if (line.empty()) {
-      page.blank();
-    } else {
-      page.text(line);
-    }
-  }
+  for (const std::string& line : extraSection) page.textOrBlank(line);
+  for (const std::string& line : makers_notice::reportLines()) page.textOrBlank(line);
   page.formFeed();
   return page.take();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,8 @@ struct Variant;
 // and the last line is the form feed "\f". With at most nine patterns that
 // have runs and at most five days with extras the page has 59 lines; longer
 // lists push the rest of the page down. Reads the state only, so every call
-// for one pass gives the same page.
-std::vector<std::string> reportLines(const CalcState& state, const Variant& variant);
+// for one pass gives the same page. The lines of extraSection, texts without
+// their tab ("" for a blank line), stand between the results and the maker's
+// notice; the printed report has none.
+std::vector<std::string> reportLines(const CalcState& state, const Variant& variant,
+                                     std::span<const std::string> extraSection = {});

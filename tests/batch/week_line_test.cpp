@@ -14,9 +14,9 @@ struct GoodLine {
 class GoodLines : public testing::TestWithParam<GoodLine> {};
 
 TEST_P(GoodLines, GiveTheSevenCounts) {
-  Week week{};
-  ASSERT_TRUE(parseWeekLine(GetParam().line, week));
-  EXPECT_EQ(week, GetParam().week);
+  const std::optional<Week> week = parseWeekLine(GetParam().line);
+  ASSERT_TRUE(week.has_value());
+  EXPECT_EQ(*week, GetParam().week);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, GoodLines,
@@ -31,9 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, GoodLines,
 class SkippedLines : public testing::TestWithParam<const char*> {};
 
 TEST_P(SkippedLines, AreNoWeek) {
-  Week week{9, 9, 9, 9, 9, 9, 9};
-  EXPECT_FALSE(parseWeekLine(GetParam(), week));
-  EXPECT_EQ(week, (Week{9, 9, 9, 9, 9, 9, 9}));
+  EXPECT_FALSE(parseWeekLine(GetParam()).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(BlankAndComments, SkippedLines,
@@ -47,9 +45,8 @@ struct BadLine {
 class BadLines : public testing::TestWithParam<BadLine> {};
 
 TEST_P(BadLines, SayWhatIsWrong) {
-  Week week{};
   try {
-    parseWeekLine(GetParam().line, week);
+    (void)parseWeekLine(GetParam().line);
     ADD_FAILURE() << "accepted: " << GetParam().line;
   } catch (const BadWeek& e) {
     EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
