@@ -7,12 +7,12 @@ jobs=$(nproc)
 
 ./scripts/deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DROTAPLAN_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 if [ "${ROTAPLAN_SKIP_SANITIZE:-0}" != 1 ]; then
-  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DROTAPLAN_SANITIZE=ON -DROTAPLAN_BUILD_BENCH=OFF
+  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DROTAPLAN_SANITIZE=ON -DROTAPLAN_BUILD_BENCH=OFF -DROTAPLAN_WERROR=ON
   cmake --build build-sanitize -j"$jobs"
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 fi

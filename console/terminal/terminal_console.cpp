@@ -71,7 +71,9 @@ TerminalConsole::TerminalConsole(const std::string& printerPath)
       for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < 16; ++fg) {
           const CellStyle style = cellStyle(fg, bg, colourMode_, pairs_);
-          if (style.pair != 0) init_pair(style.pair, style.fg, style.bg);
+          if (style.pair != 0)
+            init_pair(static_cast<short>(style.pair), static_cast<short>(style.fg),
+                      static_cast<short>(style.bg));
         }
       }
     }

@@ -45,10 +45,10 @@ TEST_P(KeptInput, KeepsEveryRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, KeptInput, testing::ValuesIn(corpusFiles()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                         [](const testing::TestParamInfo<std::string>& c) {
+                           std::string name = c.param;
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            }
                            return name;
                          });

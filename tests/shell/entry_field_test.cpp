@@ -31,7 +31,9 @@ std::vector<console::Key> operator+(std::vector<console::Key> a,
   return a;
 }
 
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Field : public testing::TestWithParam<FieldCase> {};
 
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"NulCharacterIsNoDigit",
                               keys("4") + std::vector{extendedKey('5')} + keys("\r"), 4, "4    ",
                               1}),
-    [](const testing::TestParamInfo<FieldCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FieldCase>& c) { return c.param.name; });
 
 TEST(Field, KeysWaitingBeforeTheFieldStartsAreDiscarded) {
   console::MemoryConsole console;

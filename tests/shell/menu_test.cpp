@@ -69,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{E, charKey('R'), MenuChoice::RunAgain},
         MenuCase{E, charKey('r'), MenuChoice::RunAgain}, MenuCase{E, charKey('P'), MenuChoice::End},
         MenuCase{E, charKey('p'), MenuChoice::End}, MenuCase{E, extendedKey(72), MenuChoice::End}),
-    [](const testing::TestParamInfo<MenuCase>& info) {
-      const console::Key key = info.param.key;
+    [](const testing::TestParamInfo<MenuCase>& c) {
+      const console::Key key = c.param.key;
       const std::string name = key.extended()         ? "Extended" + std::to_string(key.code)
                                : std::isalnum(key.ch) ? std::string(1, static_cast<char>(key.ch))
                                                       : "Char" + std::to_string(key.ch);
-      return (info.param.mode == MenuMode::Results ? "Results_" : "Error_") + name;
+      return (c.param.mode == MenuMode::Results ? "Results_" : "Error_") + name;
     });
 
 TEST(Menu, PrintShowsTheSameMenuAgainAndPrintsTheSamePage) {
