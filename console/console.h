@@ -22,9 +22,8 @@ class Console {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
-  // Reads one key without waiting: nothing, a character or an extended key.
-  // When no key is waiting a backend may pause briefly (tens of milliseconds)
-  // first, so that a loop of polls uses no measurable CPU.
+  // Takes one key that is already waiting, or gives nothing at once: it never
+  // waits.
   virtual std::optional<Key> pollKey() = 0;
   // Waits for one key and takes it without showing it; a key already waiting
   // is taken at once.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -17,10 +18,15 @@ void complain(const char* what) {
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
 }
 
-// After Ctrl-C or the terminal's end: column 1 of the row below the cursor,
-// so that what was written there stays readable above the shell's prompt.
-void restoreBelowCursor(TerminalConsole& console) {
-  console.restore(console.screen().cursorRow() + 1, 1);
+// The first row below the programs' frame.
+constexpr int kRowBelowFrame = 20;
+
+// After Ctrl-C, an ending signal or a failure: column 1 of the first row
+// below the frame, or of the row below the cursor when that is lower, so that
+// the shell's prompt never lands inside the frame nor on what was written
+// last ("*Break*" after the menu's prompt, say).
+void restoreBelowFrame(TerminalConsole& console) {
+  console.restore(std::max(kRowBelowFrame, console.screen().cursorRow() + 1), 1);
 }
 
 }  // namespace
@@ -43,13 +49,13 @@ int runOnTerminal(const std::function<void(Console&)>& program) {
     return 0;
   } catch (const BreakRequested&) {
     console->writeBreak();
-    restoreBelowCursor(*console);
+    restoreBelowFrame(*console);
     return 130;
   } catch (const TerminalGone& gone) {
-    restoreBelowCursor(*console);
+    restoreBelowFrame(*console);
     return gone.status;
   } catch (const std::exception& e) {
-    restoreBelowCursor(*console);
+    restoreBelowFrame(*console);
     complain(e.what());
     return 1;
   }

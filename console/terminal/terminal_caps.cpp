@@ -19,9 +19,9 @@ bool present(const char* capability) {
 }
 
 // Writes straight to the terminal, past any buffer.
-void writeOut(const char* text) {
+void writeOut(int fd, const char* text) {
   for (std::size_t left = std::strlen(text); left > 0;) {
-    const ssize_t n = ::write(STDOUT_FILENO, text, left);
+    const ssize_t n = ::write(fd, text, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     text += n;
@@ -31,13 +31,13 @@ void writeOut(const char* text) {
 
 }  // namespace
 
-void requireCursorAddressing() {
+void requireCursorAddressing(int fd) {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') {
     throw TerminalUnusable("TERM is not set, so the terminal cannot be used");
   }
   int status = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+  if (setupterm(nullptr, fd, &status) != OK) {
     throw TerminalUnusable(std::string("the terminal type \"") + type + "\" is not known");
   }
   const bool addressable = present(tigetstr("cup"));
@@ -49,9 +49,9 @@ void requireCursorAddressing() {
   }
 }
 
-void leaveAlternateScreen() {
+void leaveAlternateScreen(int fd) {
   const char* leave = tigetstr("rmcup");
-  if (present(leave)) writeOut(leave);
+  if (present(leave)) writeOut(fd, leave);
 }
 
 std::string backspaceSequence() {
@@ -64,11 +64,20 @@ bool hasLineDrawing() {
   return present(tigetstr("acsc"));
 }
 
-void placeCursor(int row, int col) {
+std::string visibleCursorAndPlainColours() {
+  std::string bytes;
+  for (const char* name : {"cnorm", "sgr0"}) {
+    const char* sequence = tigetstr(name);
+    if (present(sequence)) bytes += sequence;
+  }
+  return bytes;
+}
+
+void placeCursor(int fd, int row, int col) {
   const char* move = tigetstr("cup");
   if (!present(move)) return;
   const char* sequence = tiparm(move, row - 1, col - 1);
-  if (sequence != nullptr) writeOut(sequence);
+  if (sequence != nullptr) writeOut(fd, sequence);
 }
 
 }  // namespace console::terminal_caps

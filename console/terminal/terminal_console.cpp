@@ -1,7 +1,9 @@
 #include "console/terminal/terminal_console.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <termios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -33,17 +35,51 @@ bool localeIsUtf8() {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(const std::string& printerPath)
-    : printer_(printerPath, PrinterPort::kTimeout, [this] { answerSignals(); }) {
+TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int outFd)
+    : inFd_(inFd),
+      outFd_(outFd),
+      printer_(printerPath, PrinterPort::kTimeout, [this] { answerSignals(); }) {
   std::setlocale(LC_CTYPE, "");
   utf8_ = localeIsUtf8();
-  terminal_caps::requireCursorAddressing();
+  terminal_caps::requireCursorAddressing(outFd_);
+  termios shellModes{};
+  if (::tcgetattr(inFd_, &shellModes) != 0) {
+    throw TerminalUnusable("the terminal's modes cannot be read");
+  }
+
+  // The library reads and writes through streams of its own on copies of the
+  // descriptors, which it may close without closing the caller's.
+  const int inCopy = ::fcntl(inFd_, F_DUPFD_CLOEXEC, 3);
+  const int outCopy = ::fcntl(outFd_, F_DUPFD_CLOEXEC, 3);
+  in_ = inCopy >= 0 ? ::fdopen(inCopy, "r") : nullptr;
+  out_ = outCopy >= 0 ? ::fdopen(outCopy, "w") : nullptr;
+  if (in_ == nullptr || out_ == nullptr) {
+    if (in_ != nullptr) std::fclose(in_);
+    if (out_ != nullptr) std::fclose(out_);
+    if (in_ == nullptr && inCopy >= 0) ::close(inCopy);
+    if (out_ == nullptr && outCopy >= 0) ::close(outCopy);
+    throw TerminalUnusable("the terminal could not be opened");
+  }
 
   // Before the library starts, so that it leaves these signals to us.
   signal_flags::catchTerminalSignals();
-  if (newterm(nullptr, stdout, stdin) == nullptr) {
+  terminal_ = newterm(nullptr, out_, in_);
+  if (terminal_ == nullptr) {
     signal_flags::releaseSignals();
+    std::fclose(in_);
+    std::fclose(out_);
     throw TerminalUnusable("the terminal could not be started");
+  }
+  // What a crash or a terminal that takes nothing needs: a descriptor of the
+  // terminal of its own that never waits, the modes it had, and the bytes
+  // that show the cursor and leave the colours.
+  char name[256];
+  if (::ttyname_r(outFd_, name, sizeof name) == 0) {
+    const int rescueFd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (rescueFd >= 0) {
+      signal_flags::keepRescue(rescueFd, shellModes,
+                               terminal_caps::visibleCursorAndPlainColours());
+    }
   }
   cbreak();  // keys one by one; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals
   noecho();
@@ -87,12 +123,15 @@ TerminalConsole::TerminalConsole(const std::string& printerPath)
 void TerminalConsole::enterMainScreen() {
   wnoutrefresh(stdscr);
   doupdate();  // the library's start (or resume) has gone out
-  terminal_caps::leaveAlternateScreen();
+  terminal_caps::leaveAlternateScreen(outFd_);
   repaint();
 }
 
 TerminalConsole::~TerminalConsole() {
   restore(screen().cursorRow(), screen().cursorCol());
+  delscreen(terminal_);
+  std::fclose(in_);
+  std::fclose(out_);
 }
 
 void TerminalConsole::restore(int row, int col) {
@@ -107,16 +146,17 @@ void TerminalConsole::restore(int row, int col) {
   }
   endwin();
   restored_ = true;
-  terminal_caps::placeCursor(std::min(row, LINES), std::min(col, COLS));
+  terminal_caps::placeCursor(outFd_, std::min(row, LINES), std::min(col, COLS));
   if (row > LINES) {  // below the last row: the terminal scrolls up one row
-    [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, "\n", 1);
+    [[maybe_unused]] const ssize_t n = ::write(outFd_, "\n", 1);
   }
+  signal_flags::forgetRescue();
   signal_flags::releaseSignals();
 }
 
 void TerminalConsole::fitToTerminal() {
   winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+  if (::ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
       (size.ws_row != LINES || size.ws_col != COLS)) {
     resize_term(size.ws_row, size.ws_col);
   }
@@ -141,20 +181,21 @@ void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
 
 void TerminalConsole::repaint() {
   const Screen& model = screen();
-  tooSmall_ = LINES < Screen::kRows || COLS < Screen::kCols;
+  tooSmall_ = LINES < kShownRows || COLS < kShownCols;
   wattrset(stdscr, A_NORMAL);
   werase(stdscr);
   if (tooSmall_) {
     const std::string lines[] = {
-        "Please make the terminal", "at least 80 x 25.",
+        "Please make the terminal",
+        "at least " + std::to_string(kShownCols) + " x " + std::to_string(kShownRows) + ".",
         "(It is " + std::to_string(COLS) + " x " + std::to_string(LINES) + " now.)"};
     int row = 0;
     for (const std::string& line : lines) {
       if (row < LINES) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
     }
   } else {
-    for (int row = 1; row <= Screen::kRows; ++row) {
-      for (int col = 1; col <= Screen::kCols; ++col) {
+    for (int row = 1; row <= kShownRows; ++row) {
+      for (int col = 1; col <= kShownCols; ++col) {
         const Cell& cell = model.at(row, col);
         drawCell(row, col, cell);
         shown_[(row - 1) * Screen::kCols + (col - 1)] = cell;
@@ -163,7 +204,9 @@ void TerminalConsole::repaint() {
     shownVersion_ = model.version();
     shownCursorRow_ = model.cursorRow();
     shownCursorCol_ = model.cursorCol();
-    if (!cursorHidden_) wmove(stdscr, shownCursorRow_ - 1, shownCursorCol_ - 1);
+    if (!cursorHidden_) {
+      wmove(stdscr, std::min(shownCursorRow_, kShownRows) - 1, shownCursorCol_ - 1);
+    }
   }
   clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
@@ -177,8 +220,8 @@ void TerminalConsole::show() {
                                               model.cursorCol() != shownCursorCol_);
   if (model.version() == shownVersion_ && !cursorMoved) return;
   bool changed = false;
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    for (int col = 1; col <= Screen::kCols; ++col) {
+  for (int row = 1; row <= kShownRows; ++row) {
+    for (int col = 1; col <= kShownCols; ++col) {
       const Cell& cell = model.at(row, col);
       Cell& shown = shown_[(row - 1) * Screen::kCols + (col - 1)];
       if (cell == shown) continue;
@@ -191,7 +234,7 @@ void TerminalConsole::show() {
   if (!cursorHidden_) {
     shownCursorRow_ = model.cursorRow();
     shownCursorCol_ = model.cursorCol();
-    wmove(stdscr, shownCursorRow_ - 1, shownCursorCol_ - 1);
+    wmove(stdscr, std::min(shownCursorRow_, kShownRows) - 1, shownCursorCol_ - 1);
     changed = true;
   }
   if (changed) {
@@ -206,13 +249,13 @@ void TerminalConsole::beep() {
 
 std::optional<Key> TerminalConsole::pollKey() {
   show();
-  return readKey(kPollWait);
+  return readKey(false);
 }
 
 Key TerminalConsole::waitKey() {
   show();
   for (;;) {
-    if (const std::optional<Key> key = readKey(std::nullopt)) return *key;
+    if (const std::optional<Key> key = readKey(true)) return *key;
   }
 }
 
@@ -221,6 +264,9 @@ void TerminalConsole::answerSignals() {
   if (signal_flags::takeBreak()) throw BreakRequested{};
   if (signal_flags::takeSuspend()) suspend();
   const bool continued = signal_flags::takeContinue();
+  // Whatever stopped the program (SIGSTOP, SIGTTIN, SIGTTOU), the shell has
+  // set the terminal's modes to its own meanwhile.
+  if (continued) reset_prog_mode();
   if (signal_flags::takeResize() || continued) {
     fitToTerminal();
     repaint();
@@ -248,45 +294,51 @@ std::optional<Key> TerminalConsole::takeKey() {
   return std::nullopt;
 }
 
-std::optional<Key> TerminalConsole::readKey(std::optional<std::chrono::milliseconds> wait) {
-  const Clock::time_point end = Clock::now() + wait.value_or(std::chrono::milliseconds(0));
-  Clock::time_point escapeEnd = Clock::now();
+std::optional<Key> TerminalConsole::readKey(bool wait) {
   for (;;) {
     answerSignals();
     if (std::optional<Key> key = takeKey()) return key;
-
-    int timeout = -1;
-    if (decoder_.holding()) {
-      if (Clock::now() >= escapeEnd) {
-        decoder_.expire();
-        continue;
+    if (decoder_.holding() && Clock::now() >= escapeEnd_) {
+      decoder_.expire();
+      continue;
+    }
+    // Without waiting: the bytes that are there now, once.
+    if (!wait) {
+      if (!readBytes(0)) {
+        answerSignals();
+        return takeKey();
       }
-      timeout = millisecondsUntil(escapeEnd);
-    } else if (wait) {
-      if (Clock::now() >= end) return std::nullopt;
-      timeout = std::max(1, millisecondsUntil(end));
+      continue;
     }
-
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_flags::wakeFd(), POLLIN, 0}};
-    const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      throw TerminalGone{1};
-    }
-    if (fds[1].revents != 0) signal_flags::drain();
-    if ((fds[0].revents & POLLIN) != 0) {
-      char bytes[256];
-      const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-      if (n > 0) {
-        decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-        if (decoder_.holding()) escapeEnd = Clock::now() + kEscapeDelay;
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        throw TerminalGone{1};  // the terminal is closed
-      }
-    } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      throw TerminalGone{1};
-    }
+    // Waiting: no time-out at all unless an Escape is held.
+    readBytes(decoder_.holding() ? millisecondsUntil(escapeEnd_) : -1);
   }
+}
+
+bool TerminalConsole::readBytes(int timeout) {
+  pollfd fds[2] = {{inFd_, POLLIN, 0}, {signal_flags::wakeFd(), POLLIN, 0}};
+  const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+  if (timeout != 0) ++wakeUps_;
+  if (ready < 0) {
+    if (errno == EINTR) return true;
+    throw TerminalGone{1};
+  }
+  if (fds[1].revents != 0) signal_flags::drain();
+  if ((fds[0].revents & POLLIN) != 0) {
+    char bytes[256];
+    const ssize_t n = ::read(inFd_, bytes, sizeof bytes);
+    if (n > 0) {
+      decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+      if (decoder_.holding()) escapeEnd_ = Clock::now() + kEscapeDelay;
+      return true;
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      throw TerminalGone{1};  // the terminal is closed
+    }
+    return true;
+  }
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalGone{1};
+  return ready > 0;
 }
 
 }  // namespace console

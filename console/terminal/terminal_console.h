@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -12,31 +13,44 @@
 #include "console/terminal/terminal_colours.h"
 #include "console/terminal/terminal_faults.h"
 
+// The screen library's handle of one terminal.
+struct screen;
+using SCREEN = struct screen;
+
 namespace console {
 
-// The console on the program's terminal (standard input and output), drawn
-// with the screen library. The terminal shows the model: box drawing, ■ and
-// █ as their Unicode characters (in a UTF-8 locale) or as the terminal's line
+// The console on a terminal (by default the program's standard input and
+// output), drawn with the screen library. The terminal shows rows 1 to 21 of
+// the model, which hold everything the programs write: box drawing, ■ and █
+// as their Unicode characters (in a UTF-8 locale) or as the terminal's line
 // drawing or plain ASCII (otherwise), the 16 colours in the terminal's
 // numbering. Before every key read the changed cells reach the terminal.
-// While the terminal is smaller than 80 x 25 it shows a notice instead, and
+// While the terminal is smaller than 80 x 21 it shows a notice instead, and
 // the screen again as soon as it is large enough. Ctrl-L repaints; Ctrl-Z
-// suspends with the terminal restored; a hang-up, SIGTERM, SIGQUIT or the end
-// of input raise TerminalGone from the key reads, Ctrl-C BreakRequested.
-// No alternate screen is used, so the last screen stays on the terminal.
+// suspends with the terminal restored; every continue sets the terminal's
+// modes again and repaints. A hang-up, SIGTERM and the other ending signals
+// or the end of input raise TerminalGone from the key reads, Ctrl-C
+// BreakRequested. No alternate screen is used, so the last screen stays on
+// the terminal.
 class TerminalConsole : public Console {
  public:
-  // How long a poll waits for a key, and how long an Escape waits for the
-  // rest of a sequence before it counts as the Escape key.
-  static constexpr std::chrono::milliseconds kPollWait{25};
+  // The rows of the model the terminal shows, and so the least size of the
+  // terminal.
+  static constexpr int kShownRows = 21;
+  static constexpr int kShownCols = Screen::kCols;
+  // How long an Escape waits for the rest of a sequence before it counts as
+  // the Escape key. It is the only time a key read wakes without a key or a
+  // signal.
   static constexpr std::chrono::milliseconds kEscapeDelay{25};
 
-  // Takes over the terminal. Throws TerminalUnusable if it cannot.
-  explicit TerminalConsole(const std::string& printerPath);
+  // Takes over the terminal on these descriptors (which stay the caller's).
+  // Throws TerminalUnusable if it cannot.
+  explicit TerminalConsole(const std::string& printerPath, int inFd = 0, int outFd = 1);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
+  // Never waits: a key that is already waiting, or nothing.
   std::optional<Key> pollKey() override;
   Key waitKey() override;
   void beep() override;
@@ -47,8 +61,15 @@ class TerminalConsole : public Console {
   // restored, and its cursor at this row and column. Later calls do nothing.
   void restore(int row, int col);
 
+  // How often a key read has come back from waiting on the terminal: for
+  // every batch of bytes, every signal, every time-out of a held Escape.
+  std::uint64_t wakeUps() const { return wakeUps_; }
+
  private:
-  std::optional<Key> readKey(std::optional<std::chrono::milliseconds> wait);
+  std::optional<Key> readKey(bool wait);
+  // Waits up to `timeout` milliseconds (-1: for ever) for bytes or a signal
+  // and feeds the bytes to the decoder; false when nothing came.
+  bool readBytes(int timeout);
   std::optional<Key> takeKey();
   void answerSignals();
   void suspend();
@@ -57,7 +78,14 @@ class TerminalConsole : public Console {
   void enterMainScreen();
   void drawCell(int row, int col, const Cell& cell);
 
+  int inFd_;
+  int outFd_;
+  SCREEN* terminal_ = nullptr;
+  std::FILE* in_ = nullptr;
+  std::FILE* out_ = nullptr;
   KeyDecoder decoder_;
+  std::chrono::steady_clock::time_point escapeEnd_{};
+  std::uint64_t wakeUps_ = 0;
   PrinterPort printer_;
   std::array<Cell, Screen::kRows * Screen::kCols> shown_{};
   std::uint64_t shownVersion_ = 0;

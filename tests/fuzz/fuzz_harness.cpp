@@ -168,19 +168,24 @@ class CheckingConsole : public console::MemoryConsole {
  public:
   explicit CheckingConsole(const Variant& variant) : variant_(variant) {}
 
-  // Entry fields poll: the entry screen's lasting parts stand, and rows 20 to
-  // 25 are still blank.
-  // A screen that has not changed since it passed is not checked again.
+  // An entry field starts with a poll (its discard) and then waits for keys
+  // until Enter: meanwhile the entry screen's lasting parts stand, and rows 20
+  // to 25 are still blank. A screen that has not changed since it passed is
+  // not checked again.
   std::optional<console::Key> pollKey() override {
-    if (polledVersion_ != screen().version()) {
-      require(screenViolation(screen(), variant_, kBarRow));
-      polledVersion_ = screen().version();
-    }
+    inField_ = true;
+    checkField();
     return MemoryConsole::pollKey();
   }
 
-  // The menu and the printer recovery wait.
+  // The fields, the menu and the printer recovery wait.
   console::Key waitKey() override {
+    if (inField_) {
+      checkField();
+      const console::Key key = MemoryConsole::waitKey();
+      if (key == console::charKey(console::kEnter)) inField_ = false;
+      return key;
+    }
     require(screenViolation(screen(), variant_, kBarRow + 1));
     const std::string bar = screen().text(kBarRow);
     require(barViolation(screen(), bar));
@@ -223,6 +228,13 @@ class CheckingConsole : public console::MemoryConsole {
  private:
   static bool isRunAgain(console::Key key) { return key.ch == 'R' || key.ch == 'r'; }
   static bool isPrint(console::Key key) { return key.ch == 'P' || key.ch == 'p'; }
+
+  void checkField() {
+    if (polledVersion_ != screen().version()) {
+      require(screenViolation(screen(), variant_, kBarRow));
+      polledVersion_ = screen().version();
+    }
+  }
 
   void require(const std::string& violation) {
     if (!violation.empty()) fail(violation);
@@ -272,6 +284,7 @@ class CheckingConsole : public console::MemoryConsole {
   std::size_t printedMark_ = 0;
   std::vector<std::string> passPage_;
   std::optional<std::uint64_t> polledVersion_;
+  bool inField_ = false;
 };
 
 // Reads the bytes after the first into script items.

@@ -1,7 +1,10 @@
 // A small program on the terminal backend for the end-to-end tests: it draws
 // a framed screen in all colours and shows every key it reads. "q" ends it,
-// "b" beeps, "p" prints a line; with --poll it reads keys by polling.
+// "b" beeps, "p" prints a line; with --poll it reads keys by polling (with a
+// short pause between polls, as a poll never waits).
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "console/terminal/run_on_terminal.h"
 
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
       if (polling) {
         std::optional<console::Key> polled;
         while (!(polled = console.pollKey())) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         key = *polled;
       } else {
