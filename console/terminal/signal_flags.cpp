@@ -22,9 +22,9 @@ int wakePipe[2] = {-1, -1};
 constexpr int kEnding[] = {SIGHUP,  SIGTERM, SIGQUIT,   SIGUSR1, SIGUSR2,
                            SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR};
 constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kCaught[] = {SIGINT,  SIGALRM,   SIGPIPE, SIGWINCH, SIGTSTP, SIGCONT, SIGHUP,
-                           SIGTERM, SIGQUIT,   SIGUSR1, SIGUSR2,  SIGXCPU, SIGXFSZ, SIGVTALRM,
-                           SIGPROF, SIGPWR,    SIGSEGV, SIGBUS,   SIGFPE,  SIGILL,  SIGABRT};
+constexpr int kCaught[] = {SIGINT,  SIGALRM, SIGPIPE, SIGWINCH, SIGTSTP, SIGCONT, SIGHUP,
+                           SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2,  SIGXCPU, SIGXFSZ, SIGVTALRM,
+                           SIGPROF, SIGPWR,  SIGSEGV, SIGBUS,   SIGFPE,  SIGILL,  SIGABRT};
 constexpr int kCaughtCount = sizeof(kCaught) / sizeof(kCaught[0]);
 struct sigaction saved[kCaughtCount];
 bool isSaved[kCaughtCount] = {};

@@ -3,9 +3,9 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
-#include <termios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,8 +77,7 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
   if (::ttyname_r(outFd_, name, sizeof name) == 0) {
     const int rescueFd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (rescueFd >= 0) {
-      signal_flags::keepRescue(rescueFd, shellModes,
-                               terminal_caps::visibleCursorAndPlainColours());
+      signal_flags::keepRescue(rescueFd, shellModes, terminal_caps::visibleCursorAndPlainColours());
     }
   }
   cbreak();  // keys one by one; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals
