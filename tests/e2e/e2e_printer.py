@@ -1,7 +1,7 @@
 """End-to-end printing of the report by a copy of rotaplan4 whose printer is a
 path in the build tree (PRINTER), on a real terminal (tmux, 80 x 25).
 
-Usage: e2e_printer.py CASE, with ROTAPLAN4_E2E and PRINTER set.
+Usage: e2e_printer.py CASE (or --list for the cases), with ROTAPLAN4_E2E and PRINTER set.
 """
 
 import os
@@ -98,7 +98,10 @@ def a_failing_printer_recovers_with_a_key():
 CASES = {f.__name__: f for f in [p_prints_the_page, a_failing_printer_recovers_with_a_key]}
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:  # the build asks for the cases
+        print("\n".join(CASES))
+        sys.exit(0)
     if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        sys.exit(f"usage: {sys.argv[0]} {'|'.join(CASES)}")
+        sys.exit(f"usage: {sys.argv[0]} --list | {'|'.join(CASES)}")
     CASES[sys.argv[1]]()
     print("ok")

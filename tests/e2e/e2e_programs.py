@@ -1,9 +1,10 @@
 """End-to-end runs of rotaplan4 and rotaplan5 on a real terminal (tmux, 80 x 25).
 
-Usage: e2e_programs.py CASE, with ROTAPLAN4 and ROTAPLAN5 naming the programs.
+Usage: e2e_programs.py CASE (or --list for the cases), with ROTAPLAN4 and ROTAPLAN5 naming the programs.
 """
 
 import os
+import subprocess
 import sys
 
 from tmux_pane import Pane
@@ -141,13 +142,17 @@ def ctrl_c_in_the_entry_field_breaks():
         start(p, 4)
         type_days(p, [6, 6])
         wait_field(p, 2)
+        before = p.lines()[:19]
         p.keys("C-c")
         expect(p.wait_exit() == 130, f"status {p.status()}")
         p.wait_text("*Break*")
         expect("*Break*" in p.row(7), p.text())
-        p.wait_text(Pane.PROMPT, row=8)
+        # The shell's prompt comes below the frame, which stays whole.
+        p.wait_text(Pane.PROMPT, row=20)
+        after = p.lines()[:19]
+        expect([r for r in range(19) if after[r] != before[r]] == [6], p.text())
         p.run("echo after-break")
-        p.wait_text("after-break")
+        p.wait_text("after-break", row=21)
 
 
 def ctrl_c_in_the_menu_breaks():
@@ -163,14 +168,46 @@ def ctrl_c_in_the_menu_breaks():
         p.wait_text(Pane.PROMPT, row=22)
 
 
+def run_without_terminal(args, stdout=subprocess.PIPE):
+    return subprocess.run(args, stdin=subprocess.DEVNULL, stdout=stdout,
+                          stderr=subprocess.PIPE, text=True, timeout=30)
+
+
+def help_and_version_need_no_terminal():
+    version = os.environ.get("ROTAPLAN_VERSION", "")
+    for days in (4, 5):
+        name = f"rotaplan{days}"
+        result = run_without_terminal([program(days), "--help"])
+        expect(result.returncode == 0 and result.stderr == "", f"{name} --help: {result}")
+        for text in (f"Usage: {name} [--help | --version]", f"man {name}", "Exit status:",
+                     "130 Ctrl-C", "2 bad command line"):
+            expect(text in result.stdout, f"{name} --help lacks {text!r}:\n{result.stdout}")
+        result = run_without_terminal([program(days), "--version"])
+        expect(result.returncode == 0 and result.stdout == f"{name} {version}\n",
+               f"{name} --version: {result}")
+        for bad in (["-x"], ["--help", "more"], ["--versio"], ["two\nlines\x1b[2J"], [""]):
+            result = run_without_terminal([program(days)] + bad)
+            expect(result.returncode == 2 and result.stdout == "", f"{name} {bad}: {result}")
+            expect(result.stderr.count("\n") == 1 and result.stderr.startswith(f"{name}: ")
+                   and "\x1b" not in result.stderr, f"{name} {bad}: {result.stderr!r}")
+        with open("/dev/full", "w") as full:
+            result = run_without_terminal([program(days), "--help"], stdout=full)
+        expect(result.returncode == 1 and "No space left" in result.stderr,
+               f"{name} --help > /dev/full: {result}")
+
+
 CASES = {f.__name__: f for f in [
+    help_and_version_need_no_terminal,
     typed_week_shows_the_results, rotaplan5_shows_its_results,
     run_again_gives_an_empty_entry_screen, overflow_then_p_ends_the_program,
     ctrl_c_in_the_entry_field_breaks, ctrl_c_in_the_menu_breaks,
 ]}
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:  # the build asks for the cases
+        print("\n".join(CASES))
+        sys.exit(0)
     if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        sys.exit(f"usage: {sys.argv[0]} {'|'.join(CASES)}")
+        sys.exit(f"usage: {sys.argv[0]} --list | {'|'.join(CASES)}")
     CASES[sys.argv[1]]()
     print("ok")

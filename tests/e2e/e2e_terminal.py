@@ -1,7 +1,7 @@
 """The terminal backend on a real terminal (tmux): keys, resize, Ctrl-L,
 suspend, hang-up and SIGTERM, a closed terminal, other locales and terminals.
 
-Usage: e2e_terminal.py CASE, with ROTAPLAN4 and TERMINAL_DEMO set.
+Usage: e2e_terminal.py CASE (or --list for the cases), with ROTAPLAN4 and TERMINAL_DEMO set.
 """
 
 import fcntl
@@ -99,11 +99,14 @@ def resize_shows_a_notice_then_the_same_screen():
         p.type("12")
         p.wait_text("12" + BLOCK, row=7)
         before = screen_with_colours(p)
-        for cols, rows in [(60, 20), (79, 30), (100, 24)]:
+        for cols, rows in [(60, 20), (79, 30), (100, 20)]:
             p.resize(cols, rows)
-            p.wait_text("at least 80 x 25")
+            p.wait_text("at least 80 x 21")
             p.wait_text(f"(It is {cols} x {rows} now.)")
         p.type("3")  # the pass goes on while the notice shows
+        p.resize(80, 21)  # large enough: rows 1 to 21 as on 80 x 25
+        p.wait_text("123" + BLOCK, row=7)
+        expect(screen_with_colours(p, 21)[:6] == before[:6], f"80 x 21:\n{p.text()}")
         p.resize(80, 25)
         p.wait_text("123" + BLOCK, row=7)
         after = screen_with_colours(p)
@@ -118,7 +121,7 @@ def resize_shows_a_notice_then_the_same_screen():
 def a_resize_is_no_key():
     with Pane(cols=60, rows=20) as p:
         p.start(DEMO)
-        p.wait_text("at least 80 x 25")  # also at start
+        p.wait_text("at least 80 x 21")  # also at start
         p.resize(80, 25)
         p.wait_text("keys read: 0", row=7)
         for cols, rows in [(81, 26), (80, 25), (70, 25), (120, 40), (80, 25)]:
@@ -290,7 +293,188 @@ def an_idle_program_sends_nothing():
         os.close(fd)
 
 
+def an_80_by_24_terminal_shows_what_80_by_25_shows():
+    """Rows 1 to 21 alike, in the entry field and with the results and their
+    menu; nothing below row 21."""
+    screens = []
+    for rows in (25, 24):
+        with Pane(rows=rows) as p:
+            p.start(ROTAPLAN4)
+            type_days(p, [6, 6])
+            wait_field(p, 2)
+            shown = [screen_with_colours(p, 21)]
+            for day in range(2, 7):
+                wait_field(p, day)
+                p.type(str(day))
+                p.keys("Enter")
+            p.wait_text(RESULTS_PROMPT, row=20)
+            shown.append(screen_with_colours(p, 21))
+            expect(all(line.strip() == "" for line in p.lines()[21:]),
+                   f"rows below 21 written on 80 x {rows}:\n{p.text()}")
+            p.type("x")
+            expect(p.wait_exit() == 0, f"80 x {rows}: status {p.status()}")
+            screens.append(shown)
+    expect(screens[0] == screens[1], "80 x 24 shows other rows than 80 x 25")
+
+
+def stopped_from_outside_the_modes_are_set_again():
+    """SIGSTOP, SIGTTIN or SIGTTOU from another process, then fg: the shell has
+    put its own modes on the terminal meanwhile; the program sets its own
+    again, so a digit reaches the field without Enter and is not echoed."""
+    for sig in (signal.SIGSTOP, signal.SIGTTIN, signal.SIGTTOU):
+        with Pane() as p:
+            pid = p.start(ROTAPLAN4)
+            type_days(p, [6])
+            wait_field(p, 1)
+            before = screen_with_colours(p)
+            os.kill(pid, sig)
+            p.wait_for(lambda: process_state(pid) == "T", f"{sig.name}: the program to stop")
+            p.wait_text("Stopped")
+            expect_modes_restored(p)
+            p.run("fg")
+            p.wait_for(lambda: screen_with_colours(p) == before, f"{sig.name}: the screen after fg")
+            p.type("7")
+            p.wait_text("7" + BLOCK, row=6, limit=5)
+            p.keys("Enter")
+            wait_field(p, 2)
+            expect(p.row(6)[6:11] == "7    ", f"{sig.name}: {p.row(6)!r}")
+
+
+class PtyProgram:
+    """A program on a pseudo-terminal of its own whose output is read all the
+    time, so that it never waits on the terminal."""
+
+    def __init__(self, program, cols=80, rows=25):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.execve(program, [program], {"TERM": "xterm-256color", "LANG": "C.UTF-8",
+                                           "LC_ALL": "C.UTF-8", **{k: v for k, v in os.environ.items()
+                                                                    if k.endswith("SAN_OPTIONS")}})
+        self.resize(cols, rows)
+        self.out = b""
+        self.status = None
+
+    def resize(self, cols, rows):
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+    def drain(self, seconds=0.0):
+        """Reads what came, waiting up to `seconds` for more; true if anything came."""
+        got = False
+        end = time.monotonic() + seconds
+        while True:
+            left = max(0.0, end - time.monotonic())
+            if not select.select([self.fd], [], [], left)[0]:
+                return got
+            try:
+                data = os.read(self.fd, 65536)
+            except OSError:
+                return got
+            if not data:
+                return got
+            self.out += data
+            got = True
+
+    def send(self, data):
+        while data:
+            self.drain()
+            if self.ended():
+                return
+            if select.select([], [self.fd], [], 0.1)[1]:
+                data = data[os.write(self.fd, data[:64]):]
+
+    def ended(self):
+        if self.status is None:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                self.status = status
+        return self.status is not None
+
+    def cpu_ticks(self):
+        with open(f"/proc/{self.pid}/stat") as f:
+            fields = f.read().split(") ")[1].split()
+        return int(fields[11]) + int(fields[12])
+
+    def close(self):
+        if not self.ended():
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+def idle_cpu_ticks(program, seconds):
+    """CPU ticks (1/100 s) the program uses in `seconds` of waiting, once what
+    came before is out; None if it ended meanwhile."""
+    while program.drain(0.1):
+        pass
+    if program.ended():
+        return None
+    start = program.cpu_ticks()
+    program.drain(seconds)
+    if program.ended():
+        return None
+    return program.cpu_ticks() - start
+
+
+# Random keys for the soak: mostly what a planner types, some of everything
+# else a terminal sends.
+SOAK_KEYS = [b"0", b"1", b"5", b"9", b"12", b"9999", b"\r", b"\r", b"\x7f", b"\x08", b"r", b"R",
+             b"x", b" ", b"\t", b"\x1b", b"\x1b[A", b"\x1b[1;5D", b"\x1bOP", b"\x1b[21~",
+             b"\x1b[200~", b"\x1b]11;rgb:0/0/0\x07", "\u00e9".encode(), b"\x1b\xc3\xa9", b"\x0c",
+             b"\x00", b"\x80", b"\xe2\x82\xac"]
+SOAK_SIZES = [(80, 25), (80, 24), (80, 21), (79, 25), (80, 20), (132, 43), (40, 10), (200, 60)]
+
+
+def a_soak_of_random_keys_and_resizes_ends_cleanly():
+    """A few thousand seeded random keys and resizes, over as many runs as
+    they take: every run ends with status 0 and the terminal's modes as they
+    were, and no run uses CPU while it waits."""
+    import random
+    rng = random.Random(20261222)
+    keys_left = 3000
+    runs = 0
+    while keys_left > 0:
+        program = PtyProgram(ROTAPLAN4)
+        try:
+            modes_before = termios.tcgetattr(program.fd)
+            program.drain(0.3)
+            bursts = 0
+            while keys_left > 0 and not program.ended():
+                burst = b"".join(rng.choice(SOAK_KEYS) for _ in range(rng.randint(1, 40)))
+                keys_left -= 40
+                program.send(burst)
+                if rng.random() < 0.3:
+                    program.resize(*rng.choice(SOAK_SIZES))
+                bursts += 1
+                if bursts % 8 == 0:
+                    ticks = idle_cpu_ticks(program, 0.3)
+                    expect(ticks is None or ticks <= 3, f"run {runs}: {ticks} ticks while waiting")
+            program.resize(80, 25)
+            # The rest of the week, then the menu ends. One Enter at a time:
+            # each field throws away what was typed before it started.
+            for _ in range(20):
+                if program.ended():
+                    break
+                program.send(b"\r")
+                while program.drain(0.1):
+                    pass
+            end = time.monotonic() + LIMIT
+            while not program.ended() and time.monotonic() < end:
+                program.drain(0.05)
+            expect(program.ended(), f"run {runs} did not end; it sent at last "
+                   f"{program.out[-600:]!r}")
+            expect(os.WIFEXITED(program.status) and os.WEXITSTATUS(program.status) == 0,
+                   f"run {runs}: status {program.status}")
+            expect(termios.tcgetattr(program.fd)[3] == modes_before[3],
+                   f"run {runs}: modes not restored")
+        finally:
+            program.close()
+        runs += 1
+    expect(runs >= 2, f"only {runs} runs")
+
+
 CASES = {f.__name__: f for f in [
+    an_80_by_24_terminal_shows_what_80_by_25_shows, stopped_from_outside_the_modes_are_set_again,
+    a_soak_of_random_keys_and_resizes_ends_cleanly,
     an_idle_program_sends_nothing,
     keys_arrive_whole, resize_shows_a_notice_then_the_same_screen, a_resize_is_no_key,
     ctrl_l_repaints_the_screen, ctrl_z_suspends_and_fg_resumes,
@@ -300,7 +484,10 @@ CASES = {f.__name__: f for f in [
 ]}
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:  # the build asks for the cases
+        print("\n".join(CASES))
+        sys.exit(0)
     if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        sys.exit(f"usage: {sys.argv[0]} {'|'.join(CASES)}")
+        sys.exit(f"usage: {sys.argv[0]} --list | {'|'.join(CASES)}")
     CASES[sys.argv[1]]()
     print("ok")

@@ -97,6 +97,22 @@ TEST(KeyDecoderTest, TurnsTerminalBytesIntoKeys) {
        "7",
        {extendedKey(kOtherExtended), charKey('7')}},
       {"stray continuation byte", "\x80", {extendedKey(kOtherExtended)}},
+      {"meta with a UTF-8 letter is one key",
+       "\x1b\xc3\xa9"
+       "7",
+       {extendedKey(kOtherExtended), charKey('7')}},
+      {"meta with a three-byte UTF-8 character", "\x1b\xe2\x95\x94", {extendedKey(kOtherExtended)}},
+      {"meta with a four-byte UTF-8 character",
+       "\x1b\xf0\x9f\x98\x80",
+       {extendedKey(kOtherExtended)}},
+      {"meta with UTF-8 cut by an ASCII byte",
+       "\x1b\xc3"
+       "7",
+       {extendedKey(kOtherExtended), charKey('7')}},
+      {"meta with UTF-8 cut by an arrow",
+       "\x1b\xe2\x95\x1b[A",
+       {extendedKey(kOtherExtended), extendedKey(72)}},
+      {"meta with UTF-8 cut short at the end", "\x1b\xe2\x95", {extendedKey(kOtherExtended)}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(show(decodeAll(c.bytes)), show(c.keys)) << c.name;
@@ -105,6 +121,9 @@ TEST(KeyDecoderTest, TurnsTerminalBytesIntoKeys) {
 
 TEST(KeyDecoderTest, HighBytesOfOtherCharacterSetsAreOneOtherKeyEach) {
   EXPECT_EQ(show(decodeAll("\xe9\xe9", false)),
+            show({extendedKey(kOtherExtended), extendedKey(kOtherExtended)}));
+  // With the meta key: one key for the Escape and the byte, then the next.
+  EXPECT_EQ(show(decodeAll("\x1b\xc3\xa9", false)),
             show({extendedKey(kOtherExtended), extendedKey(kOtherExtended)}));
 }
 
