@@ -2,7 +2,8 @@
 """Measures the programs on a terminal: a pseudo-terminal of 80 x 25 whose
 every output byte is counted.
 
-- CPU used while the program waits in the entry field and in the menu;
+- CPU used, and how often the program wakes up (its voluntary context
+  switches), while it waits in the entry field and in the menu;
 - bytes sent to the terminal for one typed digit, one Backspace, and the
   whole results screen (from the Enter of the seventh day to the menu);
 - time from the Enter of the seventh day to the menu prompt, for a heavy week.
@@ -75,6 +76,19 @@ class Terminal:
         with open(f"/proc/{self.pid}/schedstat") as f:
             return int(f.read().split()[0]) / 1e9
 
+    def wake_ups(self):
+        with open(f"/proc/{self.pid}/status") as f:
+            for line in f:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    return int(line.split()[1])
+        return 0
+
+    def idle_wake_ups_per_second(self, seconds):
+        self.settle()
+        before, t0 = self.wake_ups(), time.monotonic()
+        self.read_for(seconds)
+        return (self.wake_ups() - before) / (time.monotonic() - t0)
+
     def idle_cpu_percent(self, seconds):
         self.settle()
         before, t0 = self.cpu_seconds(), time.monotonic()
@@ -112,6 +126,8 @@ def main():
     print(f"start-up screen: {len(t.out)} bytes")
     print(f"idle in the entry field: {t.idle_cpu_percent(args.idle):.3f} % of one core "
           f"over {args.idle:.0f} s")
+    print(f"wake-ups in the entry field: {t.idle_wake_ups_per_second(args.idle):.2f} per second "
+          f"over {args.idle:.0f} s")
     print(f"one typed digit: {t.bytes_for(b'1')} bytes")
     print(f"one Backspace: {t.bytes_for(bytes([0x7f]))} bytes")
 
@@ -131,6 +147,7 @@ def main():
         if run == 0:
             print(f"idle in the menu: {t.idle_cpu_percent(args.idle):.3f} % of one core "
                   f"over {args.idle:.0f} s")
+            print(f"wake-ups in the menu: {t.idle_wake_ups_per_second(args.idle):.2f} per second")
         if run + 1 < args.runs:
             t.send(b"r")
             t.settle()

@@ -8,6 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
@@ -28,6 +32,20 @@ int millisecondsUntil(Clock::time_point when) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// The library keeps the colour pairs in an index of its own that deleting its
+// screen does not free. Under the leak checker that memory is the library's
+// to lose, not the program's.
+#if defined(__SANITIZE_ADDRESS__)
+struct LibraryLeakIgnored {
+  LibraryLeakIgnored() { __lsan_disable(); }
+  ~LibraryLeakIgnored() { __lsan_enable(); }
+  LibraryLeakIgnored(const LibraryLeakIgnored&) = delete;
+  LibraryLeakIgnored& operator=(const LibraryLeakIgnored&) = delete;
+};
+#else
+struct LibraryLeakIgnored {};
+#endif
+
 bool localeIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -35,7 +53,7 @@ bool localeIsUtf8() {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int outFd)
+TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int outFd) try
     : inFd_(inFd),
       outFd_(outFd),
       printer_(printerPath, PrinterPort::kTimeout, [this] { answerSignals(); }) {
@@ -65,7 +83,6 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
   signal_flags::catchTerminalSignals();
   terminal_ = newterm(nullptr, out_, in_);
   if (terminal_ == nullptr) {
-    signal_flags::releaseSignals();
     std::fclose(in_);
     std::fclose(out_);
     throw TerminalUnusable("the terminal could not be started");
@@ -103,6 +120,7 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
       use_default_colors();
     }
     if (colourMode_ != ColourMode::Monochrome) {
+      const LibraryLeakIgnored pairIndex;
       for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < 16; ++fg) {
           const CellStyle style = cellStyle(fg, bg, colourMode_, pairs_);
@@ -117,6 +135,10 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
   leaveok(stdscr, cursorHidden_ ? TRUE : FALSE);
   fitToTerminal();
   enterMainScreen();
+} catch (...) {
+  // The printer port took the signals it answers, which go back too.
+  signal_flags::releaseSignals();
+  throw;
 }
 
 void TerminalConsole::enterMainScreen() {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -87,6 +88,33 @@ TEST_F(Terminal, ModesAreSetForKeysAndRestoredAtTheEnd) {
     EXPECT_TRUE(cooked(pty.modes()));
   }
   EXPECT_TRUE(cooked(pty.modes()));
+}
+
+int openDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(Terminal, NothingStaysOpenOnceTheTerminalIsHandedBack) {
+  const int before = openDescriptors();
+  {
+    TerminalConsole console(kNoPrinter, pty.slave(), pty.slave());
+    // The library's copies of the terminal, the wake pipe, the rescue's own
+    // descriptor of the terminal.
+    EXPECT_GE(openDescriptors(), before + 5);
+  }
+  EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST(TerminalStart, ATerminalTypeWithoutCursorAddressingIsUnusable) {
+  PtyPair pty(80, 25);
+  const int before = openDescriptors();
+  ::setenv("TERM", "dumb", 1);
+  EXPECT_THROW(TerminalConsole(kNoPrinter, pty.slave(), pty.slave()), TerminalUnusable);
+  EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST_F(Terminal, EveryContinueSetsTheModesAgain) {
