@@ -120,7 +120,7 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
       use_default_colors();
     }
     if (colourMode_ != ColourMode::Monochrome) {
-      const LibraryLeakIgnored pairIndex;
+      [[maybe_unused]] const LibraryLeakIgnored pairIndex;
       for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < 16; ++fg) {
           const CellStyle style = cellStyle(fg, bg, colourMode_, pairs_);
