@@ -89,13 +89,17 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
   }
   // What a crash or a terminal that takes nothing needs: a descriptor of the
   // terminal of its own that never waits, the modes it had, and the bytes
-  // that show the cursor and leave the colours.
+  // that show the cursor and leave the colours. Where the terminal cannot be
+  // opened afresh, a copy of the output descriptor puts the modes back alone,
+  // as a write on it might wait.
   char name[256];
-  if (::ttyname_r(outFd_, name, sizeof name) == 0) {
-    const int rescueFd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (rescueFd >= 0) {
-      signal_flags::keepRescue(rescueFd, shellModes, terminal_caps::visibleCursorAndPlainColours());
-    }
+  const int rescueFd = ::ttyname_r(outFd_, name, sizeof name) == 0
+                           ? ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
+                           : -1;
+  if (rescueFd >= 0) {
+    signal_flags::keepRescue(rescueFd, shellModes, terminal_caps::visibleCursorAndPlainColours());
+  } else if (const int modesFd = ::fcntl(outFd_, F_DUPFD_CLOEXEC, 3); modesFd >= 0) {
+    signal_flags::keepRescue(modesFd, shellModes, {});
   }
   cbreak();  // keys one by one; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals
   noecho();
