@@ -6,20 +6,20 @@
 namespace console {
 
 void Screen::clear() {
-  cells_.fill(Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+  cells_.fill(blank());
   row_ = 1;
   col_ = 1;
   wrapped_ = false;
   ++version_;
 }
 
-void Screen::setForeground(int fg) {
-  fg_ = fg & 15;
+void Screen::setForeground(Colour fg) {
+  fg_ = fg;
 }
 
-void Screen::setColours(int fg, int bg) {
-  fg_ = fg & 15;
-  bg_ = bg & 7;
+void Screen::setColours(Colour fg, Colour bg) {
+  fg_ = fg;
+  bg_ = static_cast<Colour>(colourNumber(bg) & 7);
 }
 
 void Screen::moveTo(int row, int col) {
@@ -37,7 +37,7 @@ void Screen::write(std::string_view cp437) {
 
 void Screen::put(std::uint8_t ch) {
   Cell& cell = cells_[index(row_, col_)];
-  const Cell next{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  const Cell next{ch, colourNumber(fg_), colourNumber(bg_)};
   if (!(cell == next)) {
     cell = next;
     ++version_;
@@ -65,8 +65,7 @@ void Screen::nextRow() {
     return;
   }
   std::copy(cells_.begin() + kCols, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - kCols, cells_.end(),
-            Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+  std::fill(cells_.end() - kCols, cells_.end(), blank());
   ++version_;
 }
 

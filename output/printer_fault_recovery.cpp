@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "output/screen_geometry.h"
+
 namespace {
 
-constexpr int kRow = 20;
-constexpr int kBlack = 0;
-constexpr int kRed = 12;  // shown as red: the console keeps three bits of a background
+constexpr int kRow = screen_geometry::kPromptRow;
+constexpr console::Colour kBlack = console::Colour::Black;
+// Light red, shown as red: the console keeps three bits of a background.
+constexpr console::Colour kRed = console::Colour::LightRed;
 
 // The message fills the whole row.
 std::string message() {

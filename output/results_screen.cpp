@@ -5,18 +5,19 @@
 #include "core/calc_state.h"
 #include "core/variant.h"
 #include "output/count_form.h"
+#include "output/screen_geometry.h"
 
 namespace {
 
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
+using console::Colour;
+using namespace screen_geometry;
 
-// Where the lists of the upper boxes start.
-constexpr int kFirstListRow = 5;
-constexpr int kPatternColumn1 = 26;
-constexpr int kRowsPerPatternColumn = 4;
-constexpr int kExtrasColumn = 65;
+// The weekly total stands in the left boxes, the patterns and the run totals
+// in the middle ones, the extras in the right ones.
+constexpr int kFirstListRow = kListRow;
+constexpr int kPatternColumn1 = kMiddleTextCol;
+constexpr int kRowsPerPatternColumn = kMiddleDividerRow - kListRow;
+constexpr int kExtrasColumn = kRightTextCol;
 
 void writeLineAt(console::Screen& screen, int row, int col, const std::string& text) {
   screen.moveTo(row, col);
@@ -26,15 +27,15 @@ void writeLineAt(console::Screen& screen, int row, int col, const std::string& t
 // The weekly total in the left lower box; its first line covers the waiting
 // notice exactly.
 void drawWeeklyTotal(console::Screen& screen, const CalcState& state) {
-  screen.setForeground(kLightGreen);
-  writeLineAt(screen, 10, 3, "Daily runs     ");
-  writeLineAt(screen, 11, 3, "per week:" + countForm(state.weeklyRuns));
+  screen.setForeground(Colour::LightGreen);
+  writeLineAt(screen, kLowerBoxRow, kLeftTextCol, "Daily runs     ");
+  writeLineAt(screen, kLowerBoxRow + 1, kLeftTextCol, "per week:" + countForm(state.weeklyRuns));
 }
 
 // Every pattern with runs in ascending code order, four to a column.
 void drawPatterns(console::Screen& screen, const CalcState& state, const Variant& variant) {
-  screen.setForeground(kLightCyan);
-  screen.moveTo(3, 26);
+  screen.setForeground(Colour::LightCyan);
+  screen.moveTo(kUpperBoxRow, kPatternColumn1);
   screen.write("Runs by days off:");
   int row = kFirstListRow;
   int col = kPatternColumn1;
@@ -49,24 +50,25 @@ void drawPatterns(console::Screen& screen, const CalcState& state, const Variant
 }
 
 void drawRunTotals(console::Screen& screen, const CalcState& state, const Variant& variant) {
-  writeLineAt(screen, 10, 26, std::string(variant.runsLabel) + countForm(state.runCount));
-  writeLineAt(screen, 12, 26,
+  writeLineAt(screen, kLowerBoxRow, kMiddleTextCol,
+              std::string(variant.runsLabel) + countForm(state.runCount));
+  writeLineAt(screen, kLowerBoxRow + 2, kMiddleTextCol,
               splitEntry(variant.firstSplitLabel, state.splitCount1, state.splitPercent1));
-  writeLineAt(screen, 13, 26,
+  writeLineAt(screen, kLowerBoxRow + 3, kMiddleTextCol,
               splitEntry(variant.secondSplitLabel, state.splitCount2, state.splitPercent2));
 }
 
 // One row per day that has extras, then the total below the divider.
 void drawExtras(console::Screen& screen, const CalcState& state) {
-  screen.setForeground(kLightRed);
-  writeLineAt(screen, 3, kExtrasColumn, "Extras:");
+  screen.setForeground(Colour::LightRed);
+  writeLineAt(screen, kUpperBoxRow, kExtrasColumn, "Extras:");
   int row = kFirstListRow;
   for (int day = 1; day <= 7; ++day) {
     if (state.extrasByDay[day] <= 0) continue;
     writeLineAt(screen, row++, kExtrasColumn, dayEntry(state, day, state.extrasByDay[day]));
   }
-  writeLineAt(screen, 10, kExtrasColumn, "Total");
-  writeLineAt(screen, 11, kExtrasColumn, "extras:" + countForm(state.totalExtras));
+  writeLineAt(screen, kLowerBoxRow, kExtrasColumn, "Total");
+  writeLineAt(screen, kLowerBoxRow + 1, kExtrasColumn, "extras:" + countForm(state.totalExtras));
 }
 
 }  // namespace

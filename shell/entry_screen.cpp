@@ -4,22 +4,30 @@
 
 #include "core/calc_state.h"
 #include "core/variant.h"
-#include "output/day_place.h"
 #include "output/makers_notice.h"
+#include "output/screen_geometry.h"
 
 namespace {
+
+using console::Colour;
+using namespace screen_geometry;
 
 // Code page 437 box-drawing characters.
 constexpr char kDoubleH = '\xCD';    // ═
 constexpr char kDoubleV[] = "\xBA";  // ║
 
-std::string horizontal(int n) {
-  return std::string(n, kDoubleH);
+// The ═ between two bars of the frame.
+std::string between(int leftCol, int rightCol) {
+  return std::string(static_cast<std::size_t>(rightCol - leftCol - 1), kDoubleH);
 }
 
-// A frame row: the left corner, 22 ═, a joint, 38 ═, a joint, 16 ═, the right corner.
+// A frame row across the three columns of boxes: the left corner, ═ up to the
+// first joint, the joint, ═ up to the second, the joint, ═ up to the right
+// corner.
 std::string divider(char left, char joint, char right) {
-  return left + horizontal(22) + joint + horizontal(38) + joint + horizontal(16) + right;
+  return left + between(kFrameLeftCol, kFirstJointCol) + joint +
+         between(kFirstJointCol, kSecondJointCol) + joint +
+         between(kSecondJointCol, kFrameRightCol) + right;
 }
 
 void bar(console::Screen& screen, int row, int col) {
@@ -30,39 +38,41 @@ void bar(console::Screen& screen, int row, int col) {
 }  // namespace
 
 int centredColumn(int width) {
-  return (80 - width + 1) / 2 + 1;
+  return (console::Screen::kCols - width + 1) / 2 + 1;
 }
 
 void drawEntryScreen(console::Screen& screen, const CalcState& state, const Variant& variant) {
-  screen.setColours(0, 13);
-  screen.moveTo(1, 1);
+  screen.setColours(Colour::Black, Colour::LightMagenta);
+  screen.moveTo(kTitleRow, 1);
   screen.writeLine(variant.titleText);
 
-  screen.setColours(15, 0);
-  screen.moveTo(2, 1);
+  screen.setColours(Colour::BrightWhite, Colour::Black);
+  screen.moveTo(kFrameTopRow, kFrameLeftCol);
   screen.writeLine(divider('\xC9', '\xCB', '\xBB'));  // ╔ ╦ ╗
-  for (int row = 3; row <= 13; ++row) {
-    for (int col : {1, 24, 63, 80}) bar(screen, row, col);
+  for (int row = kFrameTopRow + 1; row < kNoticeDividerRow; ++row) {
+    for (int col : {kFrameLeftCol, kFirstJointCol, kSecondJointCol, kFrameRightCol}) {
+      bar(screen, row, col);
+    }
   }
-  screen.moveTo(9, 1);
+  screen.moveTo(kMiddleDividerRow, kFrameLeftCol);
   screen.writeLine(divider('\xCC', '\xCE', '\xB9'));  // ╠ ╬ ╣
-  screen.moveTo(14, 1);
+  screen.moveTo(kNoticeDividerRow, kFrameLeftCol);
   screen.writeLine(divider('\xCC', '\xCA', '\xB9'));  // ╠ ╩ ╣
-  for (int row = 15; row <= 18; ++row) {
-    for (int col : {1, 80}) bar(screen, row, col);
+  for (int row = kNoticeBoxRow; row < kFrameBottomRow; ++row) {
+    for (int col : {kFrameLeftCol, kFrameRightCol}) bar(screen, row, col);
   }
-  screen.moveTo(19, 1);
-  screen.writeLine('\xC8' + horizontal(78) + '\xBC');  // ╚ ╝
+  screen.moveTo(kFrameBottomRow, kFrameLeftCol);
+  screen.writeLine('\xC8' + between(kFrameLeftCol, kFrameRightCol) + '\xBC');  // ╚ ╝
 
-  screen.setForeground(14);
-  int row = 15;
+  screen.setForeground(Colour::Yellow);
+  int row = kNoticeBoxRow;
   for (const std::string& line : makers_notice::screenLines()) {
     screen.moveTo(row++, centredColumn(static_cast<int>(line.size())));
     screen.writeLine(line);
   }
 
-  screen.setForeground(10);
-  screen.moveTo(3, 3);
+  screen.setForeground(Colour::LightGreen);
+  screen.moveTo(kUpperBoxRow, kLeftTextCol);
   screen.writeLine("Enter runs per:");
   for (int d = 1; d <= 7; ++d) {
     const DayPlace place = dayPlace(d);

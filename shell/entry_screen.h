@@ -10,6 +10,6 @@ struct Variant;
 // black for the entry fields.
 void drawEntryScreen(console::Screen& screen, const CalcState& state, const Variant& variant);
 
-// The column where a text of this width starts when centred on the 80-column
+// The column where a text of this width starts when centred on a screen
 // row, the odd blank going to the left.
 int centredColumn(int width);

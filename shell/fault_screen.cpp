@@ -1,12 +1,13 @@
 #include "shell/fault_screen.h"
 
 #include "core/calc_state.h"
+#include "output/screen_geometry.h"
 
 void showFaultScreen(console::Console& console, CalcState& state) {
   console::Screen& screen = console.screen();
-  screen.setForeground(12);
+  screen.setForeground(console::Colour::LightRed);
   console.beep();
-  screen.moveTo(10, 3);
+  screen.moveTo(screen_geometry::kLowerBoxRow, screen_geometry::kLeftTextCol);
   screen.writeLine("Error");
   state.menuMode = MenuMode::Error;
 }

@@ -7,6 +7,7 @@
 
 namespace {
 
+using console::Colour;
 using console::Screen;
 
 TEST(ScreenTest, WriteLeavesTheCursorAfterTheTextOnTheSameRow) {
@@ -40,7 +41,7 @@ TEST(ScreenTest, WritingPastTheLastRowScrollsUpInTheColoursInForce) {
   s.write("top");
   s.moveTo(25, 1);
   s.write("bottom");
-  s.setColours(3, 4);
+  s.setColours(Colour::Cyan, Colour::Red);
   s.endLine();
   EXPECT_EQ(s.text(1, 1, 3), "   ");
   EXPECT_EQ(s.text(24, 1, 6), "bottom");
@@ -50,18 +51,20 @@ TEST(ScreenTest, WritingPastTheLastRowScrollsUpInTheColoursInForce) {
 
 TEST(ScreenTest, BackgroundKeepsItsLowThreeBits) {
   Screen s;
-  for (const auto& [given, kept] : {std::pair{12, 4}, std::pair{13, 5}, std::pair{7, 7}}) {
-    s.setColours(0, given);
+  for (const auto& [given, kept] :
+       {std::pair{Colour::LightRed, Colour::Red}, std::pair{Colour::LightMagenta, Colour::Magenta},
+        std::pair{Colour::LightGrey, Colour::LightGrey}}) {
+    s.setColours(Colour::Black, given);
     EXPECT_EQ(s.background(), kept);
   }
-  s.setForeground(14);
-  EXPECT_EQ(s.foreground(), 14);
-  EXPECT_EQ(s.background(), 7);
+  s.setForeground(Colour::Yellow);
+  EXPECT_EQ(s.foreground(), Colour::Yellow);
+  EXPECT_EQ(s.background(), Colour::LightGrey);
 }
 
 TEST(ScreenTest, ClearFillsWithTheColoursInForceAndHomesTheCursor) {
   Screen s;
-  s.setColours(15, 1);
+  s.setColours(Colour::BrightWhite, Colour::Blue);
   s.moveTo(9, 9);
   s.clear();
   EXPECT_EQ(s.at(25, 80), (console::Cell{' ', 15, 1}));
@@ -80,7 +83,7 @@ TEST(ScreenTest, VersionMovesOnlyWhenACellChanges) {
   s.write("ab");
   EXPECT_EQ(s.version(), before);
   s.moveTo(3, 3);
-  s.setForeground(2);
+  s.setForeground(Colour::Green);
   s.write("a");
   EXPECT_GT(s.version(), before);
 }

@@ -211,7 +211,8 @@ class CheckingConsole : public console::MemoryConsole {
     }
     if (screen().cursorRow() != kBarRow || screen().cursorCol() != 1)
       fail("cursor not at row 20, column 1 at the end");
-    if (screen().foreground() != 15 || screen().background() != 0)
+    if (screen().foreground() != console::Colour::BrightWhite ||
+        screen().background() != console::Colour::Black)
       fail("colours not bright white on black at the end");
     if (lastMenuKey_ && isRunAgain(*lastMenuKey_)) fail("the program ended on R");
     if (lastMenuKey_ && isPrint(*lastMenuKey_) && lastMenuOffersPrint_)

@@ -97,7 +97,7 @@ class ScreenCheck : public testing::Test {
   ScreenCheck() : state_(rotaplan4Variant()) {
     state_.clear();
     loadBuiltInTables(state_, rotaplan4Variant());
-    screen_.setColours(15, 0);
+    screen_.setColours(console::Colour::BrightWhite, console::Colour::Black);
     screen_.clear();
     drawEntryScreen(screen_, state_, rotaplan4Variant());
   }
@@ -105,7 +105,7 @@ class ScreenCheck : public testing::Test {
     return fuzz::screenViolation(screen_, rotaplan4Variant(), firstBlankRow);
   }
   void put(int row, int col, std::string_view text, int fg, int bg) {
-    screen_.setColours(fg, bg);
+    screen_.setColours(static_cast<console::Colour>(fg), static_cast<console::Colour>(bg));
     screen_.moveTo(row, col);
     screen_.write(text);
   }

@@ -16,15 +16,16 @@
 // then left at `fg` on black.
 inline constexpr console::Cell kMarker{0xB1, 13, 5};
 
-inline void fillWithMarker(console::Screen& screen, int fg = 15) {
-  screen.setColours(kMarker.fg, kMarker.bg);
+inline void fillWithMarker(console::Screen& screen,
+                           console::Colour fg = console::Colour::BrightWhite) {
+  screen.setColours(console::Colour::LightMagenta, console::Colour::Magenta);
   for (int row = 1; row <= console::Screen::kRows; ++row) {
     screen.moveTo(row, 1);
     const int width =
         row == console::Screen::kRows ? console::Screen::kCols - 1 : console::Screen::kCols;
     screen.write(std::string(width, static_cast<char>(kMarker.ch)));
   }
-  screen.setColours(fg, 0);
+  screen.setColours(fg, console::Colour::Black);
 }
 
 inline console::Cell markerAt(int row, int col) {

@@ -116,8 +116,8 @@ TEST_F(PrintReport, EachKeyRetriesTheFailedLineUntilItIsTaken) {
     EXPECT_EQ(con.beeps(), c.times);
     EXPECT_TRUE(row20Holds(con.screen(), std::string(80, ' ')));
     EXPECT_TRUE(otherRowsUntouched(con.screen()));
-    EXPECT_EQ(con.screen().foreground(), 0);
-    EXPECT_EQ(con.screen().background(), 4);
+    EXPECT_EQ(con.screen().foreground(), console::Colour::Black);
+    EXPECT_EQ(con.screen().background(), console::Colour::Red);
   }
 }
 

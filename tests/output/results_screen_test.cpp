@@ -214,8 +214,8 @@ TEST(ResultsScreen, WeeksCellByCell) {
     fillWithMarker(screen);
     showResults(screen, s, c.variant);
     EXPECT_TRUE(screenHolds(screen, withLabels(c.items)));
-    EXPECT_EQ(screen.foreground(), kRed);
-    EXPECT_EQ(screen.background(), 0);
+    EXPECT_EQ(screen.foreground(), console::Colour::LightRed);
+    EXPECT_EQ(screen.background(), console::Colour::Black);
   }
 }
 
@@ -225,7 +225,7 @@ TEST(ResultsScreen, SetsOnlyTheForegroundAndKeepsTheBackgroundInForce) {
   computeWeek(s, v, {0, 0, 0, 0, 0, 0, 0});
   console::Screen screen;
   fillWithMarker(screen);
-  screen.setColours(15, 2);
+  screen.setColours(console::Colour::BrightWhite, console::Colour::Green);
   showResults(screen, s, v);
   EXPECT_TRUE(screenHolds(screen,
                           withLabels({{11, 3, "per week: 0 ", kGreen},
@@ -234,6 +234,6 @@ TEST(ResultsScreen, SetsOnlyTheForegroundAndKeepsTheBackgroundInForce) {
                                       {13, 26, "Split weekdays off: 0 ( 0 %)", kCyan},
                                       {11, 65, "extras: 0 ", kRed}}),
                           2));
-  EXPECT_EQ(screen.foreground(), kRed);
-  EXPECT_EQ(screen.background(), 2);
+  EXPECT_EQ(screen.foreground(), console::Colour::LightRed);
+  EXPECT_EQ(screen.background(), console::Colour::Green);
 }

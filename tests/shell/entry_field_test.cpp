@@ -40,7 +40,7 @@ class Field : public testing::TestWithParam<FieldCase> {};
 TEST_P(Field, KeysGiveTheValueAndTheShownText) {
   const FieldCase& c = GetParam();
   console::MemoryConsole console;
-  console.screen().setColours(10, 0);
+  console.screen().setColours(console::Colour::LightGreen, console::Colour::Black);
   console.pause();
   for (const console::Key& k : c.keys) console.press(k);
   EXPECT_EQ(readDayCount(console, 5, 7), c.value);

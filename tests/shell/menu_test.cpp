@@ -47,8 +47,8 @@ TEST_P(Menu, KeyGivesChoice) {
     expectColours(screen, 20, 1, 80, 0, 4);
   }
   if (c.choice != MenuChoice::Print) {
-    EXPECT_EQ(screen.foreground(), 15);
-    EXPECT_EQ(screen.background(), 0);
+    EXPECT_EQ(screen.foreground(), console::Colour::BrightWhite);
+    EXPECT_EQ(screen.background(), console::Colour::Black);
   }
 }
 

@@ -211,8 +211,8 @@ TEST(Pass, EndingLeavesTheScreenAndRowTwentyBlank) {
   expectColours(screen, 20, 1, 80, 0, 0);
   EXPECT_EQ(screen.cursorRow(), 20);
   EXPECT_EQ(screen.cursorCol(), 1);
-  EXPECT_EQ(screen.foreground(), 15);
-  EXPECT_EQ(screen.background(), 0);
+  EXPECT_EQ(screen.foreground(), console::Colour::BrightWhite);
+  EXPECT_EQ(screen.background(), console::Colour::Black);
 }
 
 TEST(Pass, RunAgainGivesAnEmptyEntryScreenAndFreshResults) {

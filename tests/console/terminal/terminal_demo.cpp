@@ -10,16 +10,18 @@
 
 namespace {
 
+using console::Colour;
+
 std::string describe(const console::Key& key) {
   return std::string(key.extended() ? "ext " : "char ")
       .append(std::to_string(key.extended() ? key.code : key.ch));
 }
 
 void drawFrame(console::Screen& s) {
-  s.setColours(0, 13);
+  s.setColours(Colour::Black, Colour::LightMagenta);
   s.moveTo(1, 1);
   s.write("  Terminal check \xFE demo" + std::string(57, ' '));
-  s.setColours(15, 0);
+  s.setColours(Colour::BrightWhite, Colour::Black);
   s.moveTo(2, 1);
   s.write("\xC9" + std::string(78, '\xCD') + "\xBB");
   for (int row = 3; row <= 18; ++row) {
@@ -31,16 +33,16 @@ void drawFrame(console::Screen& s) {
   s.moveTo(19, 1);
   s.write("\xC8" + std::string(78, '\xCD') + "\xBC");
   for (int fg = 0; fg < 16; ++fg) {
-    s.setColours(fg, fg == 0 ? 7 : 0);
+    s.setColours(static_cast<Colour>(fg), fg == 0 ? Colour::LightGrey : Colour::Black);
     s.moveTo(3, 3 + fg * 4);
     s.write(std::string("f").append(std::to_string(fg)));
   }
   for (int bg = 0; bg < 8; ++bg) {
-    s.setColours(15, bg);
+    s.setColours(Colour::BrightWhite, static_cast<Colour>(bg));
     s.moveTo(4, 3 + bg * 4);
     s.write(std::string("b").append(std::to_string(bg)));
   }
-  s.setColours(10, 0);
+  s.setColours(Colour::LightGreen, Colour::Black);
   s.moveTo(5, 3);
   s.write("block \xDB square \xFE");
 }
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
     drawFrame(s);
     int count = 0;
     for (;;) {
-      s.setColours(14, 0);
+      s.setColours(Colour::Yellow, Colour::Black);
       s.moveTo(7, 3);
       s.write(std::string("keys read: ").append(std::to_string(count)).append("   "));
       console::Key key;
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
         key = console.waitKey();
       }
       ++count;
-      s.setColours(14, 0);
+      s.setColours(Colour::Yellow, Colour::Black);
       s.moveTo(8, 3);
       s.write(std::string("last key: ").append(describe(key)).append("        "));
       if (key == console::charKey('q')) break;
@@ -85,10 +87,10 @@ int main(int argc, char** argv) {
         }
       }
     }
-    s.setColours(0, 0);
+    s.setColours(Colour::Black, Colour::Black);
     s.moveTo(20, 1);
     s.write(std::string(80, ' '));
     s.moveTo(20, 1);
-    s.setColours(15, 0);
+    s.setColours(Colour::BrightWhite, Colour::Black);
   });
 }
