@@ -2,15 +2,19 @@
 
 #include <string>
 
+#include "core/program_title.h"
 #include "engine4/calculate.h"
 #include "engine4/exchange_rows.h"
 
+namespace {
+
+constexpr std::string_view kName = "Restwise For 4-Day Weeks";
+
+}  // namespace
+
 const Variant& rotaplan4Variant() {
-  static const std::string title = [] {
-    std::string t = "  Restwise For 4-Day Weeks \xFE Version 1.0";
-    t.resize(80, ' ');
-    return t;
-  }();
+  static const std::string title = titleBar(kName);
+  static const std::string report = reportTitle(kName);
   static const Variant variant{
       .workDaysPerRun = engine4::workDaysPerRun,
       .offDaysPerRun = engine4::offDaysPerRun,
@@ -26,7 +30,7 @@ const Variant& rotaplan4Variant() {
       .firstSplitLabel = "2-1 split days off:",
       .secondSplitLabel = "1-1-1 split days off:",
       .patternColumn2 = 42,
-      .reportTitle = "Restwise For 4-Day Weeks : Version 1.0",
+      .reportTitle = report,
       .calculate = &engine4::calculate,
   };
   return variant;

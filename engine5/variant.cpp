@@ -2,15 +2,19 @@
 
 #include <string>
 
+#include "core/program_title.h"
 #include "engine5/calculate.h"
 #include "engine5/exchange_rows.h"
 
+namespace {
+
+constexpr std::string_view kName = "Restwise For 5-Day Weeks";
+
+}  // namespace
+
 const Variant& rotaplan5Variant() {
-  static const std::string title = [] {
-    std::string t = "  Restwise For 5-Day Weeks \xFE Version 1.0";
-    t.resize(80, ' ');
-    return t;
-  }();
+  static const std::string title = titleBar(kName);
+  static const std::string report = reportTitle(kName);
   static const Variant variant{
       .workDaysPerRun = engine5::workDaysPerRun,
       .offDaysPerRun = engine5::offDaysPerRun,
@@ -26,7 +30,7 @@ const Variant& rotaplan5Variant() {
       .firstSplitLabel = "Split days off:",
       .secondSplitLabel = "Split weekdays off:",
       .patternColumn2 = 39,
-      .reportTitle = "Restwise For 5-Day Weeks : Version 1.0",
+      .reportTitle = report,
       .calculate = &engine5::calculate,
   };
   return variant;

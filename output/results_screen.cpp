@@ -14,7 +14,6 @@ using namespace screen_geometry;
 
 // The weekly total stands in the left boxes, the patterns and the run totals
 // in the middle ones, the extras in the right ones.
-constexpr int kFirstListRow = kListRow;
 constexpr int kPatternColumn1 = kMiddleTextCol;
 constexpr int kRowsPerPatternColumn = kMiddleDividerRow - kListRow;
 constexpr int kExtrasColumn = kRightTextCol;
@@ -37,13 +36,13 @@ void drawPatterns(console::Screen& screen, const CalcState& state, const Variant
   screen.setForeground(Colour::LightCyan);
   screen.moveTo(kUpperBoxRow, kPatternColumn1);
   screen.write("Runs by days off:");
-  int row = kFirstListRow;
+  int row = kListRow;
   int col = kPatternColumn1;
   for (int code = variant.patternCodeMin; code <= variant.patternCodeMax; ++code) {
     if (state.patternCount[code] <= 0) continue;
     writeLineAt(screen, row, col, patternEntry(state, variant, code));
-    if (++row == kFirstListRow + kRowsPerPatternColumn) {
-      row = kFirstListRow;
+    if (++row == kListRow + kRowsPerPatternColumn) {
+      row = kListRow;
       col = variant.patternColumn2;
     }
   }
@@ -62,7 +61,7 @@ void drawRunTotals(console::Screen& screen, const CalcState& state, const Varian
 void drawExtras(console::Screen& screen, const CalcState& state) {
   screen.setForeground(Colour::LightRed);
   writeLineAt(screen, kUpperBoxRow, kExtrasColumn, "Extras:");
-  int row = kFirstListRow;
+  int row = kListRow;
   for (int day = 1; day <= 7; ++day) {
     if (state.extrasByDay[day] <= 0) continue;
     writeLineAt(screen, row++, kExtrasColumn, dayEntry(state, day, state.extrasByDay[day]));

@@ -7,6 +7,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/options.h"
+#include "core/version.h"
 
 int main(int argc, char** argv) {
   try {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (options.version) {
-      std::puts("rotaplan " ROTAPLAN_VERSION);
+      std::printf("rotaplan %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
       return 0;
     }
     return runBatch(options, STDOUT_FILENO);
