@@ -18,6 +18,10 @@ enum class Split {
 };
 Split splitOf(int code, int offDaysPerRun);
 
+// The codes of one split class, in ascending order: for three days off 7
+// consecutive, 21 First and 7 Second; for two days off 7, 8 and 6.
+std::span<const int> codesOf(Split split, int offDaysPerRun);
+
 // True when the code has the given day off.
 bool holdsDay(int code, int day);
 

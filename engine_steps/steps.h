@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "core/calc_state.h"
@@ -34,6 +35,13 @@ int exchangePatterns(CalcState& state, std::vector<Trade>* trace = nullptr);
 // Whole-number percentage of part in runCount, a half going up.
 inline Count percentOfRuns(Count part, Count runCount) {
   return (200 * part + runCount) / (2 * runCount);
+}
+
+// The runs of these pattern codes together.
+inline Count runsWith(const CalcState& state, std::span<const int> codes) {
+  Count runs = 0;
+  for (int code : codes) runs += state.patternCount[code];
+  return runs;
 }
 
 }  // namespace engine_steps

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
+#include "core/pattern_codes.h"
 #include "week.h"
 
 namespace {
@@ -33,6 +36,38 @@ TEST_P(Splits, TotalsAndPercentages) {
   EXPECT_EQ(s.splitPercent2, c.splitPercent2);
   if (c.after) {
     EXPECT_EQ(patternsOf(s, c.variant), *c.after);
+  }
+}
+
+// The split classes as the planners' tables list them, written out by hand;
+// the engines and the batch take theirs from the pattern codes.
+TEST(SplitClasses, HoldTheCodesOfTheTables) {
+  using pattern_codes::Split;
+  struct Case {
+    int offDays;
+    Split split;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {3, Split::None, {123, 127, 167, 234, 345, 456, 567}},
+      {3, Split::First, {124, 125, 126, 134, 137, 145, 147, 156, 157, 235, 236,
+                         237, 245, 256, 267, 346, 347, 356, 367, 457, 467}},
+      {3, Split::Second, {135, 136, 146, 246, 247, 257, 357}},
+      {2, Split::None, {12, 17, 23, 34, 45, 56, 67}},
+      {2, Split::First, {16, 26, 27, 36, 37, 46, 47, 57}},
+      {2, Split::Second, {13, 14, 15, 24, 25, 35}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.offDays << " days off, class " << static_cast<int>(c.split));
+    const auto codes = pattern_codes::codesOf(c.split, c.offDays);
+    EXPECT_EQ(std::vector<int>(codes.begin(), codes.end()), c.codes);
+    for (int code : c.codes) EXPECT_EQ(pattern_codes::splitOf(code, c.offDays), c.split) << code;
+  }
+  for (int offDays : {2, 3}) {
+    const auto codes = pattern_codes::all(offDays);
+    EXPECT_EQ(codes.size(), offDays == 3 ? 35u : 21u);
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
   }
 }
 
