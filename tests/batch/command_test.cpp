@@ -14,12 +14,6 @@ namespace {
 
 using Patterns = std::map<std::string, Count>;
 
-// A week worked out as the interactive program does it.
-struct Worked {
-  explicit Worked(const Variant& v, const Week& week) : state(v) { computeWeek(state, v, week); }
-  CalcState state;
-};
-
 const std::vector<Week> kWeeks = {{6, 6, 6, 6, 6, 6, 6},
                                   {0, 0, 0, 0, 0, 0, 0},
                                   {3, 0, 0, 0, 0, 0, 0},
@@ -54,8 +48,8 @@ TEST_P(Formats, CsvReadsBackAsTheCalculation) {
   ASSERT_EQ(column.size(), header.size()) << "every column has its own name";
 
   for (std::size_t w = 0; w < kWeeks.size(); ++w) {
-    const Worked worked(v, kWeeks[w]);
-    const CalcState& s = worked.state;
+    CalcState s(v);
+    computeWeek(s, v, kWeeks[w]);  // as the interactive program works it out
     const std::vector<std::string> cells = splitText(rows[w + 1], ',');
     ASSERT_EQ(cells.size(), header.size()) << rows[w + 1];
     const auto at = [&](const std::string& name) {
@@ -94,8 +88,8 @@ TEST_P(Formats, JsonReadsBackAsTheCalculation) {
   const std::vector<std::string> lines = splitText(run.out, '\n');
   ASSERT_EQ(lines.size(), kWeeks.size());
   for (std::size_t w = 0; w < kWeeks.size(); ++w) {
-    const Worked worked(v, kWeeks[w]);
-    const CalcState& s = worked.state;
+    CalcState s(v);
+    computeWeek(s, v, kWeeks[w]);  // as the interactive program works it out
     const nlohmann::json j = nlohmann::json::parse(lines[w]);
     std::vector<Count> days(kWeeks[w].begin(), kWeeks[w].end()), extras;
     for (int d = 1; d <= 7; ++d) extras.push_back(s.extrasByDay[d]);

@@ -7,8 +7,8 @@
 
 namespace {
 
-// A trade expected in a sweep: its row, and the runs moved (0 where the
-// worked example does not say).
+// A trade expected in a sweep: its row, and the runs moved (0 where the case
+// checks the row alone).
 struct ExpectedTrade {
   int sweep;
   int row;
@@ -23,10 +23,7 @@ struct ExchangeCase {
   Patterns after;
 };
 
-void PrintTo(const ExchangeCase& c, std::ostream* os) {
-  *os << c.variant.workDaysPerRun << "-day week";
-  for (Count n : c.week) *os << " " << n;
-}
+using ::PrintTo;
 
 class Exchange : public testing::TestWithParam<ExchangeCase> {};
 

@@ -13,10 +13,7 @@ struct LayoutCase {
   Patterns patterns;  // before the exchange
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) {
-  *os << c.variant.workDaysPerRun << "-day week";
-  for (Count n : c.week) *os << " " << n;
-}
+using ::PrintTo;
 
 void sizeAndLayOut(CalcState& s, const Variant& v, const Week& week) {
   enterWeek(s, v, week);

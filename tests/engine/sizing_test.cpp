@@ -14,10 +14,7 @@ struct SizingCase {
   Week offByDay;
 };
 
-void PrintTo(const SizingCase& c, std::ostream* os) {
-  *os << c.variant.workDaysPerRun << "-day week";
-  for (Count n : c.week) *os << " " << n;
-}
+using ::PrintTo;
 
 class Sizing : public testing::TestWithParam<SizingCase> {};
 

@@ -17,10 +17,7 @@ struct SplitCase {
   std::optional<Patterns> after = std::nullopt;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) {
-  *os << c.variant.workDaysPerRun << "-day week";
-  for (Count n : c.week) *os << " " << n;
-}
+using ::PrintTo;
 
 class Splits : public testing::TestWithParam<SplitCase> {};
 

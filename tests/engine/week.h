@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <ostream>
 
 #include "support/week.h"
 
@@ -20,4 +21,17 @@ inline Week dayValues(const DayArray& a) {
   Week w{};
   for (int d = 1; d <= 7; ++d) w[d - 1] = a[d];
   return w;
+}
+
+// Names a case of a test table by its variant and week in a failure, as in
+// "4-day week 6 6 6 6 6 6 6". A file whose cases sit in its unnamed namespace
+// makes it visible to them with `using ::PrintTo;`.
+template <typename Case>
+requires requires(const Case& c) {
+  c.variant.workDaysPerRun;
+  c.week;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.variant.workDaysPerRun << "-day week";
+  for (Count n : c.week) *os << " " << n;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine4/variant.h"
 #include "engine5/variant.h"
@@ -73,59 +75,87 @@ void expectEntryColours(const console::Screen& screen) {
   expectColours(screen, 7, 18, 5, 10, 0);
 }
 
-TEST(Pass, FourDayWeekOfSixOnEveryDay) {
+// A result as the screen shows it: its place, its text and its colour.
+struct Shown {
+  int row, col;
+  std::string text;
+  int fg;
+};
+
+constexpr int kGreen = 10, kCyan = 11, kRed = 12;
+
+// A week of six on every day, and everything the results screen shows for it.
+struct SixCase {
+  const Variant& variant;
+  char days;
+  std::vector<Shown> results;
+};
+
+void PrintTo(const SixCase& c, std::ostream* os) {
+  *os << c.days << "-day program";
+}
+
+class SixOnEveryDay : public testing::TestWithParam<SixCase> {};
+
+TEST_P(SixOnEveryDay, ShowsTheResultsInTheEntryScreen) {
+  const SixCase& c = GetParam();
   console::MemoryConsole console;
   typeWeek(console, {"6", "6", "6", "6", "6", "6", "6"});
-  EXPECT_FALSE(runProgram(console, rotaplan4Variant()));
+  EXPECT_FALSE(runProgram(console, c.variant));
 
-  Screen25 s = entryScreen('4');
+  Screen25 s = entryScreen(c.days);
   fields(s, {"6", "6", "6", "6", "6", "6", "6"});
-  s[10].at(3, "Daily runs     ").at(26, "Total 4-day runs: 10 ").at(65, "Total");
-  s[11].at(3, "per week: 42 ").at(65, "extras: 2 ");
-  s[3].at(26, "Runs by days off:").at(65, "Extras:");
-  s[5].at(26, "Mo/Tu/We: 2 ").at(42, "Fr/Sa/Su: 4 ").at(65, "Tu: 1 ");
-  s[6].at(26, "Mo/Tu/Th: 1 ").at(65, "We: 1 ");
-  s[7].at(26, "Mo/We/Th: 1 ");
-  s[8].at(26, "Tu/We/Th: 2 ");
-  s[12].at(26, "2-1 split days off: 2 ( 20 %)");
-  s[13].at(26, "1-1-1 split days off: 0 ( 0 %)");
+  for (const Shown& item : c.results) s[item.row].at(item.col, item.text);
   s[20].at(1, kResultsPrompt);
   expectScreen(console.screen(), s);
 
   const console::Screen& screen = console.screen();
   expectEntryColours(screen);
-  expectColours(screen, 10, 3, 15, 10, 0);  // the weekly total
-  expectColours(screen, 11, 3, 13, 10, 0);
-  expectColours(screen, 3, 26, 17, 11, 0);  // the middle boxes
-  expectColours(screen, 5, 42, 12, 11, 0);
-  expectColours(screen, 13, 26, 30, 11, 0);
-  expectColours(screen, 3, 65, 7, 12, 0);  // the right boxes
-  expectColours(screen, 6, 65, 6, 12, 0);
-  expectColours(screen, 11, 65, 10, 12, 0);
+  for (const Shown& item : c.results) {
+    expectColours(screen, item.row, item.col, static_cast<int>(item.text.size()), item.fg, 0);
+  }
   expectColours(screen, 20, 1, 80, 0, 4);  // background 12 shows as 4
   EXPECT_EQ(console.beeps(), 0);
 }
 
-TEST(Pass, FiveDayWeekOfSixOnEveryDay) {
-  console::MemoryConsole console;
-  typeWeek(console, {"6", "6", "6", "6", "6", "6", "6"});
-  EXPECT_FALSE(runProgram(console, rotaplan5Variant()));
-
-  Screen25 s = entryScreen('5');
-  fields(s, {"6", "6", "6", "6", "6", "6", "6"});
-  s[10].at(3, "Daily runs     ").at(26, "Total 5-day runs: 8 ").at(65, "Total");
-  s[11].at(3, "per week: 42 ").at(65, "extras: 2 ");
-  s[3].at(26, "Runs by days off:").at(65, "Extras:");
-  s[5].at(26, "Mo/Tu: 2 ").at(39, "Th/Fr: 1 ").at(65, "Tu: 1 ");
-  s[6].at(26, "Tu/We: 1 ").at(39, "Sa/Su: 2 ").at(65, "We: 1 ");
-  s[7].at(26, "We/Th: 1 ");
-  s[8].at(26, "We/Fr: 1 ");
-  s[12].at(26, "Split days off: 1 ( 13 %)");
-  s[13].at(26, "Split weekdays off: 1 ( 13 %)");
-  s[20].at(1, kResultsPrompt);
-  expectScreen(console.screen(), s);
-  expectEntryColours(console.screen());
-}
+INSTANTIATE_TEST_SUITE_P(Pass, SixOnEveryDay,
+                         testing::Values(SixCase{rotaplan4Variant(),
+                                                 '4',
+                                                 {{10, 3, "Daily runs     ", kGreen},
+                                                  {11, 3, "per week: 42 ", kGreen},
+                                                  {3, 26, "Runs by days off:", kCyan},
+                                                  {5, 26, "Mo/Tu/We: 2 ", kCyan},
+                                                  {6, 26, "Mo/Tu/Th: 1 ", kCyan},
+                                                  {7, 26, "Mo/We/Th: 1 ", kCyan},
+                                                  {8, 26, "Tu/We/Th: 2 ", kCyan},
+                                                  {5, 42, "Fr/Sa/Su: 4 ", kCyan},
+                                                  {10, 26, "Total 4-day runs: 10 ", kCyan},
+                                                  {12, 26, "2-1 split days off: 2 ( 20 %)", kCyan},
+                                                  {13, 26, "1-1-1 split days off: 0 ( 0 %)", kCyan},
+                                                  {3, 65, "Extras:", kRed},
+                                                  {5, 65, "Tu: 1 ", kRed},
+                                                  {6, 65, "We: 1 ", kRed},
+                                                  {10, 65, "Total", kRed},
+                                                  {11, 65, "extras: 2 ", kRed}}},
+                                         SixCase{rotaplan5Variant(),
+                                                 '5',
+                                                 {{10, 3, "Daily runs     ", kGreen},
+                                                  {11, 3, "per week: 42 ", kGreen},
+                                                  {3, 26, "Runs by days off:", kCyan},
+                                                  {5, 26, "Mo/Tu: 2 ", kCyan},
+                                                  {6, 26, "Tu/We: 1 ", kCyan},
+                                                  {7, 26, "We/Th: 1 ", kCyan},
+                                                  {8, 26, "We/Fr: 1 ", kCyan},
+                                                  {5, 39, "Th/Fr: 1 ", kCyan},
+                                                  {6, 39, "Sa/Su: 2 ", kCyan},
+                                                  {10, 26, "Total 5-day runs: 8 ", kCyan},
+                                                  {12, 26, "Split days off: 1 ( 13 %)", kCyan},
+                                                  {13, 26, "Split weekdays off: 1 ( 13 %)", kCyan},
+                                                  {3, 65, "Extras:", kRed},
+                                                  {5, 65, "Tu: 1 ", kRed},
+                                                  {6, 65, "We: 1 ", kRed},
+                                                  {10, 65, "Total", kRed},
+                                                  {11, 65, "extras: 2 ", kRed}}}));
 
 TEST(Pass, AllDaysZeroAndOnlyMondayThree) {
   struct Case {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -48,8 +50,9 @@ TEST(TerminalColoursTest, BrightForegroundsShowAsBrightOrBold) {
   EXPECT_FALSE(cellStyle(7, 0, ColourMode::Monochrome, 0).reverse);
 }
 
-// Every pair of colours gets its own pair number, within what the terminal
-// has, and the same colours always the same number.
+// Every pair of terminal colours gets its own pair number, within what the
+// terminal has, and screen colours drawn in the same terminal colours (a
+// bright foreground shown bold) share that number.
 TEST(TerminalColoursTest, PairsAreDistinctAndFitTheTerminal) {
   struct Case {
     ColourMode mode;
@@ -59,18 +62,19 @@ TEST(TerminalColoursTest, PairsAreDistinctAndFitTheTerminal) {
   for (const Case c : {Case{ColourMode::Sixteen, 256, 128}, Case{ColourMode::EightBold, 256, 64},
                        Case{ColourMode::EightBold, 64, 64}}) {
     std::set<int> numbers;
-    std::set<std::pair<int, int>> colours;
+    std::map<std::pair<int, int>, int> pairOf;  // terminal colours and their pair
     for (int bg = 0; bg < 8; ++bg) {
       for (int fg = 0; fg < 16; ++fg) {
         const auto style = cellStyle(fg, bg, c.mode, c.pairs);
         EXPECT_LT(style.pair, c.pairs);
         EXPECT_GE(style.pair, 0);
-        if (colours.insert({style.fg, style.bg}).second) numbers.insert(style.pair);
-        EXPECT_EQ(style, cellStyle(fg, bg, c.mode, c.pairs));
+        const int first = pairOf.try_emplace({style.fg, style.bg}, style.pair).first->second;
+        EXPECT_EQ(style.pair, first) << "fg " << fg << " bg " << bg;
+        numbers.insert(style.pair);
       }
     }
     EXPECT_EQ(numbers.size(), c.distinct);
-    EXPECT_EQ(colours.size(), c.distinct);
+    EXPECT_EQ(pairOf.size(), c.distinct);
   }
   // With only 64 pairs, pair 0 (the terminal's default) is white on black.
   EXPECT_EQ(cellStyle(7, 0, ColourMode::EightBold, 64).pair, 0);
