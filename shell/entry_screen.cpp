@@ -49,7 +49,7 @@ void drawEntryScreen(console::Screen& screen, const CalcState& state, const Vari
   screen.setColours(Colour::BrightWhite, Colour::Black);
   screen.moveTo(kFrameTopRow, kFrameLeftCol);
   screen.writeLine(divider('\xC9', '\xCB', '\xBB'));  // ╔ ╦ ╗
-  for (int row = kFrameTopRow + 1; row < kNoticeDividerRow; ++row) {
+  for (int row = kUpperBoxRow; row < kNoticeDividerRow; ++row) {
     for (int col : {kFrameLeftCol, kFirstJointCol, kSecondJointCol, kFrameRightCol}) {
       bar(screen, row, col);
     }
