@@ -6,26 +6,13 @@
 #include <vector>
 
 #include "output_fixture.h"
+#include "support/results_shown.h"
 
 namespace {
 
-constexpr int kGreen = 10, kCyan = 11, kRed = 12;
+constexpr int kGreen = kShownGreen, kCyan = kShownCyan, kRed = kShownRed;
 
-struct Item {
-  int row;
-  int col;
-  std::string text;
-  int fg;
-};
-
-// The labels that every result screen shows.
-std::vector<Item> withLabels(std::vector<Item> items) {
-  items.push_back({10, 3, "Daily runs     ", kGreen});
-  items.push_back({3, 26, "Runs by days off:", kCyan});
-  items.push_back({3, 65, "Extras:", kRed});
-  items.push_back({10, 65, "Total", kRed});
-  return items;
-}
+using Item = ShownItem;
 
 // The screen holds the items on black and the marker everywhere else.
 testing::AssertionResult screenHolds(const console::Screen& screen, const std::vector<Item>& items,
@@ -73,37 +60,8 @@ TEST(ResultsScreen, WeeksCellByCell) {
   const Variant& v4 = rotaplan4Variant();
   const Variant& v5 = rotaplan5Variant();
   const std::vector<WeekCase> cases = {
-      {"rotaplan4, 6 on every day",
-       v4,
-       {6, 6, 6, 6, 6, 6, 6},
-       {{11, 3, "per week: 42 ", kGreen},
-        {5, 26, "Mo/Tu/We: 2 ", kCyan},
-        {6, 26, "Mo/Tu/Th: 1 ", kCyan},
-        {7, 26, "Mo/We/Th: 1 ", kCyan},
-        {8, 26, "Tu/We/Th: 2 ", kCyan},
-        {5, 42, "Fr/Sa/Su: 4 ", kCyan},
-        {10, 26, "Total 4-day runs: 10 ", kCyan},
-        {12, 26, "2-1 split days off: 2 ( 20 %)", kCyan},
-        {13, 26, "1-1-1 split days off: 0 ( 0 %)", kCyan},
-        {5, 65, "Tu: 1 ", kRed},
-        {6, 65, "We: 1 ", kRed},
-        {11, 65, "extras: 2 ", kRed}}},
-      {"rotaplan5, 6 on every day",
-       v5,
-       {6, 6, 6, 6, 6, 6, 6},
-       {{11, 3, "per week: 42 ", kGreen},
-        {5, 26, "Mo/Tu: 2 ", kCyan},
-        {6, 26, "Tu/We: 1 ", kCyan},
-        {7, 26, "We/Th: 1 ", kCyan},
-        {8, 26, "We/Fr: 1 ", kCyan},
-        {5, 39, "Th/Fr: 1 ", kCyan},
-        {6, 39, "Sa/Su: 2 ", kCyan},
-        {10, 26, "Total 5-day runs: 8 ", kCyan},
-        {12, 26, "Split days off: 1 ( 13 %)", kCyan},
-        {13, 26, "Split weekdays off: 1 ( 13 %)", kCyan},
-        {5, 65, "Tu: 1 ", kRed},
-        {6, 65, "We: 1 ", kRed},
-        {11, 65, "extras: 2 ", kRed}}},
+      {"rotaplan4, 6 on every day", v4, {6, 6, 6, 6, 6, 6, 6}, sixOnEveryDayResults(4)},
+      {"rotaplan5, 6 on every day", v5, {6, 6, 6, 6, 6, 6, 6}, sixOnEveryDayResults(5)},
       {"rotaplan4, all days 0",
        v4,
        {0, 0, 0, 0, 0, 0, 0},
@@ -213,7 +171,7 @@ TEST(ResultsScreen, WeeksCellByCell) {
     console::Screen screen;
     fillWithMarker(screen);
     showResults(screen, s, c.variant);
-    EXPECT_TRUE(screenHolds(screen, withLabels(c.items)));
+    EXPECT_TRUE(screenHolds(screen, withResultLabels(c.items)));
     EXPECT_EQ(screen.foreground(), console::Colour::LightRed);
     EXPECT_EQ(screen.background(), console::Colour::Black);
   }
@@ -228,11 +186,11 @@ TEST(ResultsScreen, SetsOnlyTheForegroundAndKeepsTheBackgroundInForce) {
   screen.setColours(console::Colour::BrightWhite, console::Colour::Green);
   showResults(screen, s, v);
   EXPECT_TRUE(screenHolds(screen,
-                          withLabels({{11, 3, "per week: 0 ", kGreen},
-                                      {10, 26, "Total 5-day runs: 0 ", kCyan},
-                                      {12, 26, "Split days off: 0 ( 0 %)", kCyan},
-                                      {13, 26, "Split weekdays off: 0 ( 0 %)", kCyan},
-                                      {11, 65, "extras: 0 ", kRed}}),
+                          withResultLabels({{11, 3, "per week: 0 ", kGreen},
+                                            {10, 26, "Total 5-day runs: 0 ", kCyan},
+                                            {12, 26, "Split days off: 0 ( 0 %)", kCyan},
+                                            {13, 26, "Split weekdays off: 0 ( 0 %)", kCyan},
+                                            {11, 65, "extras: 0 ", kRed}}),
                           2));
   EXPECT_EQ(screen.foreground(), console::Colour::LightRed);
   EXPECT_EQ(screen.background(), console::Colour::Green);

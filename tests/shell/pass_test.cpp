@@ -10,6 +10,7 @@
 #include "output/makers_notice.h"
 #include "screen_check.h"
 #include "shell/entry_screen.h"
+#include "support/results_shown.h"
 
 namespace {
 
@@ -75,20 +76,10 @@ void expectEntryColours(const console::Screen& screen) {
   expectColours(screen, 7, 18, 5, 10, 0);
 }
 
-// A result as the screen shows it: its place, its text and its colour.
-struct Shown {
-  int row, col;
-  std::string text;
-  int fg;
-};
-
-constexpr int kGreen = 10, kCyan = 11, kRed = 12;
-
-// A week of six on every day, and everything the results screen shows for it.
+// A week of six on every day: the results screen shows in the entry screen.
 struct SixCase {
   const Variant& variant;
   char days;
-  std::vector<Shown> results;
 };
 
 void PrintTo(const SixCase& c, std::ostream* os) {
@@ -103,15 +94,17 @@ TEST_P(SixOnEveryDay, ShowsTheResultsInTheEntryScreen) {
   typeWeek(console, {"6", "6", "6", "6", "6", "6", "6"});
   EXPECT_FALSE(runProgram(console, c.variant));
 
+  const std::vector<ShownItem> results =
+      withResultLabels(sixOnEveryDayResults(static_cast<int>(c.variant.workDaysPerRun)));
   Screen25 s = entryScreen(c.days);
   fields(s, {"6", "6", "6", "6", "6", "6", "6"});
-  for (const Shown& item : c.results) s[item.row].at(item.col, item.text);
+  for (const ShownItem& item : results) s[item.row].at(item.col, item.text);
   s[20].at(1, kResultsPrompt);
   expectScreen(console.screen(), s);
 
   const console::Screen& screen = console.screen();
   expectEntryColours(screen);
-  for (const Shown& item : c.results) {
+  for (const ShownItem& item : results) {
     expectColours(screen, item.row, item.col, static_cast<int>(item.text.size()), item.fg, 0);
   }
   expectColours(screen, 20, 1, 80, 0, 4);  // background 12 shows as 4
@@ -119,43 +112,8 @@ TEST_P(SixOnEveryDay, ShowsTheResultsInTheEntryScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pass, SixOnEveryDay,
-                         testing::Values(SixCase{rotaplan4Variant(),
-                                                 '4',
-                                                 {{10, 3, "Daily runs     ", kGreen},
-                                                  {11, 3, "per week: 42 ", kGreen},
-                                                  {3, 26, "Runs by days off:", kCyan},
-                                                  {5, 26, "Mo/Tu/We: 2 ", kCyan},
-                                                  {6, 26, "Mo/Tu/Th: 1 ", kCyan},
-                                                  {7, 26, "Mo/We/Th: 1 ", kCyan},
-                                                  {8, 26, "Tu/We/Th: 2 ", kCyan},
-                                                  {5, 42, "Fr/Sa/Su: 4 ", kCyan},
-                                                  {10, 26, "Total 4-day runs: 10 ", kCyan},
-                                                  {12, 26, "2-1 split days off: 2 ( 20 %)", kCyan},
-                                                  {13, 26, "1-1-1 split days off: 0 ( 0 %)", kCyan},
-                                                  {3, 65, "Extras:", kRed},
-                                                  {5, 65, "Tu: 1 ", kRed},
-                                                  {6, 65, "We: 1 ", kRed},
-                                                  {10, 65, "Total", kRed},
-                                                  {11, 65, "extras: 2 ", kRed}}},
-                                         SixCase{rotaplan5Variant(),
-                                                 '5',
-                                                 {{10, 3, "Daily runs     ", kGreen},
-                                                  {11, 3, "per week: 42 ", kGreen},
-                                                  {3, 26, "Runs by days off:", kCyan},
-                                                  {5, 26, "Mo/Tu: 2 ", kCyan},
-                                                  {6, 26, "Tu/We: 1 ", kCyan},
-                                                  {7, 26, "We/Th: 1 ", kCyan},
-                                                  {8, 26, "We/Fr: 1 ", kCyan},
-                                                  {5, 39, "Th/Fr: 1 ", kCyan},
-                                                  {6, 39, "Sa/Su: 2 ", kCyan},
-                                                  {10, 26, "Total 5-day runs: 8 ", kCyan},
-                                                  {12, 26, "Split days off: 1 ( 13 %)", kCyan},
-                                                  {13, 26, "Split weekdays off: 1 ( 13 %)", kCyan},
-                                                  {3, 65, "Extras:", kRed},
-                                                  {5, 65, "Tu: 1 ", kRed},
-                                                  {6, 65, "We: 1 ", kRed},
-                                                  {10, 65, "Total", kRed},
-                                                  {11, 65, "extras: 2 ", kRed}}}));
+                         testing::Values(SixCase{rotaplan4Variant(), '4'},
+                                         SixCase{rotaplan5Variant(), '5'}));
 
 TEST(Pass, AllDaysZeroAndOnlyMondayThree) {
   struct Case {
