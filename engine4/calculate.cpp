@@ -10,9 +10,11 @@ namespace {
 // split: no pair is. Su and Mo are neighbours.
 void classifySplits(CalcState& s) {
   using pattern_codes::Split;
-  s.splitCount1 = engine_steps::runsWith(s, pattern_codes::codesOf(Split::First, offDaysPerRun));
+  static const auto first = pattern_codes::codesOf(Split::First, offDaysPerRun);
+  static const auto second = pattern_codes::codesOf(Split::Second, offDaysPerRun);
+  s.splitCount1 = engine_steps::runsWith(s, first);
   if (s.runCount > 0) s.splitPercent1 = engine_steps::percentOfRuns(s.splitCount1, s.runCount);
-  s.splitCount2 = engine_steps::runsWith(s, pattern_codes::codesOf(Split::Second, offDaysPerRun));
+  s.splitCount2 = engine_steps::runsWith(s, second);
   if (s.runCount > 0) s.splitPercent2 = engine_steps::percentOfRuns(s.splitCount2, s.runCount);
 }
 

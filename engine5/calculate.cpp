@@ -10,10 +10,11 @@ namespace {
 // Split weekdays off: split, and both days Mo to Fr.
 void classifySplits(CalcState& s) {
   using pattern_codes::Split;
-  s.splitCount1 =
-      s.runCount - engine_steps::runsWith(s, pattern_codes::codesOf(Split::None, offDaysPerRun));
+  static const auto none = pattern_codes::codesOf(Split::None, offDaysPerRun);
+  static const auto second = pattern_codes::codesOf(Split::Second, offDaysPerRun);
+  s.splitCount1 = s.runCount - engine_steps::runsWith(s, none);
   if (s.runCount > 0) s.splitPercent1 = engine_steps::percentOfRuns(s.splitCount1, s.runCount);
-  s.splitCount2 = engine_steps::runsWith(s, pattern_codes::codesOf(Split::Second, offDaysPerRun));
+  s.splitCount2 = engine_steps::runsWith(s, second);
   if (s.runCount > 0) s.splitPercent2 = engine_steps::percentOfRuns(s.splitCount2, s.runCount);
 }
 

@@ -37,10 +37,12 @@ inline Count percentOfRuns(Count part, Count runCount) {
   return (200 * part + runCount) / (2 * runCount);
 }
 
-// The runs of these pattern codes together.
+// The runs of these pattern codes (ascending) together.
 inline Count runsWith(const CalcState& state, std::span<const int> codes) {
+  if (codes.empty()) return 0;
+  const Count* count = state.patternCount.range(codes.front(), codes.back() - codes.front() + 1);
   Count runs = 0;
-  for (int code : codes) runs += state.patternCount[code];
+  for (int code : codes) runs += count[code - codes.front()];
   return runs;
 }
 
