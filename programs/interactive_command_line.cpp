@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/version.h"
+
 namespace {
 
 // An argument as a message shows it: at most 40 characters, control bytes
@@ -62,7 +64,7 @@ std::optional<int> answerCommandLine(std::span<const char* const> args, std::str
   const std::string_view first = args[0] == nullptr ? std::string_view() : args[0];
   if (args.size() == 1 && first == "--help") return emit(helpText(program), program, out, err);
   if (args.size() == 1 && first == "--version") {
-    return emit(std::string(program) + " " ROTAPLAN_VERSION "\n", program, out, err);
+    return emit(std::string(program) + " " + std::string(kVersion) + "\n", program, out, err);
   }
   const std::string why = args.size() > 1 && (first == "--help" || first == "--version")
                               ? "takes no argument after " + std::string(first)
