@@ -15,7 +15,7 @@ struct Variant {
   Count offDaysPerRun;
   Count weeklyLimit;
   std::string_view overflowText;  // fourth line of the overflow message
-  std::string_view titleText;     // the 80-character title bar
+  std::string_view titleText;     // the title bar, a whole screen row
   int exchangeRowCount;
   std::string_view exchangeRows;  // the built-in exchange rows, one per line
   int patternCodeMin;
