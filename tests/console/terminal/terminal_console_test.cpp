@@ -223,6 +223,8 @@ ChildRun runChild(int sig, const std::function<void(PtyPair&)>& before) {
     if (::waitpid(pid, &status, WNOHANG) == pid) break;
     out += pty.readSome(10);
   }
+  // What the child wrote just before it ended may still wait in the pty.
+  out += pty.readSome(50);
   run.afterSignal = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - sent);
   if (::waitpid(pid, &status, WNOHANG) == 0) {
