@@ -274,20 +274,28 @@ TEST(HandPicked, NoFullWeekRunsGiveAnEmptyCycle) {
 }
 
 // The weekend-off lines of a large week are spread round the cycle: no gap
-// is more than twice the even share.
+// is more than twice as long as the least that the lines allow.
 TEST(WeekendSpread, IsEvenOnLargeWeeks) {
-  for (int workDays : {4, 5}) {
-    const Variant& v = variantOf(workDays);
+  struct Case {
+    int workDays;
+    int leastGap;
+  };
+  // 4-day: 1100 lines, 600 of them weekend-off (Mo/Sa/Su and Fr/Sa/Su off):
+  // two weeks at the least. 5-day: 880 lines, 380 of them Sa/Su off; only a
+  // Mo/Su-off line (100 of them) or another Sa/Su-off line may come before
+  // one of those, so there are at most 100 runs of them and the 500 other
+  // lines make gaps of six weeks at the least.
+  for (const Case c : {Case{4, 2}, Case{5, 6}}) {
+    const Variant& v = variantOf(c.workDays);
     WeekCalculator calc(v);
     const CalcState& s = calc.calculate({700, 700, 700, 700, 700, 500, 400});
     std::vector<Count> counts;
     for (int code : pattern_codes::all(v.offDaysPerRun)) counts.push_back(s.patternCount[code]);
     const Rotation r = rotate(v.offDaysPerRun, counts, 6);
     ASSERT_TRUE(r.feasible);
-    ASSERT_FALSE(r.weekendLines.empty());
-    const int even =
-        static_cast<int>((r.codes.size() + r.weekendLines.size() - 1) / r.weekendLines.size());
-    EXPECT_LE(r.largestWeekendGap, 2 * even) << workDays << "-day, even share " << even;
+    EXPECT_EQ(r.codes.size(), c.workDays == 4 ? 1100u : 880u);
+    EXPECT_EQ(r.weekendLines.size(), c.workDays == 4 ? 600u : 380u);
+    EXPECT_LE(r.largestWeekendGap, 2 * c.leastGap) << c.workDays << "-day";
   }
 }
 
