@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "batch/best_assignment.h"
 #include "batch/csv_format.h"
@@ -15,7 +16,10 @@
 #include "batch/line_reader.h"
 #include "batch/output_buffer.h"
 #include "batch/pattern_names.h"
+#include "batch/quoted_text.h"
 #include "batch/report_format.h"
+#include "batch/rotation.h"
+#include "batch/rotation_format.h"
 #include "batch/week_calculator.h"
 #include "core/fault.h"
 #include "engine4/variant.h"
@@ -36,7 +40,9 @@ class Batch {
         calculator_(options.workDaysPerRun == 4 ? rotaplan4Variant() : rotaplan5Variant()),
         names_(patternNames(calculator_.state(), calculator_.variant())),
         out_(outFd) {
-    if (options_.format == OutputFormat::Csv) {
+    if (options_.format == OutputFormat::Csv && options_.rotation) {
+      appendRotationCsvHeader(out_.text(), calculator_.state());
+    } else if (options_.format == OutputFormat::Csv) {
       appendCsvHeader(out_.text(), calculator_.state(), names_, options_.best);
     }
   }
@@ -87,7 +93,11 @@ class Batch {
         best_ = bestAssignment(calculator_.variant().offDaysPerRun, off);
         best = &best_;
       }
-      write(s, best);
+      if (options_.rotation) {
+        writeRotation(name, number, s, best);
+      } else {
+        write(s, best);
+      }
     } catch (const BadWeek& e) {
       report(name + ":" + std::to_string(number), e.what());
       failed_ = true;
@@ -120,11 +130,46 @@ class Batch {
     out_.weekDone();
   }
 
+  // The week's lines in a cycle, written whole or not at all.
+  void writeRotation(const std::string& name, long number, const CalcState& s,
+                     const BestAssignment* best) {
+    std::vector<Count>& lines = lineCount_;
+    lines.clear();
+    for (std::size_t i = 0; i < names_.codes.size(); ++i) {
+      lines.push_back(best != nullptr ? best->patternCount[i] : s.patternCount[names_.codes[i]]);
+    }
+    const Rotation rotation =
+        rotate(calculator_.variant().offDaysPerRun, lines, options_.maxWorkDays);
+    const std::string source = (name == kStdinName ? std::string("-") : visibleText(name, 256)) +
+                               ":" + std::to_string(number);
+    const WeekSource from{source, ""};
+    std::string& text = out_.text();
+    const std::size_t mark = text.size();
+    try {
+      switch (options_.format) {
+        case OutputFormat::Report:
+          appendRotationReport(text, from, s, names_, rotation);
+          break;
+        case OutputFormat::Csv:
+          appendRotationCsvRows(text, from, names_, rotation);
+          break;
+        case OutputFormat::Json:
+          appendRotationJson(text, from, s, rotation);
+          break;
+      }
+    } catch (...) {
+      text.resize(mark);
+      throw;
+    }
+    out_.weekDone();
+  }
+
   const Options& options_;
   WeekCalculator calculator_;
   PatternNames names_;
   OutputBuffer out_;
   BestAssignment best_;
+  std::vector<Count> lineCount_;
   bool failed_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "batch/options.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace {
@@ -9,6 +10,15 @@ OutputFormat formatNamed(std::string_view name) {
   if (name == "csv") return OutputFormat::Csv;
   if (name == "json") return OutputFormat::Json;
   throw UsageError("unknown format '" + std::string(name) + "' (report, csv or json)");
+}
+
+int maxWorkDaysNamed(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 13) {
+    throw UsageError("--max-work-days takes a whole number of days from 1 to 13");
+  }
+  return value;
 }
 
 void chooseVariant(Options& options, int workDaysPerRun) {
@@ -23,6 +33,7 @@ void chooseVariant(Options& options, int workDaysPerRun) {
 Options parseOptions(std::span<const char* const> args) {
   Options options;
   bool onlyFiles = false;
+  bool limitGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
@@ -40,6 +51,15 @@ Options parseOptions(std::span<const char* const> args) {
       options.format = formatNamed(args[++i]);
     } else if (arg.starts_with("--format=")) {
       options.format = formatNamed(arg.substr(9));
+    } else if (arg == "--rotation") {
+      options.rotation = true;
+    } else if (arg == "--max-work-days") {
+      if (i + 1 == args.size()) throw UsageError("--max-work-days needs a number of days");
+      options.maxWorkDays = maxWorkDaysNamed(args[++i]);
+      limitGiven = true;
+    } else if (arg.starts_with("--max-work-days=")) {
+      options.maxWorkDays = maxWorkDaysNamed(arg.substr(16));
+      limitGiven = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {
@@ -48,6 +68,7 @@ Options parseOptions(std::span<const char* const> args) {
       throw UsageError("unknown option '" + std::string(arg) + "'");
     }
   }
+  if (limitGiven && !options.rotation) throw UsageError("--max-work-days goes with --rotation");
   if (!options.help && !options.version && options.workDaysPerRun == 0) {
     throw UsageError("choose the week: --four or --five");
   }
@@ -55,7 +76,8 @@ Options parseOptions(std::span<const char* const> args) {
 }
 
 std::string usageText() {
-  return "Usage: rotaplan (--four | --five) [--format report|csv|json] [--best] [FILE...]\n"
+  return "Usage: rotaplan (--four | --five) [--format report|csv|json] [--best]\n"
+         "                [--rotation [--max-work-days K]] [FILE...]\n"
          "\n"
          "Works out the runs, extras and days-off patterns of every week read from the\n"
          "FILEs (or standard input when there are none, or for '-'), with the engine of\n"
@@ -71,6 +93,17 @@ std::string usageText() {
          "  --format json      one JSON object per line per week\n"
          "  --best             add the fewest split runs possible for the same days off\n"
          "                     and one assignment of patterns that reaches it\n"
+         "  --rotation         instead of the week, its rotating roster: the full-week\n"
+         "                     lines (with --best those of the best assignment) in a\n"
+         "                     cycle that operators work round a line a week, with no\n"
+         "                     stretch of work days, across the week's end too, longer\n"
+         "                     than K; when none exists, the smallest K any cycle\n"
+         "                     keeps and a cycle that keeps it. Weekend-off lines (Sa\n"
+         "                     and Su off) are spread round the cycle; the largest gap\n"
+         "                     is the most weeks from one of them to the next.\n"
+         "                     Agencies usually rotate per depot: give each depot's\n"
+         "                     week as its own input line\n"
+         "  --max-work-days K  the longest stretch of work days allowed, 1..13 (6)\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"

@@ -12,6 +12,8 @@ struct Options {
   int workDaysPerRun = 0;  // 4 (--four) or 5 (--five); 0 when neither is given
   OutputFormat format = OutputFormat::Report;
   bool best = false;
+  bool rotation = false;  // order each week's lines into a rotating roster
+  int maxWorkDays = 6;    // the longest work stretch a rotation may have, 1..13
   bool help = false;
   bool version = false;
   std::vector<std::string> files;  // none: standard input; "-" is standard input too

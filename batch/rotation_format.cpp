@@ -1,0 +1,188 @@
+#include "batch/rotation_format.h"
+
+#include <array>
+
+#include "batch/number_text.h"
+#include "batch/quoted_text.h"
+#include "core/calc_state.h"
+#include "core/pattern_codes.h"
+
+namespace {
+
+std::array<bool, 7> offDays(int code) {
+  std::array<bool, 7> off{};
+  for (int d = 1; d <= 7; ++d) off[d - 1] = pattern_codes::holdsDay(code, d);
+  return off;
+}
+
+const std::string& textOf(const PatternNames& names, int code) {
+  for (std::size_t i = 0; i < names.codes.size(); ++i) {
+    if (names.codes[i] == code) return names.texts[i];
+  }
+  static const std::string none;
+  return none;
+}
+
+// A field of comma-separated values, quoted when it holds a comma, a quote or
+// a line end, with its quotes doubled.
+void appendCsvField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+void appendRotationReport(std::string& out, const WeekSource& from, const CalcState& s,
+                          const PatternNames& names, const Rotation& r) {
+  if (!from.label.empty()) {
+    out += visibleText(from.label, 60);
+    out += " (";
+    out += visibleText(from.source, 200);
+    out += ")";
+  } else {
+    out += visibleText(from.source, 200);
+  }
+  out += ": rotation of ";
+  appendNumber(out, static_cast<Count>(r.codes.size()));
+  out += r.codes.size() == 1 ? " line" : " lines";
+  out += " for";
+  for (int d = 1; d <= 7; ++d) {
+    out += ' ';
+    appendNumber(out, s.enteredRuns[d]);
+  }
+  out += "\n\n";
+  if (r.codes.empty()) {
+    out += "No full-week runs, no lines to rotate.\n\n";
+    return;
+  }
+  out += "Line ";
+  for (int d = 1; d <= 7; ++d) out += "  " + s.DayName[d] + " ";
+  out += "  Days off\n";
+  std::string number;
+  for (std::size_t i = 0; i < r.codes.size(); ++i) {
+    number.clear();
+    appendNumber(number, static_cast<Count>(i + 1));
+    out.append(number.size() < 4 ? 4 - number.size() : 0, ' ');
+    out += number;
+    out += ' ';
+    for (bool off : offDays(r.codes[i])) out += off ? "  OFF" : "  ON ";
+    out += "  ";
+    out += textOf(names, r.codes[i]);
+    if (weekendOff(r.codes[i])) out += "  (weekend off)";
+    out += '\n';
+  }
+  out += '\n';
+  if (r.feasible) {
+    out += "Longest work stretch: ";
+    appendNumber(out, r.longestStretch);
+    out += " days (at most ";
+    appendNumber(out, r.maxWorkDays);
+    out += ")\n";
+  } else {
+    out += "No order keeps every work stretch within ";
+    appendNumber(out, r.maxWorkDays);
+    out += " days. The least any order can do is ";
+    appendNumber(out, r.smallestMaxWorkDays);
+    out += ", as this one does.\nLongest work stretch: ";
+    appendNumber(out, r.longestStretch);
+    out += " days\n";
+  }
+  out += "Weekend-off lines: ";
+  appendNumber(out, static_cast<Count>(r.weekendLines.size()));
+  out += " of ";
+  appendNumber(out, static_cast<Count>(r.codes.size()));
+  out += "\nLargest gap between weekend-off lines: ";
+  if (r.weekendLines.empty()) {
+    out += "none";
+  } else {
+    appendNumber(out, r.largestWeekendGap);
+    out += r.largestWeekendGap == 1 ? " week" : " weeks";
+  }
+  out += "\n\n";
+}
+
+void appendRotationCsvHeader(std::string& out, const CalcState& s) {
+  out += "source,label,position,pattern";
+  for (int d = 1; d <= 7; ++d) out += "," + s.DayName[d];
+  out += '\n';
+}
+
+void appendRotationCsvRows(std::string& out, const WeekSource& from, const PatternNames& names,
+                           const Rotation& r) {
+  for (std::size_t i = 0; i < r.codes.size(); ++i) {
+    appendCsvField(out, from.source);
+    out += ',';
+    appendCsvField(out, from.label);
+    out += ',';
+    appendNumber(out, static_cast<Count>(i + 1));
+    out += ',';
+    out += textOf(names, r.codes[i]);
+    for (bool off : offDays(r.codes[i])) out += off ? ",OFF" : ",ON";
+    out += '\n';
+  }
+}
+
+void appendRotationJson(std::string& out, const WeekSource& from, const CalcState& s,
+                        const Rotation& r) {
+  out += "{\"source\":";
+  appendJsonString(out, from.source);
+  out += ",\"label\":";
+  appendJsonString(out, from.label);
+  out += ",\"days\":[";
+  for (int d = 1; d <= 7; ++d) {
+    if (d > 1) out += ',';
+    appendNumber(out, s.enteredRuns[d]);
+  }
+  out += "],\"runCount\":";
+  appendNumber(out, s.runCount);
+  out += ",\"rotation\":{\"lines\":[";
+  for (std::size_t i = 0; i < r.codes.size(); ++i) {
+    if (i > 0) out += ',';
+    out += '"';
+    for (bool off : offDays(r.codes[i])) out += off ? 'O' : 'W';
+    out += '"';
+  }
+  out += "],\"longestStretch\":";
+  appendNumber(out, r.longestStretch);
+  out += ",\"maxWorkDays\":";
+  appendNumber(out, r.maxWorkDays);
+  out += ",\"feasible\":";
+  out += r.feasible ? "true" : "false";
+  out += ",\"smallestMaxWorkDays\":";
+  appendNumber(out, r.smallestMaxWorkDays);
+  out += ",\"weekendLines\":[";
+  for (std::size_t i = 0; i < r.weekendLines.size(); ++i) {
+    if (i > 0) out += ',';
+    appendNumber(out, r.weekendLines[i]);
+  }
+  out += "],\"largestWeekendGap\":";
+  appendNumber(out, r.largestWeekendGap);
+  out += "}}\n";
+}
