@@ -33,6 +33,12 @@ void report(const std::string& where, const std::string& what) {
   std::fprintf(stderr, "rotaplan: %s: %s\n", where.c_str(), what.c_str());
 }
 
+// A file name as messages and sources show it: escaped, and cut when very
+// long.
+std::string shown(const std::string& name) {
+  return name == kStdinName ? name : visibleText(name, 256);
+}
+
 class Batch {
  public:
   Batch(const Options& options, int outFd)
@@ -51,23 +57,31 @@ class Batch {
   // to write the output passes on to the caller.
   void readInput(const std::string& name, int fd) {
     LineReader reader(fd);
-    std::string_view line;
     for (long number = 1;; ++number) {
+      std::optional<LineReader::Line> line;
       try {
-        if (!reader.next(line)) return;
+        line = reader.next();
       } catch (const std::system_error& e) {
-        report(name, "cannot read: " + e.code().message());
+        report(shown(name), "cannot read: " + e.code().message());
         failed_ = true;
         return;
       }
-      readLine(name, number, line);
+      if (!line) return;
+      if (line->tooLong) {
+        report(shown(name) + ":" + std::to_string(number),
+               "a line longer than " + std::to_string(LineReader::kMaxLine) +
+                   " bytes, passed over: " + quotedText(line->text));
+        failed_ = true;
+        continue;
+      }
+      readLine(name, number, line->text);
     }
   }
 
   void readFile(const std::string& name) {
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      report(name, std::string("cannot read: ") + std::strerror(errno));
+      report(shown(name), std::string("cannot read: ") + std::strerror(errno));
       failed_ = true;
       return;
     }
@@ -99,10 +113,11 @@ class Batch {
         write(s, best);
       }
     } catch (const BadWeek& e) {
-      report(name + ":" + std::to_string(number), e.what());
+      report(shown(name) + ":" + std::to_string(number), e.what());
       failed_ = true;
     } catch (const Fault& e) {
-      report(name + ":" + std::to_string(number), std::string("cannot work out: ") + e.what());
+      report(shown(name) + ":" + std::to_string(number),
+             std::string("cannot work out: ") + e.what());
       failed_ = true;
     }
   }

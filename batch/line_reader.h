@@ -1,18 +1,31 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
-// Reads the lines of an open file descriptor through a large buffer. The file
-// descriptor stays owned by the caller.
+// Reads the lines of an open file descriptor through a buffer of fixed size,
+// so that memory stays bounded whatever the input. The file descriptor stays
+// owned by the caller.
 class LineReader {
  public:
+  // The longest line taken, in bytes without its line feed; far beyond any
+  // week with a label.
+  static constexpr std::size_t kMaxLine = 4096;
+
   explicit LineReader(int fd);
 
-  // The next line without its line feed; a last line without one counts too.
-  // Gives back false at the end of the input. The view stays valid until the
-  // next call. A read error throws std::system_error.
-  bool next(std::string_view& line);
+  struct Line {
+    std::string_view text;  // without the line feed; the start only when too long
+    bool tooLong = false;   // longer than kMaxLine: the rest is passed over
+  };
+
+  // The next line; a last line without a line feed counts too. A UTF-8
+  // byte-order mark at the start of the input is passed over. Gives back no
+  // line at the end of the input. The text stays valid until the next call.
+  // A read error throws std::system_error; a descriptor without data ready
+  // (O_NONBLOCK) is waited for.
+  std::optional<Line> next();
 
  private:
   bool fill();
@@ -22,4 +35,6 @@ class LineReader {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;
+  bool atStart_ = true;    // no line given back yet
+  bool skipping_ = false;  // passing over the rest of a line that is too long
 };

@@ -3,13 +3,15 @@
 #include <charconv>
 #include <string_view>
 
+#include "batch/quoted_text.h"
+
 namespace {
 
 OutputFormat formatNamed(std::string_view name) {
   if (name == "report") return OutputFormat::Report;
   if (name == "csv") return OutputFormat::Csv;
   if (name == "json") return OutputFormat::Json;
-  throw UsageError("unknown format '" + std::string(name) + "' (report, csv or json)");
+  throw UsageError("unknown format '" + visibleText(name) + "' (report, csv or json)");
 }
 
 int maxWorkDaysNamed(std::string_view text) {
@@ -65,7 +67,7 @@ Options parseOptions(std::span<const char* const> args) {
     } else if (arg == "--version") {
       options.version = true;
     } else {
-      throw UsageError("unknown option '" + std::string(arg) + "'");
+      throw UsageError("unknown option '" + visibleText(arg) + "'");
     }
   }
   if (limitGiven && !options.rotation) throw UsageError("--max-work-days goes with --rotation");

@@ -1,5 +1,6 @@
 #include "batch/output_buffer.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,11 @@ void OutputBuffer::flush() {
     const ssize_t put = ::write(fd_, text_.data() + done, text_.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // An output inherited with O_NONBLOCK: wait until it takes more.
+        pollfd ready{fd_, POLLOUT, 0};
+        if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+      }
       text_.clear();
       throw std::system_error(errno, std::generic_category());
     }

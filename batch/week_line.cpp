@@ -1,5 +1,7 @@
 #include "batch/week_line.h"
 
+#include "batch/quoted_text.h"
+
 namespace {
 
 constexpr const char* kDayNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
@@ -28,14 +30,6 @@ bool wholeNumber(std::string_view item, Count& value) {
   }
   value = negative ? -v : v;
   return true;
-}
-
-std::string quoted(std::string_view item) {
-  constexpr std::size_t kShown = 20;
-  std::string s = "\"";
-  s += item.substr(0, kShown);
-  if (item.size() > kShown) s += "...";
-  return s + "\"";
 }
 
 }  // namespace
@@ -71,7 +65,7 @@ std::optional<Week> parseWeekLine(std::string_view line) {
   const int checked = count < 7 ? count : 7;
   for (int i = 0; i < checked; ++i) {
     Count v = 0;
-    if (!wholeNumber(items[i], v)) throw BadWeek(quoted(items[i]) + " is not a whole number");
+    if (!wholeNumber(items[i], v)) throw BadWeek(quotedText(items[i]) + " is not a whole number");
     week[i] = v;
   }
   if (count != 7) {
@@ -79,7 +73,7 @@ std::optional<Week> parseWeekLine(std::string_view line) {
   }
   for (int i = 0; i < 7; ++i) {
     if (week[i] < 0 || week[i] > kDayMax) {
-      throw BadWeek(std::string(kDayNames[i]) + " is " + std::string(items[i]) +
+      throw BadWeek(std::string(kDayNames[i]) + " is " + visibleText(items[i]) +
                     ", outside 0..9999");
     }
   }

@@ -7,18 +7,24 @@
 
 #include "batch/batch_run.h"
 #include "batch/options.h"
+#include "batch/output_buffer.h"
 #include "core/version.h"
 
 int main(int argc, char** argv) {
   try {
     const Options options =
         parseOptions(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
-    if (options.help) {
-      std::fputs(usageText().c_str(), stdout);
-      return 0;
-    }
-    if (options.version) {
-      std::printf("rotaplan %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
+    if (options.help || options.version) {
+      // Written as the weeks are, so that a failed write is an error too.
+      OutputBuffer out(STDOUT_FILENO);
+      if (options.help) {
+        out.text() = usageText();
+      } else {
+        out.text() = "rotaplan ";
+        out.text() += kVersion;
+        out.text() += '\n';
+      }
+      out.flush();
       return 0;
     }
     return runBatch(options, STDOUT_FILENO);
