@@ -87,7 +87,7 @@ std::string usageText() {
          "\n"
          "A week is one line of seven whole numbers 0..9999, the runs needed Monday to\n"
          "Sunday, separated by commas, blanks or tabs. Blank lines and lines starting\n"
-         "with '#' are passed over.\n"
+         "with '#' are passed over. A line longer than 4096 bytes is a bad line.\n"
          "\n"
          "  --four, --five     the kind of week (one of them is required)\n"
          "  --format report    the printed page of each week (the default)\n"

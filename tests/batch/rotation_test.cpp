@@ -129,11 +129,11 @@ TEST_P(Exact, MatchesTryingEveryOrder) {
   std::mt19937 rng(1234u + static_cast<unsigned>(offDays));
   std::uniform_int_distribution<int> size(1, 9), limit(1, 13);
   int infeasible = 0;
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 300; ++i) {
     // A few kinds only, so that lines repeat as in real weeks.
     std::vector<Count> counts(kinds);
     std::uniform_int_distribution<std::size_t> kind(0, kinds - 1);
-    const std::size_t few = 1 + rng() % 4;
+    const std::size_t few = 1 + rng() % 6;
     std::vector<std::size_t> chosen;
     for (std::size_t k = 0; k < few; ++k) chosen.push_back(kind(rng));
     const int n = size(rng);
