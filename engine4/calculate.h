@@ -4,6 +4,7 @@
 
 #include "core/calc_state.h"
 #include "core/count.h"
+#include "engine_steps/exchange.h"
 
 // The 4-day engine: runs of 4 work days and 3 days off.
 namespace engine4 {
@@ -20,5 +21,10 @@ inline constexpr std::array<int, 7> extrasOrder = {2, 3, 1, 4, 5, 6, 7};
 // split totals of the week in state (typed counts, weeklyRuns = workTotal,
 // the built-in tables loaded, everything else 0).
 void calculate(CalcState& state);
+
+// The same calculation for many weeks in a row, with the exchange rows planned
+// once (planExchange on a state with the built-in tables): every field but the
+// daysOff slots, which are neither sized nor written.
+void calculateCounts(CalcState& state, const engine_steps::ExchangePlan& plan);
 
 }  // namespace engine4

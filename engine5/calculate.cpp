@@ -27,4 +27,11 @@ void calculate(CalcState& state) {
   classifySplits(state);
 }
 
+void calculateCounts(CalcState& state, const engine_steps::ExchangePlan& plan) {
+  engine_steps::sizeRunCounts(state, workDaysPerRun, extrasOrder);
+  engine_steps::countPatterns(state, offDaysPerRun);
+  engine_steps::exchangePatterns(state, plan);
+  classifySplits(state);
+}
+
 }  // namespace engine5

@@ -6,6 +6,7 @@
 
 #include "core/calc_state.h"
 #include "core/count.h"
+#include "engine_steps/exchange.h"
 
 // The steps that both engines run with their own constants: sizing the runs
 // and extras, laying out the days off, and the exchange sweeps.
@@ -15,21 +16,20 @@ namespace engine_steps {
 // to extras in extrasOrder, sets totalExtras and offByDay, and sizes daysOff.
 void sizeRuns(CalcState& state, Count workDaysPerRun, Count offDaysPerRun,
               const std::array<int, 7>& extrasOrder);
+// The same without sizing daysOff, for callers that need only the counts.
+void sizeRunCounts(CalcState& state, Count workDaysPerRun, const std::array<int, 7>& extrasOrder);
 
 // Writes the off days into the daysOff slots in day order, gives run i the
 // slots i, N + i, 2N + i, ... and counts the runs by pattern code.
 void layOutDaysOff(CalcState& state, int offDaysPerRun);
-
-// One trade of the exchange sweeps, for tests and tracing.
-struct Trade {
-  int sweep;  // 1-based
-  int row;    // 1-based row of the exchange table
-  Count moved;
-};
+// Counts the runs by pattern code as layOutDaysOff lays them out, from where
+// each day's block of slots ends, without writing the slots.
+void countPatterns(CalcState& state, int offDaysPerRun);
 
 // Applies the exchange rows (1..the last row of exchangeTable) to patternCount, sweep after sweep,
 // until a sweep trades nothing. Gives back the number of sweeps, the last one
-// without a trade. When trace is given, every trade is appended to it.
+// without a trade. When trace is given, every trade is appended to it. Plans
+// the rows on every call; see exchange.h for the plan and the sweeps.
 int exchangePatterns(CalcState& state, std::vector<Trade>* trace = nullptr);
 
 // Whole-number percentage of part in runCount, a half going up.

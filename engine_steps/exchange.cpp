@@ -1,0 +1,242 @@
+#include "engine_steps/exchange.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+
+#include "core/fault.h"
+
+namespace engine_steps {
+namespace {
+
+constexpr int kWords = (kMaxExchangeRows + 63) / 64;
+// The longest period of sweeps that is looked for.
+constexpr int kMaxPeriod = 8;
+constexpr long kEndless = LONG_MAX;
+
+using Counts = std::array<Count, ExchangePlan::kMaxCodes>;
+
+// What a sweep traded, enough to tell sweeps apart: the number of trades and
+// a hash of their rows and sizes. Equal summaries only suggest a period; the
+// replay decides.
+struct SweepSummary {
+  std::uint64_t hash = 0;
+  int trades = 0;
+  bool operator==(const SweepSummary&) const = default;
+};
+
+std::uint64_t mixed(std::uint64_t hash, int row, Count moved) {
+  const std::uint64_t item =
+      (static_cast<std::uint64_t>(row) << 32) ^ static_cast<std::uint32_t>(moved);
+  hash ^= item + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+  return hash * 0xBF58476D1CE4E5B9ull;
+}
+
+// How many repetitions j = 1, 2, ... of the period that led from `start` to
+// `now` (periodSweeps sweeps) trade exactly as it did. Repetition j starts
+// from start + (j + 1) * delta, where delta = now - start; as long as every
+// trade before a point is the same, the counts at that point are those of the
+// first run of the period plus j * delta. The period is replayed from start,
+// and at each row visit the counts a, b and their growth per period da, db
+// bound j: a trading row keeps its size m = min(a, b) while the side equal to
+// m does not grow or shrink and the other side stays at m or above; a row
+// that does not trade stays idle while one of its sides stays below 1.
+// Gives back 0 when the next repetition may differ, and when nothing bounds
+// the repetitions (a table whose sweeps would never end).
+long repetitions(const ExchangePlan& plan, const Count* start, const Count* now, int periodSweeps) {
+  Counts v;
+  std::array<long, ExchangePlan::kMaxCodes> delta;
+  for (int k = 0; k < plan.codeCount; ++k) {
+    v[k] = start[k];
+    delta[k] = static_cast<long>(now[k]) - start[k];
+  }
+  // The largest j for which x + j * dx stays below 1, when x is below 1.
+  const auto staysIdle = [](long x, long dx) -> long {
+    if (x >= 1) return 0;
+    return dx <= 0 ? kEndless : -x / dx;
+  };
+  // The largest j for which x + j * dx stays at m or above.
+  const auto staysAbove = [](long x, long dx, long m) -> long {
+    return dx >= 0 ? kEndless : (x - m) / -dx;
+  };
+  long reps = kEndless;
+  for (int sweep = 0; sweep < periodSweeps; ++sweep) {
+    for (int r = 0; r < plan.rowCount; ++r) {
+      const auto& row = plan.rows[r];
+      const Count a = v[row[0]];
+      const Count b = v[row[1]];
+      const long da = delta[row[0]];
+      const long db = delta[row[1]];
+      if (a < 1 || b < 1) {
+        reps = std::min(reps, std::max(staysIdle(a, da), staysIdle(b, db)));
+      } else {
+        const Count c = v[row[2]];
+        const Count d = v[row[3]];
+        const Count m = b < a ? b : a;
+        if (a == m && da == 0) {
+          reps = std::min(reps, staysAbove(b, db, m));
+        } else if (b == m && db == 0) {
+          reps = std::min(reps, staysAbove(a, da, m));
+        } else {
+          reps = 0;
+        }
+        v[row[0]] = a - m;
+        v[row[1]] = b - m;
+        v[row[2]] = c + m;
+        v[row[3]] = d + m;
+      }
+      if (reps == 0) return 0;
+    }
+  }
+  for (int k = 0; k < plan.codeCount; ++k) {
+    if (v[k] != now[k]) throw Fault("the replayed exchange period differs");
+  }
+  return reps == kEndless ? 0 : reps;
+}
+
+}  // namespace
+
+void planExchange(const CalcState& s, ExchangePlan& plan) {
+  plan.rowCount = static_cast<int>(s.exchangeTable.size()) - 1;
+  plan.codeCount = 0;
+  const long codeRange = static_cast<long>(s.patternCount.size());
+  std::array<std::int16_t, ExchangePlan::kMaxCodes> slotOf;
+  slotOf.fill(-1);
+  std::array<std::uint16_t, ExchangePlan::kMaxCodes + 1> uses{};
+  const auto* table = s.exchangeTable.range(1, plan.rowCount);
+  for (int r = 0; r < plan.rowCount; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      const Count code = table[r][c + 1];
+      if (code < 0 || code >= codeRange) throw Fault("exchange code outside the pattern counts");
+      if (slotOf[code] < 0) {
+        slotOf[code] = static_cast<std::int16_t>(plan.codeCount);
+        plan.codes[plan.codeCount++] = static_cast<std::uint16_t>(code);
+      }
+      plan.rows[r][c] = static_cast<std::uint16_t>(slotOf[code]);
+    }
+    ++uses[plan.rows[r][0]];
+    ++uses[plan.rows[r][1]];
+  }
+  plan.firstReadyRow[0] = 0;
+  for (int k = 0; k < plan.codeCount; ++k) {
+    plan.firstReadyRow[k + 1] = static_cast<std::uint16_t>(plan.firstReadyRow[k] + uses[k]);
+  }
+  std::array<std::uint16_t, ExchangePlan::kMaxCodes> filled{};
+  for (int r = 0; r < plan.rowCount; ++r) {
+    for (int side = 0; side < 2; ++side) {
+      const int k = plan.rows[r][side];
+      plan.readyRows[plan.firstReadyRow[k] + filled[k]++] = static_cast<std::uint16_t>(r);
+    }
+  }
+}
+
+int exchangePatterns(CalcState& s, const ExchangePlan& plan, std::vector<Trade>* trace) {
+  if (plan.rowCount != static_cast<int>(s.exchangeTable.size()) - 1) {
+    throw Fault("the exchange plan is of another table");
+  }
+  // The counts of the codes the rows name, by slot; written back at the end.
+  Counts count;
+  Count* const patternCount = s.patternCount.data();
+  for (int k = 0; k < plan.codeCount; ++k) count[k] = patternCount[plan.codes[k]];
+
+  // One bit per row: set while its A and B both hold runs.
+  std::array<std::uint64_t, kWords> ready{};
+  const auto update = [&](int r) {
+    const auto& row = plan.rows[r];
+    const std::uint64_t bit = std::uint64_t{1} << (r & 63);
+    if (count[row[0]] >= 1 && count[row[1]] >= 1) {
+      ready[r >> 6] |= bit;
+    } else {
+      ready[r >> 6] &= ~bit;
+    }
+  };
+  const auto updateSlot = [&](int k) {
+    for (int i = plan.firstReadyRow[k]; i < plan.firstReadyRow[k + 1]; ++i) {
+      update(plan.readyRows[i]);
+    }
+  };
+  // The first ready row at or after r, or rowCount.
+  const auto nextReady = [&](int r) {
+    int w = r >> 6;
+    if (w >= kWords) return plan.rowCount;
+    std::uint64_t bits = ready[w] & (~std::uint64_t{0} << (r & 63));
+    while (bits == 0) {
+      if (++w >= kWords) return plan.rowCount;
+      bits = ready[w];
+    }
+    return std::min(plan.rowCount, w * 64 + std::countr_zero(bits));
+  };
+  for (int r = 0; r < plan.rowCount; ++r) update(r);
+
+  // The counts at the start of the last sweeps and what those sweeps traded,
+  // since the last jump: the history in which a period is looked for.
+  const bool jumping = trace == nullptr;
+  std::array<Counts, kMaxPeriod + 1> starts;
+  std::array<SweepSummary, 2 * kMaxPeriod> summaries;
+  long history = 0;
+
+  int sweeps = 0;
+  bool changed = true;
+  while (changed) {
+    ++sweeps;
+    changed = false;
+    Count* const start = starts[static_cast<std::size_t>(history % (kMaxPeriod + 1))].data();
+    if (jumping) std::copy(count.begin(), count.begin() + plan.codeCount, start);
+    SweepSummary summary;
+    for (int r = nextReady(0); r < plan.rowCount; r = nextReady(r + 1)) {
+      const auto& row = plan.rows[r];
+      const Count a = count[row[0]];
+      const Count b = count[row[1]];
+      const Count c = count[row[2]];
+      const Count d = count[row[3]];
+      const Count m = b < a ? b : a;
+      count[row[0]] = a - m;
+      count[row[1]] = b - m;
+      count[row[2]] = c + m;
+      count[row[3]] = d + m;
+      changed = true;
+      // A count that became zero or left zero changes the rows it is A or B in.
+      if (count[row[0]] < 1) updateSlot(row[0]);
+      if (count[row[1]] < 1) updateSlot(row[1]);
+      if (c < 1 && count[row[2]] >= 1) updateSlot(row[2]);
+      if (d < 1 && count[row[3]] >= 1) updateSlot(row[3]);
+      if (trace) trace->push_back({sweeps, r + 1, m});
+      summary.hash = mixed(summary.hash, r, m);
+      ++summary.trades;
+    }
+    if (!changed || !jumping) continue;
+
+    summaries[static_cast<std::size_t>(history % (2 * kMaxPeriod))] = summary;
+    ++history;
+    for (int period = 1; period <= kMaxPeriod && 2 * period <= history; ++period) {
+      bool repeats = true;
+      for (int i = 0; i < period && repeats; ++i) {
+        const long last = history - 1 - i;
+        repeats = summaries[static_cast<std::size_t>(last % (2 * kMaxPeriod))] ==
+                  summaries[static_cast<std::size_t>((last - period) % (2 * kMaxPeriod))];
+      }
+      if (!repeats) continue;
+      const Count* periodStart =
+          starts[static_cast<std::size_t>((history - period) % (kMaxPeriod + 1))].data();
+      const long reps = repetitions(plan, periodStart, count.data(), period);
+      if (reps > 0) {
+        if (reps > (INT_MAX - sweeps) / period) throw Fault("too many exchange sweeps");
+        for (int k = 0; k < plan.codeCount; ++k) {
+          const long jumped = count[k] + reps * (static_cast<long>(count[k]) - periodStart[k]);
+          if (jumped < INT32_MIN || jumped > INT32_MAX) throw Fault("exchange count overflow");
+          count[k] = static_cast<Count>(jumped);
+        }
+        sweeps += static_cast<int>(reps * period);
+        for (int r = 0; r < plan.rowCount; ++r) update(r);
+      }
+      // After a jump, or a period that does not go on, the history starts again.
+      history = 0;
+      break;
+    }
+  }
+  for (int k = 0; k < plan.codeCount; ++k) patternCount[plan.codes[k]] = count[k];
+  return sweeps;
+}
+
+}  // namespace engine_steps
