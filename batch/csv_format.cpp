@@ -19,24 +19,30 @@ void appendCsvHeader(std::string& out, const CalcState& state, const PatternName
 
 void appendCsvRow(std::string& out, const CalcState& s, const PatternNames& names,
                   const BestAssignment* best) {
-  const auto field = [&out](Count value) {
-    appendNumber(out, value);
-    out += ',';
-  };
-  for (int d = 1; d <= 7; ++d) field(s.enteredRuns[d]);
-  field(s.weeklyRuns);
-  field(s.runCount);
-  for (int d = 1; d <= 7; ++d) field(s.extrasByDay[d]);
-  field(s.totalExtras);
-  field(s.splitCount1);
-  field(s.splitPercent1);
-  field(s.splitCount2);
-  field(s.splitPercent2);
-  for (int code : names.codes) field(s.patternCount[code]);
-  if (best != nullptr) {
-    field(best->splitRuns);
-    field(best->splitCount2);
-    for (std::size_t i = 0; i < names.codes.size(); ++i) field(best->patternCount[i]);
-  }
+  {
+    NumberWriter row(out);
+    const auto field = [&row](Count value) {
+      row.number(value);
+      row.put(',');
+    };
+    const Count* entered = s.enteredRuns.data();
+    const Count* extras = s.extrasByDay.data();
+    const Count* patterns = s.patternCount.data();
+    for (int d = 1; d <= 7; ++d) field(entered[d]);
+    field(s.weeklyRuns);
+    field(s.runCount);
+    for (int d = 1; d <= 7; ++d) field(extras[d]);
+    field(s.totalExtras);
+    field(s.splitCount1);
+    field(s.splitPercent1);
+    field(s.splitCount2);
+    field(s.splitPercent2);
+    for (int code : names.codes) field(patterns[code]);
+    if (best != nullptr) {
+      field(best->splitRuns);
+      field(best->splitCount2);
+      for (std::size_t i = 0; i < names.codes.size(); ++i) field(best->patternCount[i]);
+    }
+  }  // the row is whole, its last comma the end
   out.back() = '\n';
 }

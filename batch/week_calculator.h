@@ -1,17 +1,23 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "batch/week_line.h"
 #include "core/calc_state.h"
 #include "core/variant.h"
+#include "engine_steps/exchange.h"
 
-// Works out weeks one after another with the engine of a variant, through the
-// same steps as a pass of the interactive program: the state cleared, the
+// Works out weeks one after another with the engine of a variant, to the
+// same figures as a pass of the interactive program: the state cleared, the
 // built-in tables loaded, the seven counts typed in, then calculate. The
-// tables are read from the built-in text once; each week's cleared state takes
-// a copy of them, which is the same state that reading them again would give
-// at a small part of the cost.
+// tables are read from the built-in text and the exchange rows planned once;
+// for each week only the fields the engine reads or writes are set again
+// (the counts as typed, everything it calculates back to 0), which gives the
+// state a fresh pass would have at a small part of the cost. The one
+// difference: the daysOff slots, which no output of the batch reads, are
+// neither sized nor filled; the pattern counts are counted from where each
+// day's block of slots would end.
 class WeekCalculator {
  public:
   explicit WeekCalculator(const Variant& variant);
@@ -27,6 +33,8 @@ class WeekCalculator {
 
  private:
   const Variant& variant_;
-  std::unique_ptr<CalcState> tables_;  // cleared, with the built-in tables loaded
   std::unique_ptr<CalcState> state_;
+  std::unique_ptr<engine_steps::ExchangePlan> plan_;
+  void (*calculateCounts_)(CalcState&, const engine_steps::ExchangePlan&);
+  std::vector<int> codes_;  // every code the layout or the exchange can write
 };

@@ -10,7 +10,7 @@
 namespace engine_steps {
 namespace {
 
-constexpr int kWords = (kMaxExchangeRows + 63) / 64;
+constexpr int kWords = static_cast<int>(ExchangePlan::kWords);
 // The longest period of sweeps that is looked for.
 constexpr int kMaxPeriod = 8;
 constexpr long kEndless = LONG_MAX;
@@ -103,7 +103,6 @@ void planExchange(const CalcState& s, ExchangePlan& plan) {
   const long codeRange = static_cast<long>(s.patternCount.size());
   std::array<std::int16_t, ExchangePlan::kMaxCodes> slotOf;
   slotOf.fill(-1);
-  std::array<std::uint16_t, ExchangePlan::kMaxCodes + 1> uses{};
   const auto* table = s.exchangeTable.range(1, plan.rowCount);
   for (int r = 0; r < plan.rowCount; ++r) {
     for (int c = 0; c < 4; ++c) {
@@ -111,23 +110,16 @@ void planExchange(const CalcState& s, ExchangePlan& plan) {
       if (code < 0 || code >= codeRange) throw Fault("exchange code outside the pattern counts");
       if (slotOf[code] < 0) {
         slotOf[code] = static_cast<std::int16_t>(plan.codeCount);
-        plan.codes[plan.codeCount++] = static_cast<std::uint16_t>(code);
+        plan.codes[plan.codeCount] = static_cast<std::uint16_t>(code);
+        plan.rowsWithA[plan.codeCount].fill(0);
+        plan.rowsWithB[plan.codeCount].fill(0);
+        ++plan.codeCount;
       }
       plan.rows[r][c] = static_cast<std::uint16_t>(slotOf[code]);
     }
-    ++uses[plan.rows[r][0]];
-    ++uses[plan.rows[r][1]];
-  }
-  plan.firstReadyRow[0] = 0;
-  for (int k = 0; k < plan.codeCount; ++k) {
-    plan.firstReadyRow[k + 1] = static_cast<std::uint16_t>(plan.firstReadyRow[k] + uses[k]);
-  }
-  std::array<std::uint16_t, ExchangePlan::kMaxCodes> filled{};
-  for (int r = 0; r < plan.rowCount; ++r) {
-    for (int side = 0; side < 2; ++side) {
-      const int k = plan.rows[r][side];
-      plan.readyRows[plan.firstReadyRow[k] + filled[k]++] = static_cast<std::uint16_t>(r);
-    }
+    const std::uint64_t bit = std::uint64_t{1} << (r & 63);
+    plan.rowsWithA[plan.rows[r][0]][r >> 6] |= bit;
+    plan.rowsWithB[plan.rows[r][1]][r >> 6] |= bit;
   }
 }
 
@@ -140,34 +132,40 @@ int exchangePatterns(CalcState& s, const ExchangePlan& plan, std::vector<Trade>*
   Count* const patternCount = s.patternCount.data();
   for (int k = 0; k < plan.codeCount; ++k) count[k] = patternCount[plan.codes[k]];
 
-  // One bit per row: set while its A and B both hold runs.
-  std::array<std::uint64_t, kWords> ready{};
-  const auto update = [&](int r) {
-    const auto& row = plan.rows[r];
-    const std::uint64_t bit = std::uint64_t{1} << (r & 63);
-    if (count[row[0]] >= 1 && count[row[1]] >= 1) {
-      ready[r >> 6] |= bit;
-    } else {
-      ready[r >> 6] &= ~bit;
+  // The rows whose A holds runs and the rows whose B does. Each row has one A
+  // and one B, so a count that becomes zero takes its rows out whole.
+  ExchangePlan::RowSet withA{}, withB{};
+  const auto fill = [&](int k) {
+    for (int w = 0; w < kWords; ++w) {
+      withA[w] |= plan.rowsWithA[k][w];
+      withB[w] |= plan.rowsWithB[k][w];
     }
   };
-  const auto updateSlot = [&](int k) {
-    for (int i = plan.firstReadyRow[k]; i < plan.firstReadyRow[k + 1]; ++i) {
-      update(plan.readyRows[i]);
+  const auto empty = [&](int k) {
+    for (int w = 0; w < kWords; ++w) {
+      withA[w] &= ~plan.rowsWithA[k][w];
+      withB[w] &= ~plan.rowsWithB[k][w];
     }
   };
-  // The first ready row at or after r, or rowCount.
+  const auto markAll = [&] {
+    withA.fill(0);
+    withB.fill(0);
+    for (int k = 0; k < plan.codeCount; ++k) {
+      if (count[k] >= 1) fill(k);
+    }
+  };
+  // The first row at or after r whose A and B both hold runs, or rowCount.
   const auto nextReady = [&](int r) {
     int w = r >> 6;
     if (w >= kWords) return plan.rowCount;
-    std::uint64_t bits = ready[w] & (~std::uint64_t{0} << (r & 63));
+    std::uint64_t bits = withA[w] & withB[w] & (~std::uint64_t{0} << (r & 63));
     while (bits == 0) {
       if (++w >= kWords) return plan.rowCount;
-      bits = ready[w];
+      bits = withA[w] & withB[w];
     }
-    return std::min(plan.rowCount, w * 64 + std::countr_zero(bits));
+    return w * 64 + std::countr_zero(bits);
   };
-  for (int r = 0; r < plan.rowCount; ++r) update(r);
+  markAll();
 
   // The counts at the start of the last sweeps and what those sweeps traded,
   // since the last jump: the history in which a period is looked for.
@@ -197,10 +195,10 @@ int exchangePatterns(CalcState& s, const ExchangePlan& plan, std::vector<Trade>*
       count[row[3]] = d + m;
       changed = true;
       // A count that became zero or left zero changes the rows it is A or B in.
-      if (count[row[0]] < 1) updateSlot(row[0]);
-      if (count[row[1]] < 1) updateSlot(row[1]);
-      if (c < 1 && count[row[2]] >= 1) updateSlot(row[2]);
-      if (d < 1 && count[row[3]] >= 1) updateSlot(row[3]);
+      if (count[row[0]] < 1) empty(row[0]);
+      if (count[row[1]] < 1) empty(row[1]);
+      if (c < 1 && count[row[2]] >= 1) fill(row[2]);
+      if (d < 1 && count[row[3]] >= 1) fill(row[3]);
       if (trace) trace->push_back({sweeps, r + 1, m});
       summary.hash = mixed(summary.hash, r, m);
       ++summary.trades;
@@ -228,7 +226,7 @@ int exchangePatterns(CalcState& s, const ExchangePlan& plan, std::vector<Trade>*
           count[k] = static_cast<Count>(jumped);
         }
         sweeps += static_cast<int>(reps * period);
-        for (int r = 0; r < plan.rowCount; ++r) update(r);
+        markAll();
       }
       // After a jump, or a period that does not go on, the history starts again.
       history = 0;

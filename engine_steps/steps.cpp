@@ -12,9 +12,10 @@ namespace {
 // slots 1 .. slotCount in day order (blockEnd[0] = 0).
 std::array<long, 8> blockEnds(const CalcState& s, long slotCount) {
   std::array<long, 8> blockEnd{};
+  const Count* off = s.offByDay.range(1, 7) - 1;
   long slot = 0;
   for (int d = 1; d <= 7; ++d) {
-    const Count times = s.offByDay[d];
+    const Count times = off[d];
     if (times < 0 || slot + times > slotCount) throw Fault("days off exceed the slots");
     slot += times;
     blockEnd[d] = slot;
@@ -53,6 +54,11 @@ void countFromBlocks(CalcState& s, int offDaysPerRun, const std::array<long, 8>&
 }  // namespace
 
 void sizeRunCounts(CalcState& s, Count workDaysPerRun, const std::array<int, 7>& extrasOrder) {
+  // Days 1..7 of the day arrays, read and written in place.
+  Count* work = s.workRuns.range(1, 7) - 1;
+  Count* extras = s.extrasByDay.range(1, 7) - 1;
+  Count* off = s.offByDay.range(1, 7) - 1;
+
   // Capping: runCount stays as computed at the top of a sweep while workTotal
   // falls within it; only the next sweep recomputes it.
   bool changed = true;
@@ -60,10 +66,10 @@ void sizeRunCounts(CalcState& s, Count workDaysPerRun, const std::array<int, 7>&
     s.runCount = s.workTotal / workDaysPerRun;
     changed = false;
     for (int d = 1; d <= 7; ++d) {
-      if (s.workRuns[d] > s.runCount) {
-        s.extrasByDay[d] = (s.workRuns[d] - s.runCount) + s.extrasByDay[d];
-        s.workTotal = (s.runCount - s.workRuns[d]) + s.workTotal;
-        s.workRuns[d] = s.runCount;
+      if (work[d] > s.runCount) {
+        extras[d] = (work[d] - s.runCount) + extras[d];
+        s.workTotal = (s.runCount - work[d]) + s.workTotal;
+        work[d] = s.runCount;
         changed = true;
       }
     }
@@ -73,15 +79,16 @@ void sizeRunCounts(CalcState& s, Count workDaysPerRun, const std::array<int, 7>&
   Count remainder = s.workTotal % workDaysPerRun;
   for (int i = 0; i < 7 && remainder > 0; ++i) {
     const int d = extrasOrder[i];
-    if (s.workRuns[d] >= 1) {
-      s.extrasByDay[d] += 1;
-      s.workRuns[d] -= 1;
+    if (d < 1 || d > 7) throw Fault("a day outside Mo..Su in the extras order");
+    if (work[d] >= 1) {
+      extras[d] += 1;
+      work[d] -= 1;
       remainder -= 1;
     }
   }
 
   s.totalExtras = s.weeklyRuns - s.runCount * workDaysPerRun;
-  for (int d = 1; d <= 7; ++d) s.offByDay[d] = s.runCount - s.workRuns[d];
+  for (int d = 1; d <= 7; ++d) off[d] = s.runCount - work[d];
 }
 
 void sizeRuns(CalcState& s, Count workDaysPerRun, Count offDaysPerRun,

@@ -9,7 +9,8 @@ namespace {
 class WeekCalculatorTest : public testing::TestWithParam<int> {};
 
 // Weeks one after another give the very state of a fresh pass of the
-// interactive program: cleared, tables read from the built-in text, typed in.
+// interactive program (cleared, tables read from the built-in text, typed in),
+// but for the daysOff slots, which the batch does not fill.
 TEST_P(WeekCalculatorTest, GivesTheStateOfAFreshPass) {
   const Variant& v = variantOf(GetParam());
   WeekCalculator calc(v);
@@ -34,7 +35,8 @@ TEST_P(WeekCalculatorTest, GivesTheStateOfAFreshPass) {
     for (int c = 0; c <= v.patternCodeMax; ++c) {
       ASSERT_EQ(s.patternCount[c], pass.patternCount[c]) << where << " code " << c;
     }
-    ASSERT_EQ(s.daysOff.size(), pass.daysOff.size()) << where;
+    // The batch needs only the pattern counts: its daysOff has no slots.
+    ASSERT_EQ(s.daysOff.size(), 0u) << where;
     ASSERT_EQ(std::make_tuple(s.weeklyRuns, s.workTotal, s.runCount, s.totalExtras, s.splitCount1,
                               s.splitPercent1, s.splitCount2, s.splitPercent2, s.builtInPosition),
               std::make_tuple(pass.weeklyRuns, pass.workTotal, pass.runCount, pass.totalExtras,
