@@ -12,102 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "batch/exact_best.h"
 #include "core/fault.h"
 #include "core/pattern_codes.h"
 
 namespace {
 
 using pattern_codes::Split;
-
-// The patterns of consecutive days off, one starting on each day, form a 7x7
-// circulant system that is regular for two and three days off. When its one
-// solution is whole and not negative, it is the only assignment without split
-// runs, and so the best; no solver is needed.
-struct ConsecutiveSystem {
-  std::array<int, 7> codes{};                        // code of the pattern starting on day i+1
-  std::array<std::array<std::int64_t, 7>, 7> adj{};  // det * inverse
-  std::int64_t det = 0;
-};
-
-ConsecutiveSystem consecutiveSystem(int offDaysPerRun) {
-  ConsecutiveSystem sys;
-  std::array<std::array<double, 14>, 7> m{};  // [A | I]
-  for (int start = 0; start < 7; ++start) {
-    std::array<int, 3> days{};
-    for (int k = 0; k < offDaysPerRun; ++k) days[k] = (start + k) % 7 + 1;
-    std::sort(days.begin(), days.begin() + offDaysPerRun);
-    int code = 0;
-    for (int k = 0; k < offDaysPerRun; ++k) code = code * 10 + days[k];
-    sys.codes[start] = code;
-    for (int k = 0; k < offDaysPerRun; ++k) m[days[k] - 1][start] = 1.0;
-  }
-  for (int r = 0; r < 7; ++r) m[r][7 + r] = 1.0;
-  // Gauss-Jordan with partial pivoting; the determinant along the way.
-  double det = 1.0;
-  for (int col = 0; col < 7; ++col) {
-    int pivot = col;
-    for (int r = col + 1; r < 7; ++r) {
-      if (std::fabs(m[r][col]) > std::fabs(m[pivot][col])) pivot = r;
-    }
-    if (std::fabs(m[pivot][col]) < 1e-9) throw Fault("consecutive patterns are not independent");
-    if (pivot != col) {
-      std::swap(m[pivot], m[col]);
-      det = -det;
-    }
-    det *= m[col][col];
-    const double p = m[col][col];
-    for (double& v : m[col]) v /= p;
-    for (int r = 0; r < 7; ++r) {
-      if (r == col) continue;
-      const double f = m[r][col];
-      for (int c = 0; c < 14; ++c) m[r][c] -= f * m[col][c];
-    }
-  }
-  sys.det = std::llround(det);
-  for (int r = 0; r < 7; ++r) {
-    for (int c = 0; c < 7; ++c) sys.adj[r][c] = std::llround(m[r][7 + c] * det);
-  }
-  // The adjugate must be exact: A * adj = det * I in whole numbers.
-  for (int d = 0; d < 7; ++d) {
-    for (int c = 0; c < 7; ++c) {
-      std::int64_t sum = 0;
-      for (int start = 0; start < 7; ++start) {
-        if (pattern_codes::holdsDay(sys.codes[start], d + 1)) sum += sys.adj[start][c];
-      }
-      if (sum != (d == c ? sys.det : 0)) throw Fault("consecutive system is not exact");
-    }
-  }
-  return sys;
-}
-
-const ConsecutiveSystem& systemFor(int offDaysPerRun) {
-  static const ConsecutiveSystem two = consecutiveSystem(2);
-  static const ConsecutiveSystem three = consecutiveSystem(3);
-  return offDaysPerRun == 2 ? two : three;
-}
-
-int indexOf(std::span<const int> codes, int code) {
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    if (codes[i] == code) return static_cast<int>(i);
-  }
-  throw Fault("unknown pattern code " + std::to_string(code));
-}
-
-bool withoutSplits(int offDaysPerRun, const std::array<Count, 7>& offByDay, BestAssignment& out) {
-  const ConsecutiveSystem& sys = systemFor(offDaysPerRun);
-  const auto codes = pattern_codes::all(offDaysPerRun);
-  std::array<Count, 7> x{};
-  for (int i = 0; i < 7; ++i) {
-    std::int64_t y = 0;
-    for (int d = 0; d < 7; ++d) y += sys.adj[i][d] * offByDay[d];
-    if (y % sys.det != 0) return false;
-    const std::int64_t v = y / sys.det;
-    if (v < 0) return false;
-    x[i] = static_cast<Count>(v);
-  }
-  for (int i = 0; i < 7; ++i) out.patternCount[indexOf(codes, sys.codes[i])] += x[i];
-  return true;
-}
 
 // Takes a solution whose every value is whole (within the solver's tolerance);
 // gives back false, taking nothing, when one is not.
@@ -153,19 +64,6 @@ Program program(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count r
                               static_cast<CoinBigIndex>(elements.size()));
   for (int d = 0; d < 7; ++d) p.rhs.push_back(offByDay[d]);
   return p;
-}
-
-// Solves the relaxation, where counts may be fractional. An optimal vertex
-// that is whole is optimal for the integer program too: gives back true and
-// takes it. Gives back false for a fractional one.
-bool solveRelaxation(const Program& p, BestAssignment& out) {
-  ClpSimplex relaxation;
-  relaxation.setLogLevel(0);
-  relaxation.loadProblem(p.matrix, p.lower.data(), p.upper.data(), p.cost.data(), p.rhs.data(),
-                         p.rhs.data());
-  relaxation.dual();
-  if (!relaxation.isProvenOptimal()) throw Fault("no days-off assignment meets these counts");
-  return takeWhole(relaxation.primalColumnSolution(), p.columns, out);
 }
 
 void solveByBranchAndBound(const Program& p, BestAssignment& out) {
@@ -228,10 +126,8 @@ void total(int offDaysPerRun, const std::array<Count, 7>& offByDay, BestAssignme
 BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
   const Count runCount = runCountOf(offDaysPerRun, offByDay);
   BestAssignment best;
-  if (!withoutSplits(offDaysPerRun, offByDay, best)) {
-    const Program p = program(offDaysPerRun, offByDay, runCount);
-    if (!solveRelaxation(p, best)) solveByBranchAndBound(p, best);
-  }
+  if (exactBestAssignment(offDaysPerRun, offByDay, runCount, best)) return best;
+  solveByBranchAndBound(program(offDaysPerRun, offByDay, runCount), best);
   total(offDaysPerRun, offByDay, best);
   return best;
 }

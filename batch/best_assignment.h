@@ -18,12 +18,16 @@ struct BestAssignment {
 // offByDay[0..6] is the number of runs with Mo..Su off; their sum must be a
 // multiple of offDaysPerRun (2 or 3), and no day may have more runs off than
 // there are runs. The same counts give the same assignment on every call.
-// Counts that no assignment meets are a Fault.
+// Counts that no assignment meets are a Fault. Worked out without a general
+// solver (exact_best.h), allocation-free, in a few microseconds; only counts
+// whose second step ends on a vertex that is not whole would go to the
+// integer program below (none among the weeks tried).
 BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay);
 
-// The same integer program solved by branch and bound from the start, without
-// the exact shortcuts that bestAssignment takes first (a week without split
-// runs, a whole optimum of the relaxation). Gives the same split totals; the
-// assignment may be another one of equal rank.
+// The integer program over all patterns solved by branch and bound (CBC): one
+// whole variable per pattern, one equation per day, split runs ranked first
+// and the second class next. Gives the same split totals as bestAssignment;
+// the assignment may be another one of equal rank. The tests hold
+// bestAssignment against it.
 BestAssignment bestAssignmentByBranchAndBound(int offDaysPerRun,
                                               const std::array<Count, 7>& offByDay);

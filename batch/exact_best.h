@@ -1,0 +1,16 @@
+#pragma once
+
+#include <array>
+
+#include "batch/best_assignment.h"
+#include "core/count.h"
+
+// The best days-off assignment without a general solver, for counts already
+// checked (whole runs, no day off more often than there are runs): the most
+// runs with consecutive days off from a difference-constraint system, then
+// the fewest of the second class by an exact simplex in whole numbers. Fills
+// out (patterns and both totals) and gives back true, or gives back false,
+// taking nothing, for counts whose second step ends on a vertex that is not
+// whole. Allocates nothing.
+bool exactBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCount,
+                         BestAssignment& out);
