@@ -1,8 +1,9 @@
 // Weeks per second of the batch run over generated files, csv output to
 // /dev/null, on one thread. Two kinds of week: depot-sized (every day 0..400
 // runs) and the full range (every day 0..weeklyLimit/7). Without --best the
-// files hold one million weeks; with --best, whose integer program costs far
-// more per week, twenty thousand.
+// files hold one million weeks; with --best twenty thousand, the size that
+// branch and bound (a few tens of microseconds a week) could take in a
+// benchmark run, kept so that runs before and after compare.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

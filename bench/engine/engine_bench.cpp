@@ -7,13 +7,14 @@
 //   reset      the reset alone, the baseline to subtract from calculate;
 //   calculate  reset + the whole engine (sizing, layout, exchange, splits);
 //   exchange   the exchange sweeps alone: the pattern counts after the layout
-//              are put back (valid codes only) and the sweeps run again;
-//   ready_rows the same sweeps by exchangeReadyRows (ready_rows_exchange.h),
-//              which visits only the rows that can trade: a measure of what
-//              that change to the engine's sweep loop would gain;
+//              are put back (valid codes only) and the sweeps run again (the
+//              engine visits only the rows that can trade and jumps over
+//              repeating periods of sweeps);
+//   plain      the same sweeps by the plain sweep loop of the tests
+//              (tests/engine/plain_exchange.h), every row of every sweep;
 //   row_loop   a bare loop over the rows for as many sweeps, reading the two
-//              counts of each row and testing them, with no trade: the floor a
-//              sweep could come down to.
+//              counts of each row and testing them, with no trade: what a
+//              sweep loop costs before it trades anything.
 // Counters: sweeps of the week, row_tests (sweeps × rows of the table) per
 // second, and the time per row test (the inverse).
 //
@@ -33,8 +34,8 @@
 #include <vector>
 
 #include "bench/engine/bench_weeks.h"
-#include "bench/engine/ready_rows_exchange.h"
 #include "bench/engine/week_runner.h"
+#include "engine/plain_exchange.h"
 #include "engine4/variant.h"
 #include "engine5/variant.h"
 #include "engine_steps/steps.h"
@@ -144,9 +145,13 @@ int engineExchange(CalcState& s) {
   return engine_steps::exchangePatterns(s);
 }
 
-// The pattern counts and sweep count of exchangeReadyRows against the engine's,
+int plainSweeps(CalcState& s) {
+  return plainExchange(s);
+}
+
+// The pattern counts and sweep count of the plain loop against the engine's,
 // for the week after its layout.
-bool readyRowsAgree(WeekRunner& runner, const engine_bench::Week& week) {
+bool plainAgrees(WeekRunner& runner, const engine_bench::Week& week) {
   const int sweeps = runner.sweeps(week);
   const CalcState engine = runner.state();
   runner.reset(week);
@@ -154,30 +159,20 @@ bool readyRowsAgree(WeekRunner& runner, const engine_bench::Week& week) {
   const Variant& v = runner.variant();
   engine_steps::sizeRuns(s, v.workDaysPerRun, v.offDaysPerRun, v.extrasOrder);
   engine_steps::layOutDaysOff(s, v.offDaysPerRun);
-  if (engine_bench::exchangeReadyRows(s) != sweeps) return false;
+  if (plainExchange(s) != sweeps) return false;
   for (int code : runner.validCodes()) {
     if (s.patternCount[code] != engine.patternCount[code]) return false;
   }
   return true;
 }
 
-// exchangeReadyRows against the engine on the benchmarked weeks and on random
-// accepted weeks.
-bool readyRowsChecked(const Variant& variant, const std::vector<BenchWeek>& weeks) {
+// The plain loop against the engine on the benchmarked weeks.
+bool plainChecked(const Variant& variant, const std::vector<BenchWeek>& weeks) {
   WeekRunner runner(variant);
   for (const BenchWeek& week : weeks) {
-    if (!readyRowsAgree(runner, week.days)) return false;
-  }
-  std::mt19937 rng(variant.workDaysPerRun);
-  for (int i = 0; i < 3000; ++i) {
-    engine_bench::Week w{};
-    const int top = std::uniform_int_distribution<int>(1, 9999)(rng);
-    do {
-      for (auto& n : w) n = std::uniform_int_distribution<int>(0, top)(rng);
-    } while (!engine_bench::acceptedWeek(w, variant));
-    if (!readyRowsAgree(runner, w)) {
-      std::fprintf(stderr, "rotaplan%d: exchangeReadyRows differs from the engine\n",
-                   variant.workDaysPerRun);
+    if (!plainAgrees(runner, week.days)) {
+      std::fprintf(stderr, "rotaplan%d %s: the plain sweep loop differs from the engine\n",
+                   variant.workDaysPerRun, std::string(week.name).c_str());
       return false;
     }
   }
@@ -186,7 +181,7 @@ bool readyRowsChecked(const Variant& variant, const std::vector<BenchWeek>& week
 
 bool registerVariant(const Variant& variant, const std::vector<BenchWeek>& weeks) {
   const std::string prefix = "rotaplan" + std::to_string(variant.workDaysPerRun) + "/";
-  bool ok = readyRowsChecked(variant, weeks);
+  bool ok = plainChecked(variant, weeks);
   for (const BenchWeek& week : weeks) {
     if (!checked(variant, week)) {
       ok = false;
@@ -197,8 +192,8 @@ bool registerVariant(const Variant& variant, const std::vector<BenchWeek>& weeks
     benchmark::RegisterBenchmark(("calculate/" + suffix).c_str(), benchCalculate, &variant, week);
     benchmark::RegisterBenchmark(("exchange/" + suffix).c_str(), benchSweeps<engineExchange>,
                                  &variant, week);
-    benchmark::RegisterBenchmark(("ready_rows/" + suffix).c_str(),
-                                 benchSweeps<engine_bench::exchangeReadyRows>, &variant, week);
+    benchmark::RegisterBenchmark(("plain/" + suffix).c_str(), benchSweeps<plainSweeps>, &variant,
+                                 week);
     benchmark::RegisterBenchmark(("row_loop/" + suffix).c_str(), benchRowLoop, &variant, week);
   }
   return ok;
