@@ -128,8 +128,15 @@ System systemFor(int offDays, const std::array<Count, 7>& off, Count runCount) {
 
 // Bellman-Ford from a source joined to every node by 0. Gives back true with
 // the distances (a solution) when there is no negative cycle at T; else
-// false with the a and b of a negative cycle.
+// false with the a and b of a negative cycle (both 0 when none was traced).
 bool solve(const System& sys, long T, std::array<long, 8>& dist, long& cycleA, long& cycleB) {
+  std::array<long, 23> weight;
+  std::array<std::uint8_t, 23> from, to;
+  for (int e = 0; e < sys.count; ++e) {
+    weight[e] = sys.edges[e].a + sys.edges[e].b * T;
+    from[e] = static_cast<std::uint8_t>(sys.edges[e].from);
+    to[e] = static_cast<std::uint8_t>(sys.edges[e].to);
+  }
   dist.fill(0);
   std::array<int, 8> via;  // edge into the node on its shortest path
   via.fill(-1);
@@ -137,21 +144,23 @@ bool solve(const System& sys, long T, std::array<long, 8>& dist, long& cycleA, l
   for (int pass = 0; pass < 8; ++pass) {
     last = -1;
     for (int e = 0; e < sys.count; ++e) {
-      const Edge& edge = sys.edges[e];
-      const long through = dist[edge.from] + edge.a + edge.b * T;
-      if (through < dist[edge.to]) {
-        dist[edge.to] = through;
-        via[edge.to] = e;
-        last = edge.to;
+      const long through = dist[from[e]] + weight[e];
+      if (through < dist[to[e]]) {
+        dist[to[e]] = through;
+        via[to[e]] = e;
+        last = to[e];
       }
     }
     if (last < 0) return true;
   }
   // Still relaxing after eight passes: walk back into the cycle, then round it.
-  int node = last;
-  for (int i = 0; i < 8; ++i) node = sys.edges[via[node]].from;
   cycleA = 0;
   cycleB = 0;
+  int node = last;
+  for (int i = 0; i < 8; ++i) {
+    if (via[node] < 0) return false;
+    node = from[via[node]];
+  }
   int at = node;
   do {
     const Edge& edge = sys.edges[via[at]];
@@ -320,9 +329,10 @@ bool optimize(Tableau& tab, int enter) {
   return false;
 }
 
-bool fewestSecond(const Tables& tables, const std::array<Count, 7>& off, long mostConsecutive,
-                  BestAssignment& out) {
-  Tableau tab;
+// The tableau of the counts with every artificial in the basis.
+void startTableau(const Tables& tables, const std::array<Count, 7>& off, long mostConsecutive,
+                  Tableau& tab) {
+  tab = Tableau{};
   tab.rows = 8;
   tab.columns = tables.patterns;
   tab.rhs = tab.columns;
@@ -336,20 +346,54 @@ bool fewestSecond(const Tables& tables, const std::array<Count, 7>& off, long mo
     tab.t[i][tab.rhs] = i < 7 ? off[i] : mostConsecutive;
     tab.basis[i] = -1 - i;
   }
-  // First the artificials out: minimize their sum.
-  auto& objective = tab.t[tab.rows];
-  for (int j = 0; j <= tab.rhs; ++j) {
-    for (int i = 0; i < tab.rows; ++i) objective[j] -= tab.t[i][j];
+}
+
+// Multiplies row i by -1.
+void negate(Tableau& tab, int i) {
+  for (long long& v : tab.t[i]) v = -v;
+}
+
+// Brings the patterns of a known assignment into the basis, each in place of
+// an artificial. When they are independent the basic solution is that
+// assignment (it solves the equations with the other artificials at 0, and
+// the basis has one solution), a feasible start without the first phase.
+// False when they are not.
+bool startFrom(Tableau& tab, const BestAssignment& known) {
+  for (int j = 0; j < tab.columns; ++j) {
+    if (known.patternCount[j] <= 0) continue;
+    int p = -1;
+    for (int i = 0; i < tab.rows && p < 0; ++i) {
+      if (tab.basis[i] < 0 && tab.t[i][j] != 0) p = i;
+    }
+    if (p < 0) return false;
+    if (tab.t[p][j] < 0) negate(tab, p);
+    pivot(tab, p, j);
   }
-  if (!optimize(tab, tab.columns) || objective[tab.rhs] != 0) return false;
+  for (int i = 0; i < tab.rows; ++i) {
+    if (tab.t[i][tab.rhs] < 0 || (tab.basis[i] < 0 && tab.t[i][tab.rhs] != 0)) return false;
+  }
+  return true;
+}
+
+bool fewestSecond(const Tables& tables, const std::array<Count, 7>& off, long mostConsecutive,
+                  const BestAssignment& known, BestAssignment& out) {
+  Tableau tab;
+  startTableau(tables, off, mostConsecutive, tab);
+  auto& objective = tab.t[tab.rows];
+  if (!startFrom(tab, known)) {
+    // The first phase: the artificials out by minimizing their sum.
+    startTableau(tables, off, mostConsecutive, tab);
+    for (int j = 0; j <= tab.rhs; ++j) {
+      for (int i = 0; i < tab.rows; ++i) objective[j] -= tab.t[i][j];
+    }
+    if (!optimize(tab, tab.columns) || objective[tab.rhs] != 0) return false;
+  }
   for (int i = 0; i < tab.rows; ++i) {
     if (tab.basis[i] >= 0) continue;
     if (tab.t[i][tab.rhs] != 0) return false;
     for (int j = 0; j < tab.columns; ++j) {
       if (tab.t[i][j] == 0) continue;
-      if (tab.t[i][j] < 0) {
-        for (long long& v : tab.t[i]) v = -v;  // the equation times -1 (its right side is 0)
-      }
+      if (tab.t[i][j] < 0) negate(tab, i);  // its right side is 0
       pivot(tab, i, j);
       break;
     }
@@ -393,7 +437,7 @@ bool exactBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay
   if (!totalled(t, offByDay, found)) return false;
   if (!exact::secondIsFewest(offDaysPerRun, offByDay, found)) {
     BestAssignment second;
-    if (!simplex::fewestSecond(t, offByDay, mostConsecutive, second)) return false;
+    if (!simplex::fewestSecond(t, offByDay, mostConsecutive, found, second)) return false;
     if (!totalled(t, offByDay, second) || second.splitRuns != found.splitRuns) return false;
     found = second;
   }
