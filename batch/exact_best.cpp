@@ -1,7 +1,7 @@
 #include "batch/exact_best.h"
 
 #include <algorithm>
-#include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "core/pattern_codes.h"
@@ -10,8 +10,9 @@ namespace {
 
 using pattern_codes::Split;
 
-// Counts up to this keep every entry of the simplex tableau within 64 bits.
-constexpr Count kMaxRunCount = 1 << 20;
+// Counts up to this keep every entry of the simplex tableau, and every product
+// of two of them, a whole number below 2^53 (see pivot).
+constexpr Count kMaxRunCount = 16384;
 
 // The patterns of a variant as the method needs them, in the order of
 // pattern_codes::all.
@@ -259,39 +260,35 @@ struct Tableau {
   int rows = 0;     // equations; the objective is row `rows`
   int columns = 0;  // pattern columns; the right-hand side follows
   int rhs = 0;
-  long long det = 1;
-  std::array<std::array<long long, kMaxColumns>, kMaxRows + 1> t{};
+  // Whole numbers, held in doubles: every value the method forms is a whole
+  // number below 2^53, which doubles hold, add, multiply and divide (when
+  // the quotient is whole) exactly, and four at a time.
+  double det = 1;
+  std::array<std::array<double, kMaxColumns>, kMaxRows + 1> t{};
   std::array<int, kMaxRows> basis{};
 };
 
-// The inverse of an odd number modulo 2^64 (Newton's iteration; each step
-// doubles the bits that are right).
-std::uint64_t inverseOf(std::uint64_t odd) {
-  std::uint64_t inv = odd;  // right in the lowest 3 bits
-  for (int i = 0; i < 5; ++i) inv *= 2 - odd * inv;
-  return inv;
-}
-
 // Pivots on row p, column q. Every entry of a fraction-free tableau is a
-// minor of the first one; with 0/1 columns, right-hand sides below
-// kMaxRunCount and at most nine rows they stay far below 2^40, so products
-// stay within 64 bits, and the division by the old determinant, which is
-// exact, is a shift by its factors 2 and a product with the inverse of its
-// odd part.
+// minor of the first one; a minor with the first objective row (minus the sum
+// of the equations) is a sum of at most eight without it. With eight 0/1
+// equations over pattern columns and right-hand sides up to kMaxRunCount,
+// Hadamard's bound keeps the entries of the pattern columns below
+// 8 * 8^4 = 2^15 and those of the right-hand side below 8 * 8^4 * 8 * 2^14
+// < 2^32, so every product stays below 2^47; the division by the old
+// determinant is exact.
 void pivot(Tableau& tab, int p, int q) {
-  const long long piv = tab.t[p][q];
-  const auto det = static_cast<std::uint64_t>(tab.det);
-  const int shift = std::countr_zero(det);
-  const std::uint64_t inverse = inverseOf(det >> shift);
+  const double piv = tab.t[p][q];
+  const double det = tab.det;
   const auto& pivotRow = tab.t[p];
   for (int i = 0; i <= tab.rows; ++i) {
     if (i == p) continue;
     auto& row = tab.t[i];
-    const long long f = row[q];
-    if (f == 0 && piv == tab.det) continue;
-    for (int j = 0; j <= tab.rhs; ++j) {
-      const long long x = (piv * row[j] - f * pivotRow[j]) >> shift;
-      row[j] = static_cast<long long>(static_cast<std::uint64_t>(x) * inverse);
+    const double f = row[q];
+    if (f == 0 && piv == det) continue;
+    if (det == 1) {
+      for (int j = 0; j <= tab.rhs; ++j) row[j] = piv * row[j] - f * pivotRow[j];
+    } else {
+      for (int j = 0; j <= tab.rhs; ++j) row[j] = (piv * row[j] - f * pivotRow[j]) / det;
     }
   }
   tab.det = piv;
@@ -304,7 +301,7 @@ bool optimize(Tableau& tab, int enter) {
   for (int step = 0; step < 200; ++step) {
     int q = -1;
     for (int j = 0; j < enter; ++j) {
-      const long long d = tab.t[tab.rows][j];
+      const double d = tab.t[tab.rows][j];
       if (d >= 0) continue;
       // The most negative first; after many steps the first negative, which
       // cannot cycle.
@@ -319,8 +316,8 @@ bool optimize(Tableau& tab, int enter) {
         p = i;
         continue;
       }
-      const __int128 lhs = static_cast<__int128>(tab.t[i][tab.rhs]) * tab.t[p][q];
-      const __int128 rhs = static_cast<__int128>(tab.t[p][tab.rhs]) * tab.t[i][q];
+      const double lhs = tab.t[i][tab.rhs] * tab.t[p][q];
+      const double rhs = tab.t[p][tab.rhs] * tab.t[i][q];
       if (lhs < rhs || (lhs == rhs && tab.basis[i] < tab.basis[p])) p = i;
     }
     if (p < 0) return false;
@@ -343,14 +340,14 @@ void startTableau(const Tables& tables, const std::array<Count, 7>& off, long mo
     tab.t[7][j] = consecutive[j] ? 1 : 0;
   }
   for (int i = 0; i < tab.rows; ++i) {
-    tab.t[i][tab.rhs] = i < 7 ? off[i] : mostConsecutive;
+    tab.t[i][tab.rhs] = static_cast<double>(i < 7 ? off[i] : mostConsecutive);
     tab.basis[i] = -1 - i;
   }
 }
 
 // Multiplies row i by -1.
 void negate(Tableau& tab, int i) {
-  for (long long& v : tab.t[i]) v = -v;
+  for (double& v : tab.t[i]) v = -v;
 }
 
 // Brings the patterns of a known assignment into the basis, each in place of
@@ -401,7 +398,7 @@ bool fewestSecond(const Tables& tables, const std::array<Count, 7>& off, long mo
   }
   // Then the runs of the second class.
   for (int j = 0; j <= tab.rhs; ++j) {
-    long long v = j < tab.columns && tables.split[j] == Split::Second ? tab.det : 0;
+    double v = j < tab.columns && tables.split[j] == Split::Second ? tab.det : 0;
     for (int i = 0; i < tab.rows; ++i) {
       const int b = tab.basis[i];
       if (b >= 0 && tables.split[b] == Split::Second) v -= tab.t[i][j];
@@ -412,10 +409,10 @@ bool fewestSecond(const Tables& tables, const std::array<Count, 7>& off, long mo
   BestAssignment found;
   for (int i = 0; i < tab.rows; ++i) {
     const int b = tab.basis[i];
-    const long long v = tab.t[i][tab.rhs];
-    if (v % tab.det != 0 || v / tab.det < 0) return false;
+    const double v = tab.t[i][tab.rhs] / tab.det;
+    if (v != std::floor(v) || v < 0) return false;
     if (b >= 0) {
-      found.patternCount[b] = static_cast<Count>(v / tab.det);
+      found.patternCount[b] = static_cast<Count>(v);
     } else if (v != 0) {
       return false;
     }

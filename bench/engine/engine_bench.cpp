@@ -15,6 +15,10 @@
 //   row_loop   a bare loop over the rows for as many sweeps, reading the two
 //              counts of each row and testing them, with no trade: what a
 //              sweep loop costs before it trades anything.
+//   drawn_plain, drawn_engine  sizing, layout and the exchange over 100,000
+//              drawn weeks (every day 0..weeklyLimit/7, or 0..400) by the
+//              plain loop or the engine; per week, the bare loop that the
+//              batch program's cost is set against.
 // Counters: sweeps of the week, row_tests (sweeps × rows of the table) per
 // second, and the time per row test (the inverse).
 //
@@ -179,6 +183,40 @@ bool plainChecked(const Variant& variant, const std::vector<BenchWeek>& weeks) {
   return true;
 }
 
+// Many weeks of one kind, drawn as the batch benchmark draws its files: every
+// day 0..top.
+std::vector<engine_bench::Week> drawnWeeks(const Variant& variant, int top) {
+  std::mt19937 rng(20261222u + variant.workDaysPerRun);
+  std::uniform_int_distribution<int> day(0, top);
+  std::vector<engine_bench::Week> weeks(100000);
+  for (auto& w : weeks) {
+    for (auto& n : w) n = day(rng);
+  }
+  return weeks;
+}
+
+// The per-week cost over drawn weeks of the sizing, the layout and the
+// exchange: by the plain sweep loop (the bare loop that the batch program is
+// measured against) or by the engine's sweeps.
+template <bool kPlain>
+void benchDrawn(benchmark::State& st, const Variant* variant, int top) {
+  const std::vector<engine_bench::Week> weeks = drawnWeeks(*variant, top);
+  WeekRunner runner(*variant);
+  CalcState& s = runner.state();
+  long sweeps = 0;
+  for (auto _ : st) {
+    for (const auto& week : weeks) {
+      runner.reset(week);
+      engine_steps::sizeRuns(s, variant->workDaysPerRun, variant->offDaysPerRun,
+                             variant->extrasOrder);
+      engine_steps::layOutDaysOff(s, variant->offDaysPerRun);
+      sweeps += kPlain ? plainExchange(s) : engine_steps::exchangePatterns(s);
+    }
+    benchmark::DoNotOptimize(sweeps);
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<long>(weeks.size()));
+}
+
 bool registerVariant(const Variant& variant, const std::vector<BenchWeek>& weeks) {
   const std::string prefix = "rotaplan" + std::to_string(variant.workDaysPerRun) + "/";
   bool ok = plainChecked(variant, weeks);
@@ -195,6 +233,15 @@ bool registerVariant(const Variant& variant, const std::vector<BenchWeek>& weeks
     benchmark::RegisterBenchmark(("plain/" + suffix).c_str(), benchSweeps<plainSweeps>, &variant,
                                  week);
     benchmark::RegisterBenchmark(("row_loop/" + suffix).c_str(), benchRowLoop, &variant, week);
+  }
+  for (const auto& [kind, top] :
+       {std::pair{"full_range", variant.weeklyLimit / 7}, std::pair{"depot", 400}}) {
+    benchmark::RegisterBenchmark(("drawn_plain/" + prefix + kind).c_str(), benchDrawn<true>,
+                                 &variant, top)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("drawn_engine/" + prefix + kind).c_str(), benchDrawn<false>,
+                                 &variant, top)
+        ->Unit(benchmark::kMillisecond);
   }
   return ok;
 }
