@@ -105,8 +105,9 @@ void planExchange(const CalcState& s, ExchangePlan& plan) {
   slotOf.fill(-1);
   const auto* table = s.exchangeTable.range(1, plan.rowCount);
   for (int r = 0; r < plan.rowCount; ++r) {
+    const Count* rule = table[r].data() + 1;  // A, B, C, D
     for (int c = 0; c < 4; ++c) {
-      const Count code = table[r][c + 1];
+      const Count code = rule[c];
       if (code < 0 || code >= codeRange) throw Fault("exchange code outside the pattern counts");
       if (slotOf[code] < 0) {
         slotOf[code] = static_cast<std::int16_t>(plan.codeCount);
