@@ -11,8 +11,8 @@ void printReport(console::Console& console, const CalcState& state, const Varian
       try {
         console.printer().printLine(line);
         break;
-      } catch (const console::PrinterFault&) {
-        recoverPrinterFault(console);
+      } catch (const console::PrinterFault& fault) {
+        recoverPrinterFault(console, fault.what());
       }
     }
   }

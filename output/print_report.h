@@ -7,7 +7,7 @@ struct Variant;
 
 // Prints the page of the pass (see reportLines) line by line on the console's
 // printer. A line the printer does not take goes through recoverPrinterFault
-// and is printed again from its start, as often as it fails, so the page is
-// always complete and in order. Only Ctrl-Break (console::BreakRequested)
+// with the fault's reason and is printed again from its start, as often as it
+// fails, so the page is always complete and in order. Only Ctrl-Break (console::BreakRequested)
 // leaves the printing early; it passes through untouched.
 void printReport(console::Console& console, const CalcState& state, const Variant& variant);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string_view>
+
 #include "console/console.h"
 
-// What the user sees when the printer did not take a report line: a beep and
-// the printer message on row 20 in black on red, then, once a key has been
-// pressed, an empty bar on row 20 in the same colours. The caller then prints
-// the failed line again. The colours are left at black on red. Ctrl-Break
-// while waiting for the key passes through as console::BreakRequested.
-void recoverPrinterFault(console::Console& console);
+// What the user sees when the printer did not take a report line: a beep, the
+// reason (what the printer or the spooler said, with the printer's name) on
+// row 21 and the printer message on row 20 in black on red, then, once a key
+// has been pressed, an empty bar on row 20 in the same colours and row 21
+// blank again. The caller then prints the failed line again. The colours are
+// left at black on red, the cursor at row 21, column 1. Ctrl-Break while
+// waiting for the key passes through as console::BreakRequested.
+void recoverPrinterFault(console::Console& console, std::string_view reason);

@@ -39,6 +39,8 @@ inline constexpr int kRightTextCol = kSecondJointCol + 2;
 
 // The row below the frame for the run-again prompt and the printer message.
 inline constexpr int kPromptRow = 20;
+// The row below it, for the reason of a printer fault.
+inline constexpr int kReasonRow = kPromptRow + 1;
 
 // Where a day's label and entry field stand on the entry screen: Monday to
 // Thursday down the left column of the upper left box, Friday to Sunday down

@@ -1,13 +1,12 @@
 #include "console/terminal/printer_path.h"
 
-#ifndef ROTAPLAN_PRINTER_PATH
-#error "ROTAPLAN_PRINTER_PATH must name the printer path"
-#endif
+// Generated for each terminal library from its printer, byte by byte.
+#include "printer_default.h"
 
 namespace console {
 
-const char* configuredPrinterPath() {
-  return ROTAPLAN_PRINTER_PATH;
+const char* configuredPrinter() {
+  return kBuiltInPrinter;
 }
 
 }  // namespace console

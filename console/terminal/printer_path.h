@@ -2,8 +2,8 @@
 
 namespace console {
 
-// The printer path the program was built with (the ROTAPLAN_PRINTER cache
-// variable, by default the first parallel port).
-const char* configuredPrinterPath();
+// The printer the program was built with (the ROTAPLAN_PRINTER cache
+// variable, by default "cups"), in the forms of parsePrinterChoice.
+const char* configuredPrinter();
 
 }  // namespace console

@@ -38,7 +38,7 @@ int runOnTerminal(const std::function<void(Console&)>& program) {
   }
   std::optional<TerminalConsole> console;
   try {
-    console.emplace(configuredPrinterPath());
+    console.emplace(configuredPrinter());
   } catch (const TerminalUnusable& e) {
     complain(e.what());
     return 1;

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/printer_choice.h"
 #include "console/terminal/printer_port.h"
 #include "console/terminal/terminal_colours.h"
 #include "console/terminal/terminal_faults.h"
@@ -86,7 +87,7 @@ class TerminalConsole : public Console {
   KeyDecoder decoder_;
   std::chrono::steady_clock::time_point escapeEnd_{};
   std::uint64_t wakeUps_ = 0;
-  PrinterPort printer_;
+  ChosenPrinter printer_;
   std::array<Cell, Screen::kRows * Screen::kCols> shown_{};
   std::uint64_t shownVersion_ = 0;
   int shownCursorRow_ = 0;

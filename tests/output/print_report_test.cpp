@@ -31,10 +31,26 @@ testing::AssertionResult row20Holds(const console::Screen& screen, std::string_v
   return testing::AssertionSuccess();
 }
 
-// Every row but 20 still holds the marker.
+// Row 21 holds the reason in yellow on black, after two blanks; blank is the
+// cleared screen's light grey on black.
+testing::AssertionResult row21Holds(const console::Screen& screen, std::string_view reason) {
+  std::string text = reason.empty() ? std::string() : "  " + std::string(reason);
+  text.resize(console::Screen::kCols, ' ');
+  const std::uint8_t fg = reason.empty() ? 7 : 14;
+  for (int col = 1; col <= console::Screen::kCols; ++col) {
+    const console::Cell want{static_cast<std::uint8_t>(text[col - 1]), fg, 0};
+    if (!(screen.at(21, col) == want)) {
+      return testing::AssertionFailure()
+             << "row 21 col " << col << " reads \"" << screen.text(21) << "\"";
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// Every row but 20 and 21 still holds the marker.
 testing::AssertionResult otherRowsUntouched(const console::Screen& screen) {
   for (int row = 1; row <= console::Screen::kRows; ++row) {
-    if (row == 20) continue;
+    if (row == 20 || row == 21) continue;
     for (int col = 1; col <= console::Screen::kCols; ++col) {
       if (!(screen.at(row, col) == markerAt(row, col))) {
         return testing::AssertionFailure() << "row " << row << " col " << col << " changed";
@@ -73,6 +89,7 @@ TEST_F(PrintReport, AReadyPrinterTakesThePageAndTheScreenStaysAsItWas) {
   EXPECT_TRUE(otherRowsUntouched(screen()));
   for (int col = 1; col <= console::Screen::kCols; ++col) {
     EXPECT_EQ(screen().at(20, col), kMarker) << col;
+    EXPECT_EQ(screen().at(21, col), kMarker) << col;
   }
 }
 
@@ -104,6 +121,9 @@ TEST_F(PrintReport, EachKeyRetriesTheFailedLineUntilItIsTaken) {
       con.then([&con, &print, k, line = c.line] {
         EXPECT_EQ(con.beeps(), k);
         EXPECT_TRUE(row20Holds(con.screen(), kMessage));
+        EXPECT_TRUE(row21Holds(con.screen(), "printer not ready"));
+        EXPECT_EQ(con.screen().cursorRow(), 21);
+        EXPECT_EQ(con.screen().cursorCol(), 1);
         EXPECT_EQ(print.attempts(), static_cast<int>(line) + k);
         EXPECT_EQ(print.lines().size(), line);
       });
@@ -115,6 +135,7 @@ TEST_F(PrintReport, EachKeyRetriesTheFailedLineUntilItIsTaken) {
     EXPECT_EQ(print.attempts(), 59 + c.times);
     EXPECT_EQ(con.beeps(), c.times);
     EXPECT_TRUE(row20Holds(con.screen(), std::string(80, ' ')));
+    EXPECT_TRUE(row21Holds(con.screen(), ""));
     EXPECT_TRUE(otherRowsUntouched(con.screen()));
     EXPECT_EQ(con.screen().foreground(), console::Colour::Black);
     EXPECT_EQ(con.screen().background(), console::Colour::Red);
@@ -140,6 +161,7 @@ TEST_F(PrintReport, APrinterThatStaysOfflineBringsTheMessageBackAfterEveryKey) {
   EXPECT_EQ(console.beeps(), 4);
   EXPECT_TRUE(printer().lines().empty());
   EXPECT_TRUE(row20Holds(screen(), kMessage));
+  EXPECT_TRUE(row21Holds(screen(), "printer not ready"));
   EXPECT_TRUE(otherRowsUntouched(screen()));
 }
 
@@ -150,6 +172,7 @@ TEST_F(PrintReport, APrinterMadeReadyAgainCompletesThePage) {
   EXPECT_EQ(printer().lines(), page);
   EXPECT_EQ(console.beeps(), 3);
   EXPECT_TRUE(row20Holds(screen(), std::string(80, ' ')));
+  EXPECT_TRUE(row21Holds(screen(), ""));
 }
 
 TEST_F(PrintReport, CtrlBreakWhileTheMessageWaitsEndsThePrinting) {
@@ -160,4 +183,38 @@ TEST_F(PrintReport, CtrlBreakWhileTheMessageWaitsEndsThePrinting) {
   EXPECT_EQ(console.beeps(), 1);
   EXPECT_TRUE(row20Holds(screen(), kMessage));
   EXPECT_FALSE(console.scriptDone());
+}
+
+// A reason longer than the row is cut at column 80, and bytes that are no
+// printable ASCII show as '?'.
+TEST(PrinterFaultRecovery, TheReasonFitsRow21) {
+  struct Reason : console::Printer {
+    std::string reason;
+    bool failed = false;
+    void printLine(std::string_view) override {
+      if (!failed) {
+        failed = true;
+        throw console::PrinterFault(reason);
+      }
+    }
+  };
+  const struct {
+    std::string reason;
+    std::string shown;
+  } cases[] = {
+      {std::string(100, 'r'), std::string(78, 'r')},
+      {"printer cups:b\xC3\xBCro: \x1B[2J gone\n", "printer cups:b??ro: ?[2J gone?"},
+  };
+  for (const auto& c : cases) {
+    struct Console : console::MemoryConsole {
+      Reason failing;
+      console::Printer& printer() override { return failing; }
+    } con;
+    con.failing.reason = c.reason;
+    con.then([&con, &c] { EXPECT_TRUE(row21Holds(con.screen(), c.shown)) << c.shown; }).type("k");
+    CalcState state(rotaplan4Variant());
+    printReport(con, state, rotaplan4Variant());
+    EXPECT_TRUE(con.scriptDone());
+    EXPECT_TRUE(row21Holds(con.screen(), ""));
+  }
 }
