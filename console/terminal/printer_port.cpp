@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -44,6 +45,18 @@ std::string describe(const std::string& what, int err) {
   return what + ": " + std::strerror(err);
 }
 
+// What a path names, for a path that names no printer.
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no device, FIFO or file";
+}
+
+bool isPrinterKind(mode_t mode) {
+  return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISREG(mode);
+}
+
 }  // namespace
 
 PrinterPort::PrinterPort(std::string path, std::chrono::milliseconds timeout,
@@ -67,10 +80,24 @@ void PrinterPort::fail(const std::string& what) {
 }
 
 void PrinterPort::open() {
+  // Only a character device, a FIFO or a regular file is a printer; what the
+  // path names is looked at before it is opened and again once it is open.
+  const auto notAPrinter = [this](mode_t mode) {
+    return "printer " + path_ + " is " + kindOf(mode) + ", not a printer device, a FIFO or a file";
+  };
+  struct stat named {};
+  if (::stat(path_.c_str(), &named) == 0 && !isPrinterKind(named.st_mode)) {
+    fail(notAPrinter(named.st_mode));
+  }
   // Opened without waiting (a FIFO without a reader fails at once), then the
   // writes wait.
   const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) fail(describe("printer " + path_ + " not reachable", errno));
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !isPrinterKind(opened.st_mode)) {
+    ::close(fd);
+    fail(notAPrinter(opened.st_mode));
+  }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
     const int err = errno;

@@ -203,7 +203,9 @@ void PrivateSpooler::addQueue(const std::string& name, bool isDefault) {
 
 bool PrivateSpooler::idle(const std::string& queue) const {
   const fs::path listing = dir_ / "lpstat-output";
-  return run({"lpstat", "-h", server_, "-o", queue}, listing) == 0 && fs::file_size(listing) == 0;
+  // No job listed: none waits (also when the queue or the server is not there).
+  run({"lpstat", "-h", server_, "-o", queue}, listing);
+  return fs::file_size(listing) == 0;
 }
 
 std::vector<std::string> PrivateSpooler::jobs(const std::string& queue, std::size_t count) const {

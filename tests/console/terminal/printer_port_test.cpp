@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +66,38 @@ TEST_F(PrinterPortTest, AFileTargetGetsThePageAppendedWithCrLf) {
   PrinterPort port(target.string());
   for (const char* line : {"\tRUN REPORT", "", "Mo \xFE 12"}) port.printLine(line);
   EXPECT_EQ(read(target), "earlier\r\n\tRUN REPORT\r\n\r\nMo \xFE 12\r\n");
+}
+
+// A path that names something that is no printer says what it names.
+TEST_F(PrinterPortTest, APathOfNoDeviceFifoOrFileIsAFaultThatSaysWhatItIs) {
+  fs::create_directory(dir_ / "directory");
+  fs::create_directory_symlink(dir_ / "directory", dir_ / "link");
+  const fs::path socketPath = dir_ / "socket";
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const struct {
+    fs::path path;
+    const char* is;
+  } cases[] = {
+      {dir_ / "directory", "a directory"},
+      {dir_ / "link", "a directory"},
+      {socketPath, "a socket"},
+  };
+  for (const auto& c : cases) {
+    PrinterPort port(c.path.string());
+    try {
+      port.printLine("line");
+      ADD_FAILURE() << c.path << " took the line";
+    } catch (const PrinterFault& fault) {
+      EXPECT_EQ(std::string(fault.what()), "printer " + c.path.string() + " is " + c.is +
+                                               ", not a printer device, a FIFO or a file");
+    }
+    EXPECT_FALSE(port.isOpen());
+  }
+  ::close(sock);
 }
 
 TEST_F(PrinterPortTest, UnreachableOrFailingTargetsArePrinterFaults) {
