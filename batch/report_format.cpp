@@ -30,7 +30,7 @@ void appendReportPage(std::string& out, const CalcState& state, const Variant& v
   const std::vector<std::string> extra =
       best != nullptr ? bestSection(variant, names, *best) : std::vector<std::string>{};
   for (const std::string& line : reportLines(state, variant, extra)) {
-    if (line != "\f") out += line;
+    out += line;
     out += '\n';
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -124,14 +125,16 @@ TEST_P(Formats, ReportPagesFollowOneAnother) {
   const Ran run = runRotaplan(GetParam() == 4 ? "--four" : "--five --format report",
                               weekLines({{6, 6, 6, 6, 6, 6, 6}, {1, 2, 3, 4, 5, 6, 7}}));
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.find('\f'), std::string::npos);
   EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  // Each page ends with its form feed, so a spooler prints one page per week.
   const std::vector<std::string> lines = splitText(run.out, '\n');
   ASSERT_EQ(lines.size(), 2 * 59u);
   const std::string title = std::string(9, ' ') + std::string(variantOf(GetParam()).reportTitle);
   EXPECT_EQ(lines[0], title);
-  EXPECT_EQ(lines[58], "");
+  EXPECT_EQ(lines[58], "\f");
   EXPECT_EQ(lines[59], title);
+  EXPECT_EQ(lines[117], "\f");
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\f'), 2);
 }
 
 TEST_P(Formats, AreTheSameBytesOnEveryRun) {

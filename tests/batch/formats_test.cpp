@@ -25,7 +25,7 @@ void PrintTo(const PageCase& c, std::ostream* os) {
 class ReportPage : public testing::TestWithParam<PageCase> {};
 
 // The page is the printed page, line by line, with a line feed in place of
-// carriage return and line feed and an empty line in place of the form feed.
+// carriage return and line feed; it ends with the form feed and a line feed.
 TEST_P(ReportPage, IsThePrintedPage) {
   const Variant& v = variantOf(GetParam().workDays);
   WeekCalculator calc(v);
@@ -35,9 +35,10 @@ TEST_P(ReportPage, IsThePrintedPage) {
 
   const std::vector<std::string> printed = reportLines(s, v);
   std::string expected;
-  for (const std::string& line : printed) expected += (line == "\f" ? "" : line) + "\n";
+  for (const std::string& line : printed) expected += line + "\n";
   EXPECT_EQ(page, expected);
-  EXPECT_EQ(page.find('\f'), std::string::npos);
+  EXPECT_EQ(page.find('\f'), page.size() - 2);
+  EXPECT_EQ(page.substr(page.size() - 3), "\n\f\n");
   for (const char c : page) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << "not ASCII";
 }
 
