@@ -27,4 +27,5 @@ struct Variant {
   int patternColumn2;  // column of the second column of the pattern list
   std::string_view reportTitle;
   void (*calculate)(CalcState&);  // the engine of the variant
+  std::string_view programName;   // the program and its manual page
 };

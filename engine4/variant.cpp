@@ -32,6 +32,7 @@ const Variant& rotaplan4Variant() {
       .patternColumn2 = 42,
       .reportTitle = report,
       .calculate = &engine4::calculate,
+      .programName = "rotaplan4",
   };
   return variant;
 }

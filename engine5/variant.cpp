@@ -32,6 +32,7 @@ const Variant& rotaplan5Variant() {
       .patternColumn2 = 39,
       .reportTitle = report,
       .calculate = &engine5::calculate,
+      .programName = "rotaplan5",
   };
   return variant;
 }

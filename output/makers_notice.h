@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 // The maker's notice: build-time texts in code page 437, kept here alone. The
 // entry screen shows four lines of it and the printed report twelve.
@@ -17,17 +18,23 @@ inline constexpr const char* business1 = "Planning of operator runs and days off
 inline constexpr const char* business2 = "for transit agencies";
 inline constexpr const char* reservation = "MIT License";
 
+// The entry screen's pointer to help: the program's manual page, which is
+// there once the program is installed, and the README.
+inline std::string screenHelp(std::string_view programName) {
+  return "Help: man " + std::string(programName) + ", and README.md " + helpWhere;
+}
+
 // Rows 15 to 18 of the entry screen, each to be centred on the row.
-inline std::array<std::string, 4> screenLines() {
+inline std::array<std::string, 4> screenLines(std::string_view programName) {
   return {std::string(ownership) + " " + holder + " \xFE " + productName,
-          std::string(business1) + " " + business2, std::string(help) + ", " + helpWhere,
+          std::string(business1) + " " + business2, screenHelp(programName),
           std::string(contact) + " \xFE " + reservation};
 }
 
 // Lines 47 to 58 of the printed report; an empty text is a blank line.
 inline std::array<std::string, 12> reportLines() {
-  return {ownership, "",        holder,    productName, help, helpWhere,
-          contact,   "",        business1, business2,   "",   reservation};
+  return {ownership, "", holder,    productName, help, helpWhere,
+          contact,   "", business1, business2,   "",   reservation};
 }
 
 }  // namespace makers_notice

@@ -66,7 +66,7 @@ void drawEntryScreen(console::Screen& screen, const CalcState& state, const Vari
 
   screen.setForeground(Colour::Yellow);
   int row = kNoticeBoxRow;
-  for (const std::string& line : makers_notice::screenLines()) {
+  for (const std::string& line : makers_notice::screenLines(variant.programName)) {
     screen.moveTo(row++, centredColumn(static_cast<int>(line.size())));
     screen.writeLine(line);
   }

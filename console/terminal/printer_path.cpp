@@ -1,7 +1,7 @@
 #include "console/terminal/printer_path.h"
 
 // Generated for each terminal library from its printer, byte by byte.
-#include "printer_default.h"
+#include "console/terminal/printer_default.h"
 
 namespace console {
 

@@ -69,6 +69,21 @@ std::string cellText(int row, int col, const console::Cell& cell) {
          std::to_string(cell.bg);
 }
 
+// Row 21 under the printer message: the in-memory printer's reason after two
+// blanks, in yellow on black.
+std::string reasonViolation(const console::Screen& screen) {
+  std::string reason = "  printer not ready";
+  reason.resize(console::Screen::kCols, ' ');
+  if (screen.text(kBarRow + 1) != reason)
+    return "row 21 reads \"" + screen.text(kBarRow + 1) + "\"";
+  for (int col = 1; col <= console::Screen::kCols; ++col) {
+    const console::Cell& cell = screen.at(kBarRow + 1, col);
+    if (cell.fg != 14 || cell.bg != 0)
+      return "reason colours at " + cellText(kBarRow + 1, col, cell);
+  }
+  return {};
+}
+
 // Row 20 while a key is awaited: one of the three bars, all of it black on red.
 std::string barViolation(const console::Screen& screen, const std::string& text) {
   for (int col = 1; col <= console::Screen::kCols; ++col) {
@@ -186,10 +201,12 @@ class CheckingConsole : public console::MemoryConsole {
       if (key == console::charKey(console::kEnter)) inField_ = false;
       return key;
     }
-    require(screenViolation(screen(), variant_, kBarRow + 1));
     const std::string bar = screen().text(kBarRow);
+    // Below the printer message, row 21 holds the reason.
+    require(screenViolation(screen(), variant_, kBarRow + (bar == kPrinterMessage ? 2 : 1)));
     require(barViolation(screen(), bar));
     if (bar == kPrinterMessage) {
+      require(reasonViolation(screen()));
       ++report_.printerFaults;
       return MemoryConsole::waitKey();
     }

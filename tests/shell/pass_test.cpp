@@ -7,7 +7,6 @@
 
 #include "engine4/variant.h"
 #include "engine5/variant.h"
-#include "output/makers_notice.h"
 #include "screen_check.h"
 #include "shell/entry_screen.h"
 #include "support/results_shown.h"
@@ -15,6 +14,21 @@
 namespace {
 
 using Screen25 = std::array<Row, 26>;  // rows 1..25
+
+// The maker's notice on rows 15 to 18; the third line names the program's
+// manual page.
+std::array<std::string, 4> noticeLines(char days) {
+  return {"Copyright (C) 2026 The Restwise developers ■ Restwise Run Planner",
+          "Planning of operator runs and days off for transit agencies",
+          std::string("Help: man rotaplan") + days +
+              ", and README.md shipped with every copy of the program",
+          "Report problems to your Restwise maintainer ■ MIT License"};
+}
+
+// The width of a line on the screen: one cell per character.
+int cells(const std::string& utf8) {
+  return static_cast<int>(cp437(utf8).size());
+}
 
 const std::string kResultsPrompt =
     "  Press R to run again, P to print, or any other key to return to system        ";
@@ -32,9 +46,7 @@ Screen25 entryScreen(char days) {
   for (int r = 15; r <= 18; ++r) s[r].bars({1, 80});
   s[19].at(1, "╚" + repeat("═", 78) + "╝");
   int r = 15;
-  for (const std::string& line : makers_notice::screenLines()) {
-    s[r++].at(centredColumn(static_cast<int>(line.size())), line);  // cp437 already
-  }
+  for (const std::string& line : noticeLines(days)) s[r++].at(centredColumn(cells(line)), line);
   s[3].at(3, "Enter runs per:");
   const char* names[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
   for (int d = 0; d < 4; ++d) s[d + 5].at(3, std::string(names[d]) + ":");
@@ -55,7 +67,7 @@ void expectScreen(const console::Screen& screen, const Screen25& expected) {
 }
 
 // The colours of the entry screen, which stay under the results.
-void expectEntryColours(const console::Screen& screen) {
+void expectEntryColours(const console::Screen& screen, char days) {
   expectColours(screen, 1, 1, 80, 0, 5);  // background 13 shows as 5
   expectColours(screen, 2, 1, 80, 15, 0);
   expectColours(screen, 19, 1, 80, 15, 0);
@@ -65,8 +77,8 @@ void expectEntryColours(const console::Screen& screen) {
   }
   expectColours(screen, 9, 24, 1, 15, 0);
   int row = 15;
-  for (const std::string& line : makers_notice::screenLines()) {
-    const int width = static_cast<int>(line.size());
+  for (const std::string& line : noticeLines(days)) {
+    const int width = cells(line);
     expectColours(screen, row++, centredColumn(width), width, 14, 0);
   }
   expectColours(screen, 3, 3, 15, 10, 0);  // "Enter runs per:"
@@ -103,7 +115,7 @@ TEST_P(SixOnEveryDay, ShowsTheResultsInTheEntryScreen) {
   expectScreen(console.screen(), s);
 
   const console::Screen& screen = console.screen();
-  expectEntryColours(screen);
+  expectEntryColours(screen, c.days);
   for (const ShownItem& item : results) {
     expectColours(screen, item.row, item.col, static_cast<int>(item.text.size()), item.fg, 0);
   }
