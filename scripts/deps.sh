@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build and the tests need, when missing.
+# Installs the Debian packages that are missing, for one purpose:
+#   scripts/deps.sh build   what building and running the programs need
+#   scripts/deps.sh test    that, and what the tests, benchmarks, fuzzer and
+#                           the package need (the default)
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
-          tmux python3 coinor-libcbc-dev nlohmann-json3-dev clang libclang-rt-14-dev)
+build=(cmake g++ make pkg-config libncurses-dev libcups2-dev coinor-libcbc-dev)
+test=(libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux python3 clang libclang-rt-14-dev
+      cups-daemon cups-client groff-base dpkg-dev)
+
+case "${1:-test}" in
+  build) packages=("${build[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -15,4 +26,4 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}"
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-./scripts/deps.sh
+./scripts/deps.sh test
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DROTAPLAN_WERROR=ON
 cmake --build build -j"$jobs"
