@@ -1,12 +1,16 @@
-"""End-to-end printing of the report by a copy of rotaplan4 whose printer is a
-path in the build tree (PRINTER), on a real terminal (tmux, 80 x 25).
+"""End-to-end printing of the report on a real terminal (tmux, 80 x 25): by a
+copy of rotaplan4 whose built-in printer is a path in the build tree (PRINTER),
+and by rotaplan4 itself to a queue of a print spooler of the test's own, chosen
+with ROTAPLAN_PRINTER.
 
-Usage: e2e_printer.py CASE (or --list for the cases), with ROTAPLAN4_E2E and PRINTER set.
+Usage: e2e_printer.py CASE (or --list for the cases), with ROTAPLAN4, ROTAPLAN4_E2E
+and PRINTER set. A spooler case exits with 77 (skipped) where cupsd is not installed.
 """
 
 import os
 import sys
 
+import private_spooler
 from e2e_programs import RESULTS_PROMPT, expect, type_days
 from tmux_pane import Pane
 
@@ -33,8 +37,8 @@ def set_printer(target):
         os.symlink(target, PRINTER)
 
 
-def results(p):
-    p.start(os.environ["ROTAPLAN4_E2E"])
+def results(p, program="ROTAPLAN4_E2E", env=""):
+    p.start(os.environ[program], env=env)
     p.wait_text("Enter runs per:", row=3)
     type_days(p, [6] * 7)
     p.wait_text(RESULTS_PROMPT, row=20)
@@ -95,7 +99,66 @@ def a_failing_printer_recovers_with_a_key():
         set_printer(None)
 
 
-CASES = {f.__name__: f for f in [p_prints_the_page, a_failing_printer_recovers_with_a_key]}
+def spooler():
+    if not private_spooler.available():
+        print("skipped: cupsd is not installed")
+        sys.exit(77)
+    return private_spooler.PrivateSpooler()
+
+
+def spooler_env(s, queue):
+    return f"CUPS_SERVER={s.server} ROTAPLAN_PRINTER=cups:{queue}"
+
+
+# The page reaches the queue as one job, byte for byte the page a device gets.
+def a_spooler_queue_gets_the_page():
+    with spooler() as s, Pane() as p:
+        s.add_queue("office")
+        device = os.path.join(p.dir, "device")
+        open(device, "wb").close()
+        results(p, "ROTAPLAN4", spooler_env(s, "office"))
+        p.type("P")
+        p.wait_for(lambda: len(s.jobs("office")) == 1 and s.idle("office"), "the job")
+        p.wait_text(RESULTS_PROMPT, row=20)
+        p.type("x")
+        expect(p.wait_exit() == 0, f"status {p.status()}")
+
+        # The same week on a device: the same bytes.
+        results(p, "ROTAPLAN4", f"ROTAPLAN_PRINTER={device}")
+        p.type("P")
+        p.wait_for(lambda: page_done(device), "the page on the device")
+        p.type("x")
+        expect(p.wait_exit() == 0, f"status {p.status()}")
+        expect(s.jobs("office") == [read(device)], "the job differs from the page")
+        expect(len(read(device).split(b"\r\n")) - 1 == PAGE_LINES, "not one page")
+
+
+# A queue that does not exist: the message on row 20, the reason on row 21;
+# once the queue is there one key prints the whole page, once, and row 21 is
+# blank again.
+def a_missing_queue_recovers_with_a_key():
+    with spooler() as s, Pane() as p:
+        results(p, "ROTAPLAN4", spooler_env(s, "annex"))
+        p.type("P")
+        p.wait_text(FAULT_MESSAGE, row=20)
+        reason = p.row(21)
+        expect(reason.startswith("  printer cups:annex: ") and "does not exist" in reason,
+               repr(reason))
+        expect(p.row(19).startswith("╚"), "row 19 changed")
+        s.add_queue("annex")
+        p.type(" ")
+        p.wait_text(RESULTS_PROMPT, row=20)
+        p.wait_for(lambda: len(s.jobs("annex")) >= 1 and s.idle("annex"), "the job")
+        expect(len(s.jobs("annex")) == 1, f"{len(s.jobs('annex'))} jobs")
+        expect(len(s.jobs("annex")[0].split(b"\r\n")) - 1 == PAGE_LINES, "not the whole page")
+        expect(p.row(21).strip() == "", repr(p.row(21)))
+        p.type("x")
+        expect(p.wait_exit() == 0, f"status {p.status()}")
+
+
+CASES = {f.__name__: f for f in [p_prints_the_page, a_failing_printer_recovers_with_a_key,
+                                  a_spooler_queue_gets_the_page,
+                                  a_missing_queue_recovers_with_a_key]}
 
 if __name__ == "__main__":
     if sys.argv[1:] == ["--list"]:  # the build asks for the cases
