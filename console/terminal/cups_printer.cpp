@@ -1,61 +1,38 @@
 #include "console/terminal/cups_printer.h"
 
 #include <cups/cups.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
-#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "console/console.h"
 #include "console/terminal/signal_flags.h"
 
 namespace console {
+
+// One sending of a page to the spooler, done by a thread of its own, so that
+// the printing thread answers Ctrl-C, the terminal's signals and the time-out
+// however long libcups waits. It ends by itself, with the spooler's answer.
+struct CupsPrinter::Sending {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::string error;  // empty: the job is in the queue
+};
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// While the spooler is waited for, the wait is looked at this often: for
-// Ctrl-C, for the time-out and for signals the terminal answers.
-constexpr double kTickSeconds = 0.2;
-// How long the cancelling of a job that failed may wait.
-constexpr double kCancelSeconds = 2.0;
-
-// One wait on the spooler: what the tick found, so that it can be raised
-// once libcups has returned.
-struct Wait {
-  Clock::time_point deadline;
-  const std::function<void()>* onInterrupt = nullptr;
-  bool broken = false;
-  bool timedOut = false;
-  std::exception_ptr thrown;
-
-  bool failed() const { return broken || timedOut || thrown; }
-};
-
-// libcups asks whether to go on waiting: 1 goes on, 0 gives up.
-int keepWaiting(http_t*, void* data) {
-  Wait& wait = *static_cast<Wait*>(data);
-  if (signal_flags::takeBreak()) {
-    wait.broken = true;
-    return 0;
-  }
-  if (*wait.onInterrupt) {
-    try {
-      (*wait.onInterrupt)();
-    } catch (...) {
-      wait.thrown = std::current_exception();
-      return 0;
-    }
-  }
-  if (Clock::now() >= wait.deadline) {
-    wait.timedOut = true;
-    return 0;
-  }
-  return 1;
-}
+// How often the printing thread looks up while it waits for the sending.
+constexpr std::chrono::milliseconds kTick{200};
 
 struct HttpClose {
   void operator()(http_t* http) const { httpClose(http); }
@@ -67,6 +44,52 @@ struct DestInfoFree {
   void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
 };
 
+// Sends the page as one plain-text job; what went wrong, or nothing. A job
+// the server has begun and that cannot be completed is cancelled, so that it
+// never prints in part (on a connection that failed the cancel may not reach
+// the server, which then drops the job that never got its document).
+std::string sendJob(const std::string& queue, const std::string& title, const std::string& page,
+                    std::chrono::milliseconds connectTimeout) {
+  // The server as libcups finds it (CUPS_SERVER, client.conf, the local
+  // socket); libcups keeps its settings per thread, so each sending reads
+  // them afresh.
+  const std::string server = cupsServer();
+  const std::string where =
+      server.front() == '/' ? server : server + ":" + std::to_string(ippPort());
+  std::unique_ptr<http_t, HttpClose> http(
+      httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
+  if (!http) return "print server " + where + " not found";
+  int cancel = 0;
+  if (httpReconnect2(http.get(), static_cast<int>(connectTimeout.count()), &cancel) != 0) {
+    const int err = httpError(http.get());
+    return "print server " + where + " not reachable" +
+           (err != 0 ? std::string(": ") + std::strerror(err) : std::string());
+  }
+  const auto spoolerError = [] { return std::string(cupsLastErrorString()); };
+
+  std::unique_ptr<cups_dest_t, DestFree> dest(
+      cupsGetNamedDest(http.get(), queue.empty() ? nullptr : queue.c_str(), nullptr));
+  if (!dest) return spoolerError();
+  std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(http.get(), dest.get()));
+  if (!info) return spoolerError();
+
+  int job = 0;
+  if (cupsCreateDestJob(http.get(), dest.get(), info.get(), &job, title.c_str(), 0, nullptr) >
+          IPP_STATUS_OK_EVENTS_COMPLETE ||
+      job <= 0) {
+    return spoolerError();
+  }
+  const bool sent =
+      cupsStartDestDocument(http.get(), dest.get(), info.get(), job, "report", CUPS_FORMAT_TEXT, 0,
+                            nullptr, 1) == HTTP_STATUS_CONTINUE &&
+      cupsWriteRequestData(http.get(), page.data(), page.size()) == HTTP_STATUS_CONTINUE &&
+      cupsFinishDestDocument(http.get(), dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+  if (sent) return {};
+  const std::string error = spoolerError();
+  cupsCancelDestJob(http.get(), dest.get(), job);
+  return error.empty() ? "the job was not taken" : error;
+}
+
 }  // namespace
 
 CupsPrinter::CupsPrinter(std::string queue, std::string jobTitle, std::chrono::milliseconds timeout,
@@ -77,6 +100,10 @@ CupsPrinter::CupsPrinter(std::string queue, std::string jobTitle, std::chrono::m
       onInterrupt_(std::move(onInterrupt)) {
   signal_flags::catchPrinterSignals();
 }
+
+// A sending still under way goes on by itself and ends with libcups' own
+// time-outs.
+CupsPrinter::~CupsPrinter() = default;
 
 std::string CupsPrinter::name() const {
   return queue_.empty() ? "cups" : "cups:" + queue_;
@@ -95,65 +122,48 @@ void CupsPrinter::printLine(std::string_view cp437) {
   page_.clear();
 }
 
+void CupsPrinter::start(const std::string& page) {
+  auto sending = std::make_shared<Sending>();
+  // The sending thread takes no signal: they are the printing thread's.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  try {
+    std::thread([sending, queue = queue_, title = jobTitle_, page] {
+      std::string error = sendJob(queue, title, page, kConnectTimeout);
+      const std::lock_guard<std::mutex> lock(sending->mutex);
+      sending->error = std::move(error);
+      sending->done = true;
+      sending->finished.notify_all();
+    }).detach();
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    throw PrinterFault("printer " + name() + ": the page cannot be sent now");
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  sending_ = std::move(sending);
+}
+
 void CupsPrinter::send(const std::string& page) {
-  Wait wait;
-  wait.deadline = Clock::now() + timeout_;
-  wait.onInterrupt = &onInterrupt_;
-  const std::string printer = "printer " + name();
-  // What the spooler said last, or what the wait found.
-  const auto fail = [&](const std::string& what) {
-    if (wait.thrown) std::rethrow_exception(wait.thrown);
-    if (wait.broken) throw BreakRequested{};
-    if (wait.timedOut) throw PrinterFault(printer + ": the print server answered nothing in time");
-    throw PrinterFault(printer + ": " + what);
-  };
-  const auto spoolerError = [] { return std::string(cupsLastErrorString()); };
-
-  // The server as libcups finds it (CUPS_SERVER, client.conf, the local
-  // socket), reached within the connection time-out.
-  const std::string server = cupsServer();
-  const std::string where =
-      server.front() == '/' ? server : server + ":" + std::to_string(ippPort());
-  std::unique_ptr<http_t, HttpClose> http(
-      httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
-  if (!http) fail("print server " + where + " not found");
-  int cancel = 0;
-  if (httpReconnect2(http.get(), static_cast<int>(kConnectTimeout.count()), &cancel) != 0) {
-    const int err = httpError(http.get());
-    fail("print server " + where + " not reachable" +
-         (err != 0 ? std::string(": ") + std::strerror(err) : std::string()));
+  // A sending that did not end in time is waited for again, never repeated:
+  // it may still reach the queue.
+  if (!sending_) start(page);
+  const Clock::time_point deadline = Clock::now() + timeout_;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(sending_->mutex);
+      if (sending_->finished.wait_for(lock, kTick, [this] { return sending_->done; })) break;
+    }
+    if (signal_flags::takeBreak()) throw BreakRequested{};
+    if (onInterrupt_) onInterrupt_();
+    if (Clock::now() >= deadline) {
+      throw PrinterFault("printer " + name() + ": the print server answered nothing in time");
+    }
   }
-  httpSetTimeout(http.get(), kTickSeconds, keepWaiting, &wait);
-
-  std::unique_ptr<cups_dest_t, DestFree> dest(
-      cupsGetNamedDest(http.get(), queue_.empty() ? nullptr : queue_.c_str(), nullptr));
-  if (!dest || wait.failed()) fail(spoolerError());
-  std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(http.get(), dest.get()));
-  if (!info || wait.failed()) fail(spoolerError());
-
-  int job = 0;
-  if (cupsCreateDestJob(http.get(), dest.get(), info.get(), &job, jobTitle_.c_str(), 0, nullptr) >
-          IPP_STATUS_OK_EVENTS_COMPLETE ||
-      job <= 0 || wait.failed()) {
-    fail(spoolerError());
-  }
-  const bool sent =
-      cupsStartDestDocument(http.get(), dest.get(), info.get(), job, "report", CUPS_FORMAT_TEXT, 0,
-                            nullptr, 1) == HTTP_STATUS_CONTINUE &&
-      !wait.failed() &&
-      cupsWriteRequestData(http.get(), page.data(), page.size()) == HTTP_STATUS_CONTINUE &&
-      !wait.failed() &&
-      cupsFinishDestDocument(http.get(), dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
-      !wait.failed();
-  if (!sent) {
-    const std::string error = spoolerError();
-    // A job begun but not complete must never print: it goes away. On a
-    // connection that failed this may not reach the server, which then drops
-    // the job that never got its document.
-    httpSetTimeout(http.get(), kCancelSeconds, nullptr, nullptr);
-    cupsCancelDestJob(http.get(), dest.get(), job);
-    fail(error);
-  }
+  const std::string error = std::move(sending_->error);
+  sending_.reset();
+  if (!error.empty()) throw PrinterFault("printer " + name() + ": " + error);
 }
 
 }  // namespace console

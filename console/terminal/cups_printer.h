@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,13 +17,15 @@ namespace console {
 // that line fails with PrinterFault and the page is kept: the retry of the
 // form-feed line sends the whole page again. A job the server had begun is
 // cancelled when its sending fails, so it is never printed in part.
-// The server is the one libcups is pointed at (CUPS_SERVER, client.conf);
-// a server that answers nothing for the time-out is a fault too. Ctrl-C while
-// the spooler keeps the program waiting raises BreakRequested.
+// The server is the one libcups is pointed at (CUPS_SERVER, client.conf).
+// A page is sent by a thread of its own while the printing waits, looking up
+// every 200 ms: Ctrl-C raises BreakRequested, `onInterrupt` runs, and a server
+// that answers nothing for the time-out is a fault; that sending goes on, and
+// the retry waits for it instead of sending the page a second time.
 class CupsPrinter : public Printer {
  public:
-  // How long one page may take to reach the spooler, and how long the
-  // connection to the server may take.
+  // How long the printing waits for the spooler before it is a fault, and
+  // how long the connection to the server may take.
   static constexpr std::chrono::milliseconds kTimeout{30'000};
   static constexpr std::chrono::milliseconds kConnectTimeout{5'000};
 
@@ -32,6 +35,7 @@ class CupsPrinter : public Printer {
   // it may throw.
   CupsPrinter(std::string queue, std::string jobTitle, std::chrono::milliseconds timeout = kTimeout,
               std::function<void()> onInterrupt = {});
+  ~CupsPrinter() override;
 
   void printLine(std::string_view cp437) override;
 
@@ -41,6 +45,8 @@ class CupsPrinter : public Printer {
   const std::string& pending() const { return page_; }
 
  private:
+  struct Sending;
+  void start(const std::string& page);
   void send(const std::string& page);
 
   std::string queue_;
@@ -48,6 +54,7 @@ class CupsPrinter : public Printer {
   std::chrono::milliseconds timeout_;
   std::function<void()> onInterrupt_;
   std::string page_;
+  std::shared_ptr<Sending> sending_;  // the page under way to the spooler
 };
 
 }  // namespace console

@@ -2,16 +2,24 @@
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "console/console.h"
 #include "console/terminal/printer_choice.h"
+#include "console/terminal/signal_flags.h"
 #include "support/private_spooler.h"
 
 namespace {
@@ -171,6 +179,69 @@ TEST_F(CupsPrinterTest, RotaplanPrinterChoosesTheQueue) {
   EXPECT_EQ(spooler->jobs("office", 1), std::vector<std::string>{asSent(kPage)});
   EXPECT_EQ(spooler->jobs("depot", 1), std::vector<std::string>{asSent(kPage)});
   EXPECT_EQ(jobTitles("depot").front(), ChosenPrinter::reportJobTitle());
+}
+
+// A server that takes the connection and never answers: a listening socket
+// on 127.0.0.1 that nobody serves.
+class SilentServer : public testing::Test {
+ protected:
+  void SetUp() override {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), size), 0);
+    ASSERT_EQ(::listen(fd, 8), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size), 0);
+    ::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(ntohs(addr.sin_port))).c_str(), 1);
+    cupsSetServer(nullptr);
+  }
+  void TearDown() override {
+    ::close(fd);
+    ::unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+    console::signal_flags::takeBreak();
+  }
+  int fd = -1;
+};
+
+TEST_F(SilentServer, AServerThatAnswersNothingTimesOut) {
+  CupsPrinter printer("office", "rotaplan4 report", std::chrono::milliseconds(600));
+  printer.printLine("\tline");
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<std::string> fault = faultOf(printer, "\f");
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(*fault, "printer cups:office: the print server answered nothing in time");
+  EXPECT_GE(waited, std::chrono::milliseconds(600));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_EQ(printer.pending(), "\tline\r\n");  // kept for the retry
+  // The retry waits for the same sending: the server has still not answered.
+  EXPECT_EQ(faultOf(printer, "\f"), fault);
+}
+
+// Ctrl-C while the spooler keeps the printing waiting ends it, and so does
+// what the terminal raises while it answers its signals meanwhile.
+TEST_F(SilentServer, CtrlCOrTheTerminalEndWhileTheServerIsWaitedFor) {
+  {
+    CupsPrinter printer("office", "rotaplan4 report");  // the full time-out
+    const pthread_t printing = ::pthread_self();
+    std::thread presser([printing] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ::pthread_kill(printing, SIGINT);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(printer.printLine("\f"), console::BreakRequested);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    presser.join();
+  }
+  struct Gone {};
+  int answered = 0;
+  CupsPrinter printer("office", "rotaplan4 report", CupsPrinter::kTimeout, [&answered] {
+    if (++answered == 3) throw Gone{};
+  });
+  EXPECT_THROW(printer.printLine("\f"), Gone);
 }
 
 TEST(PrinterChoice, TheAcceptedForms) {
