@@ -1,0 +1,16 @@
+#include "console/terminal/printer_path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The built-in printer reaches the code byte for byte, whatever characters it
+// holds: quotes, backslashes, blanks, a tab, a semicolon, UTF-8.
+TEST(ConfiguredPrinter, HoldsEveryByteOfTheBuildSetting) {
+  EXPECT_EQ(std::string(console::configuredPrinter()),
+            "/tmp/a \"quoted\" \\\\n back\\slash\ttab;semi $HOME b\xC3\xBCro");
+}
+
+}  // namespace
