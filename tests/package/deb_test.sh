@@ -35,7 +35,7 @@ for doc in README.md LICENSE; do
 done
 
 # The unpacked programs start and give their version.
-for program in ${DEB_TEST_VERSION_PROGRAMS:-rotaplan}; do
+for program in rotaplan rotaplan4 rotaplan5; do
   version=$("$root/root/usr/bin/$program" --version) || fail "$program --version failed"
   [ "$version" = "$program $DEB_TEST_VERSION" ] || fail "$program --version says '$version'"
 done

@@ -1,8 +1,8 @@
-#include "console/terminal/printer_path.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "console/terminal/printer_path.h"
 
 namespace {
 
