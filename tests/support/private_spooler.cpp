@@ -208,6 +208,12 @@ bool PrivateSpooler::idle(const std::string& queue) const {
   return fs::file_size(listing) == 0;
 }
 
+void PrivateSpooler::accept(const std::string& name, bool accepting) {
+  if (run({accepting ? "cupsaccept" : "cupsreject", "-h", server_, name}) != 0) {
+    throw std::runtime_error("cupsaccept or cupsreject failed");
+  }
+}
+
 std::vector<std::string> PrivateSpooler::jobs(const std::string& queue, std::size_t count) const {
   const fs::path folder = dir_ / "jobs" / queue;
   const auto end = std::chrono::steady_clock::now() + 10s;

@@ -34,6 +34,9 @@ class PrivateSpooler {
   // Adds a raw queue whose jobs are captured in their own folder; `isDefault`
   // makes it the server's default queue.
   void addQueue(const std::string& name, bool isDefault = false);
+  // Makes the queue refuse new jobs, or take them again (cupsreject,
+  // cupsaccept).
+  void accept(const std::string& name, bool accepting);
   // The bytes of every job the queue has printed, oldest first, once `count`
   // of them are there and no job of the queue waits any more (or a wait of a
   // few seconds ran out).

@@ -161,6 +161,21 @@ TEST_F(CupsPrinterTest, AStoppedServerFailsThenTheRetrySendsTheWholePageOnce) {
   EXPECT_EQ(spooler->jobs("office", 1), std::vector<std::string>{asSent(kPage)});
 }
 
+TEST_F(CupsPrinterTest, ARefusedJobIsAFaultThenTheRetrySendsTheWholePageOnce) {
+  spooler->addQueue("office", true);
+  spooler->accept("office", false);
+  CupsPrinter printer("", "rotaplan4 report");
+  for (std::size_t i = 0; i + 1 < kPage.size(); ++i) printer.printLine(kPage[i]);
+  const std::optional<std::string> fault = faultOf(printer, kPage.back());
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->rfind("printer cups: ", 0), 0u) << *fault;
+  EXPECT_NE(fault->find("not accepting jobs"), std::string::npos) << *fault;
+  EXPECT_TRUE(jobTitles("office").empty());
+  spooler->accept("office", true);
+  EXPECT_EQ(faultOf(printer, kPage.back()), std::nullopt);
+  EXPECT_EQ(spooler->jobs("office", 1), std::vector<std::string>{asSent(kPage)});
+}
+
 TEST_F(CupsPrinterTest, NoDefaultQueueIsAFault) {
   spooler->addQueue("office");
   CupsPrinter printer("", "rotaplan4 report");
