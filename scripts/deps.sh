@@ -7,7 +7,7 @@ set -euo pipefail
 
 build=(cmake g++ make pkg-config libncurses-dev libcups2-dev coinor-libcbc-dev)
 test=(libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux python3 clang libclang-rt-14-dev
-      cups-daemon cups-client groff-base dpkg-dev)
+      cups-daemon cups-client groff-base dpkg-dev file)
 
 case "${1:-test}" in
   build) packages=("${build[@]}") ;;
