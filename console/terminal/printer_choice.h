@@ -39,10 +39,10 @@ class ChosenPrinter : public Printer {
   // report").
   ChosenPrinter(std::string builtIn, std::chrono::milliseconds timeout,
                 std::function<void()> onInterrupt = {}, std::string jobTitle = reportJobTitle());
+  ~ChosenPrinter() override;
 
   // The program's name and "report".
   static std::string reportJobTitle();
-  ~ChosenPrinter() override;
 
   void printLine(std::string_view cp437) override;
 

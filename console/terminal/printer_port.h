@@ -12,12 +12,13 @@ namespace console {
 // The printer on a path: a printer device, or an existing file that the page
 // is appended to. The path is never created: a path that does not exist is a
 // printer that is switched off, and one that names anything but a character
-// device, a FIFO or a regular file (a directory, say) is no printer. The port opens the path for
-// the first line after it was closed and writes each line whole with CR LF, through partial writes
-// and interrupted calls. A line fails, with PrinterFault, when the path cannot be opened, a write
-// fails, or the printer takes nothing for the time-out; a failed line closes the port, so the retry
-// opens it afresh. A line with a form feed ends the page and closes the port as well. Ctrl-C while
-// a write waits raises BreakRequested.
+// device, a FIFO or a regular file (a directory, say) is no printer. The port
+// opens the path for the first line after it was closed and writes each line
+// whole with CR LF, through partial writes and interrupted calls. A line
+// fails, with PrinterFault, when the path cannot be opened, a write fails, or
+// the printer takes nothing for the time-out; a failed line closes the port,
+// so the retry opens it afresh. A line with a form feed ends the page and
+// closes the port as well. Ctrl-C while a write waits raises BreakRequested.
 class PrinterPort : public Printer {
  public:
   static constexpr std::chrono::milliseconds kTimeout{10'000};
