@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -14,12 +16,18 @@
 #include "batch/csv_format.h"
 #include "batch/json_format.h"
 #include "batch/line_reader.h"
+#include "batch/lines_format.h"
+#include "batch/nearest_weeks.h"
+#include "batch/number_text.h"
 #include "batch/output_buffer.h"
+#include "batch/pattern_counts.h"
 #include "batch/pattern_names.h"
 #include "batch/quoted_text.h"
 #include "batch/report_format.h"
+#include "batch/roster_lines.h"
 #include "batch/rotation.h"
 #include "batch/rotation_format.h"
+#include "batch/week_answer.h"
 #include "batch/week_calculator.h"
 #include "core/fault.h"
 #include "engine4/variant.h"
@@ -28,6 +36,7 @@
 namespace {
 
 constexpr const char* kStdinName = "(standard input)";
+constexpr const char* kStdinSource = "-";
 
 void report(const std::string& where, const std::string& what) {
   std::fprintf(stderr, "rotaplan: %s: %s\n", where.c_str(), what.c_str());
@@ -39,23 +48,98 @@ std::string shown(const std::string& name) {
   return name == kStdinName ? name : visibleText(name, 256);
 }
 
+std::array<Count, 7> offByDayOf(const CalcState& s) {
+  std::array<Count, 7> off{};
+  for (int d = 1; d <= 7; ++d) off[d - 1] = s.offByDay[d];
+  return off;
+}
+
+// One variant at work: its calculator and what each week adds with the
+// options, kept from one week to the next.
+class Side {
+ public:
+  explicit Side(const Variant& variant)
+      : calculator_(variant),
+        names_(patternNames(calculator_.state(), variant)),
+        nearest_(variant) {}
+
+  // Works out the week with what the options ask for. A week over the
+  // variant's limit is a BadWeek.
+  VariantAnswer work(const Week& week, const Options& options) {
+    const CalcState& s = calculator_.calculate(week);
+    VariantAnswer answer;
+    answer.variant = &calculator_.variant();
+    answer.names = &names_;
+    answer.state = &s;
+    if (options.best) {
+      best_ = bestAssignment(calculator_.variant().offDaysPerRun, offByDayOf(s));
+      answer.best = &best_;
+    }
+    if (options.explain) {
+      const int offDays = calculator_.variant().offDaysPerRun;
+      explanation_ = nearest_.explain(s, splitRunsOf(offDays, exchangeCounts(s, offDays)),
+                                      best_.splitRuns, options.explainDistance);
+      answer.explain = &explanation_;
+    }
+    return answer;
+  }
+
+  // The same, with a week over the limit refused in the answer.
+  VariantAnswer workOrRefuse(const Week& week, const Options& options) {
+    try {
+      return work(week, options);
+    } catch (const BadWeek& e) {
+      refused_ = e.what();
+      VariantAnswer answer;
+      answer.variant = &calculator_.variant();
+      answer.names = &names_;
+      answer.refused = refused_;
+      return answer;
+    }
+  }
+
+  const CalcState& state() const { return calculator_.state(); }
+  const PatternNames& names() const { return names_; }
+  const Variant& variant() const { return calculator_.variant(); }
+
+ private:
+  WeekCalculator calculator_;
+  PatternNames names_;
+  NearestWeeks nearest_;
+  BestAssignment best_;
+  Explanation explanation_;
+  std::string refused_;
+};
+
 class Batch {
  public:
-  Batch(const Options& options, int outFd)
-      : options_(options),
-        calculator_(options.workDaysPerRun == 4 ? rotaplan4Variant() : rotaplan5Variant()),
-        names_(patternNames(calculator_.state(), calculator_.variant())),
-        out_(outFd) {
+  Batch(const Options& options, int outFd) : options_(options), out_(outFd) {
+    if (options_.compare) {
+      side_ = std::make_unique<Side>(rotaplan4Variant());
+      five_ = std::make_unique<Side>(rotaplan5Variant());
+    } else {
+      side_ = std::make_unique<Side>(options.workDaysPerRun == 4 ? rotaplan4Variant()
+                                                                 : rotaplan5Variant());
+    }
+    const CsvColumns columns{options_.best, options_.explain};
     if (options_.format == OutputFormat::Csv && options_.rotation) {
-      appendRotationCsvHeader(out_.text(), calculator_.state());
+      appendRotationCsvHeader(out_.text(), side_->state());
+    } else if (options_.format == OutputFormat::Csv && options_.compare) {
+      appendCsvCompareHeader(out_.text(), side_->state(), side_->names(), five_->state(),
+                             five_->names(), columns);
     } else if (options_.format == OutputFormat::Csv) {
-      appendCsvHeader(out_.text(), calculator_.state(), names_, options_.best);
+      appendCsvHeader(out_.text(), side_->state(), side_->names(), columns);
+    } else if (options_.format == OutputFormat::Lines) {
+      appendLinesHeader(out_.text(), side_->state());
     }
   }
 
   // Reads one input to its end. Only a read error ends it early; a failure
-  // to write the output passes on to the caller.
+  // to write the output passes on to the caller. name is the input's name in
+  // messages; its records' source is "-" for standard input, else the name
+  // shown safely.
   void readInput(const std::string& name, int fd) {
+    const std::string sourceName = name == kStdinName ? kStdinSource : shown(name);
     LineReader reader(fd);
     for (long number = 1;; ++number) {
       std::optional<LineReader::Line> line;
@@ -74,7 +158,7 @@ class Batch {
         failed_ = true;
         continue;
       }
-      readLine(name, number, line->text);
+      readLine(name, sourceName, number, line->text);
     }
   }
 
@@ -95,22 +179,21 @@ class Batch {
   }
 
  private:
-  void readLine(const std::string& name, long number, std::string_view line) {
+  void readLine(const std::string& name, const std::string& sourceName, long number,
+                std::string_view line) {
     try {
-      const std::optional<Week> week = parseWeekLine(line);
+      const std::optional<LabelledWeek> week = parseLabelledWeekLine(line);
       if (!week) return;
-      const CalcState& s = calculator_.calculate(*week);
-      const BestAssignment* best = nullptr;
-      if (options_.best) {
-        std::array<Count, 7> off{};
-        for (int d = 1; d <= 7; ++d) off[d - 1] = s.offByDay[d];
-        best_ = bestAssignment(calculator_.variant().offDaysPerRun, off);
-        best = &best_;
-      }
-      if (options_.rotation) {
-        writeRotation(name, number, s, best);
+      source_ = sourceName;
+      source_ += ':';
+      appendNumber(source_, static_cast<Count>(number));
+      const WeekSource source{source_, week->label};
+      if (options_.compare) {
+        compare(source, week->week);
+      } else if (options_.rotation) {
+        writeRotation(source, side_->work(week->week, options_));
       } else {
-        write(s, best);
+        write(source, side_->work(week->week, options_));
       }
     } catch (const BadWeek& e) {
       report(shown(name) + ":" + std::to_string(number), e.what());
@@ -122,20 +205,51 @@ class Batch {
     }
   }
 
+  // Both variants; a week that both refuse is a bad line.
+  void compare(const WeekSource& source, const Week& week) {
+    const VariantAnswer four = side_->workOrRefuse(week, options_);
+    const VariantAnswer five = five_->work(week, options_);
+    std::string& text = out_.text();
+    const std::size_t mark = text.size();
+    try {
+      switch (options_.format) {
+        case OutputFormat::Csv:
+          appendCsvCompareRow(text, source, week, four, five, {options_.best, options_.explain});
+          break;
+        case OutputFormat::Json:
+          appendJsonCompareLine(text, source, week, four, five);
+          break;
+        default:
+          appendCompareReport(text, source, week, four, five);
+          break;
+      }
+    } catch (...) {
+      text.resize(mark);
+      throw;
+    }
+    out_.weekDone();
+  }
+
   // Appends the week's output whole, or nothing of it.
-  void write(const CalcState& s, const BestAssignment* best) {
+  void write(const WeekSource& source, const VariantAnswer& answer) {
     std::string& text = out_.text();
     const std::size_t mark = text.size();
     try {
       switch (options_.format) {
         case OutputFormat::Report:
-          appendReportPage(text, s, calculator_.variant(), names_, best);
+          appendReportPage(text, source, answer);
           break;
         case OutputFormat::Csv:
-          appendCsvRow(text, s, names_, best);
+          appendCsvRow(text, source, answer, {options_.best, options_.explain});
           break;
         case OutputFormat::Json:
-          appendJsonLine(text, s, names_, best);
+          appendJsonLine(text, source, answer);
+          break;
+        case OutputFormat::Lines:
+          appendLinesRows(text, source, linesOf(answer));
+          break;
+        case OutputFormat::LinesJson:
+          appendLinesJson(text, source, daysOf(*answer.state), linesOf(answer));
           break;
       }
     } catch (...) {
@@ -146,30 +260,25 @@ class Batch {
   }
 
   // The week's lines in a cycle, written whole or not at all.
-  void writeRotation(const std::string& name, long number, const CalcState& s,
-                     const BestAssignment* best) {
-    std::vector<Count>& lines = lineCount_;
-    lines.clear();
-    for (std::size_t i = 0; i < names_.codes.size(); ++i) {
-      lines.push_back(best != nullptr ? best->patternCount[i] : s.patternCount[names_.codes[i]]);
-    }
-    const Rotation rotation =
-        rotate(calculator_.variant().offDaysPerRun, lines, options_.maxWorkDays);
-    const std::string source = (name == kStdinName ? std::string("-") : visibleText(name, 256)) +
-                               ":" + std::to_string(number);
-    const WeekSource from{source, ""};
+  void writeRotation(const WeekSource& source, const VariantAnswer& answer) {
+    const int offDays = answer.variant->offDaysPerRun;
+    const PatternCounts counts =
+        answer.best != nullptr ? answer.best->patternCount : exchangeCounts(*answer.state, offDays);
+    lineCount_.assign(counts.begin(),
+                      counts.begin() + static_cast<long>(answer.names->codes.size()));
+    const Rotation rotation = rotate(offDays, lineCount_, options_.maxWorkDays);
     std::string& text = out_.text();
     const std::size_t mark = text.size();
     try {
       switch (options_.format) {
-        case OutputFormat::Report:
-          appendRotationReport(text, from, s, names_, rotation);
-          break;
         case OutputFormat::Csv:
-          appendRotationCsvRows(text, from, names_, rotation);
+          appendRotationCsvRows(text, source, *answer.names, rotation);
           break;
         case OutputFormat::Json:
-          appendRotationJson(text, from, s, rotation);
+          appendRotationJson(text, source, *answer.state, rotation);
+          break;
+        default:
+          appendRotationReport(text, source, *answer.state, *answer.names, rotation);
           break;
       }
     } catch (...) {
@@ -179,12 +288,29 @@ class Batch {
     out_.weekDone();
   }
 
+  // The roster lines of the answer: of the best assignment when there is one.
+  const std::vector<RosterLine>& linesOf(const VariantAnswer& answer) {
+    const int offDays = answer.variant->offDaysPerRun;
+    rosterLines(
+        offDays,
+        answer.best != nullptr ? answer.best->patternCount : exchangeCounts(*answer.state, offDays),
+        lines_);
+    return lines_;
+  }
+
+  static Week daysOf(const CalcState& s) {
+    Week days{};
+    for (int d = 1; d <= 7; ++d) days[d - 1] = s.enteredRuns[d];
+    return days;
+  }
+
   const Options& options_;
-  WeekCalculator calculator_;
-  PatternNames names_;
+  std::unique_ptr<Side> side_;  // the variant of the options; the 4-day one when comparing
+  std::unique_ptr<Side> five_;  // the 5-day one when comparing
   OutputBuffer out_;
-  BestAssignment best_;
+  std::vector<RosterLine> lines_;
   std::vector<Count> lineCount_;
+  std::string source_;
   bool failed_ = false;
 };
 

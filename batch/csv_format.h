@@ -2,16 +2,36 @@
 
 #include <string>
 
-#include "batch/best_assignment.h"
-#include "batch/pattern_names.h"
+#include "batch/week_answer.h"
 
 struct CalcState;
 
-// One line of comma-separated values per week, after one header line: the
-// seven counts, weeklyRuns, runCount, the seven extras, totalExtras, both
-// split counts and percentages, and the runs of every pattern. With the best
-// assignment: bestSplitRuns, bestSplitCount2 and its runs of every pattern.
+// Which columns the rows of a run have.
+struct CsvColumns {
+  bool best = false;     // the best assignment's columns
+  bool explain = false;  // the explanation's columns
+};
+
+// One line of comma-separated values per week, after one header line: source
+// and label (quoted as RFC 4180 does), the seven counts, weeklyRuns,
+// runCount, the seven extras, totalExtras, both split counts and
+// percentages, weekendsOff and the runs of every pattern. With the best
+// assignment: bestSplitRuns, bestSplitCount2, bestWeekendsOff and its runs
+// of every pattern. With the explanation: avoidable and the first of the
+// nearest weeks: nearestDistance, its change per day (nearestChangeMo ..),
+// the week (nearestMo ..), nearestRunCount, nearestTotalExtras and
+// nearestBestSplitRuns, empty when there is none.
 void appendCsvHeader(std::string& out, const CalcState& state, const PatternNames& names,
-                     bool withBest);
-void appendCsvRow(std::string& out, const CalcState& state, const PatternNames& names,
-                  const BestAssignment* best);
+                     CsvColumns columns);
+void appendCsvRow(std::string& out, const WeekSource& source, const VariantAnswer& answer,
+                  CsvColumns columns);
+
+// Both variants of one week in one row: source, label, the seven counts,
+// then for four and five the error column (why the variant refuses the
+// week, or empty) and the columns that follow the counts in appendCsvRow,
+// each named with the prefix "four." or "five." and empty for a refused week.
+void appendCsvCompareHeader(std::string& out, const CalcState& four, const PatternNames& fourNames,
+                            const CalcState& five, const PatternNames& fiveNames,
+                            CsvColumns columns);
+void appendCsvCompareRow(std::string& out, const WeekSource& source, const Week& days,
+                         const VariantAnswer& four, const VariantAnswer& five, CsvColumns columns);

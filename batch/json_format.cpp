@@ -3,28 +3,12 @@
 #include <string_view>
 
 #include "batch/number_text.h"
+#include "batch/pattern_counts.h"
+#include "batch/quoted_text.h"
 #include "core/calc_state.h"
+#include "core/variant.h"
 
 namespace {
-
-void appendString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
 
 void appendKey(std::string& out, std::string_view key) {
   out += ",\"";
@@ -46,6 +30,15 @@ void appendDays(std::string& out, const DayArray& days) {
   out += ']';
 }
 
+void appendWeek(std::string& out, const Week& days) {
+  out += '[';
+  for (std::size_t d = 0; d < 7; ++d) {
+    if (d > 0) out += ',';
+    appendNumber(out, days[d]);
+  }
+  out += ']';
+}
+
 template <class CountOf>
 void appendPatterns(std::string& out, const PatternNames& names, CountOf countOf) {
   out += '{';
@@ -55,20 +48,49 @@ void appendPatterns(std::string& out, const PatternNames& names, CountOf countOf
     if (runs <= 0) continue;
     if (!first) out += ',';
     first = false;
-    appendString(out, names.texts[i]);
+    appendJsonString(out, names.texts[i]);
     out += ':';
     appendNumber(out, runs);
   }
   out += '}';
 }
 
-}  // namespace
+void appendExplain(std::string& out, const Explanation& e) {
+  appendKey(out, "explain");
+  out += "{\"avoidable\":";
+  appendNumber(out, e.avoidable());
+  appendValue(out, "unavoidable", e.bestSplitRuns);
+  appendValue(out, "searchedDistance", e.searchedDistance);
+  appendKey(out, "distance");
+  if (e.alternativeCount > 0) {
+    appendNumber(out, e.distance);
+  } else {
+    out += "null";
+  }
+  appendKey(out, "alternatives");
+  out += '[';
+  for (int i = 0; i < e.alternativeCount; ++i) {
+    const NearWeek& w = e.alternatives[static_cast<std::size_t>(i)];
+    if (i > 0) out += ',';
+    out += "{\"change\":";
+    appendWeek(out, w.change);
+    appendKey(out, "days");
+    appendWeek(out, w.week);
+    appendValue(out, "runCount", w.runCount);
+    appendValue(out, "totalExtras", w.totalExtras);
+    appendValue(out, "bestSplitRuns", w.bestSplitRuns);
+    out += '}';
+  }
+  out += "]}";
+}
 
-void appendJsonLine(std::string& out, const CalcState& s, const PatternNames& names,
-                    const BestAssignment* best) {
-  out += "{\"days\":";
-  appendDays(out, s.enteredRuns);
-  appendValue(out, "weeklyRuns", s.weeklyRuns);
+// The fields after days, the first without a comma before it.
+void appendAnswerFields(std::string& out, const VariantAnswer& a) {
+  const CalcState& s = *a.state;
+  const PatternNames& names = *a.names;
+  const int offDays = a.variant->offDaysPerRun;
+  out += "\"weeklyRuns\":";
+  appendNumber(out, s.weeklyRuns);
   appendValue(out, "runCount", s.runCount);
   appendKey(out, "extrasByDay");
   appendDays(out, s.extrasByDay);
@@ -77,16 +99,59 @@ void appendJsonLine(std::string& out, const CalcState& s, const PatternNames& na
   appendValue(out, "splitPercent1", s.splitPercent1);
   appendValue(out, "splitCount2", s.splitCount2);
   appendValue(out, "splitPercent2", s.splitPercent2);
+  appendValue(out, "weekendsOff", weekendsOffOf(offDays, exchangeCounts(s, offDays)));
   appendKey(out, "patterns");
   appendPatterns(out, names, [&](std::size_t i) { return s.patternCount[names.codes[i]]; });
-  if (best != nullptr) {
+  if (a.best != nullptr) {
+    const BestAssignment& best = *a.best;
     appendKey(out, "best");
     out += "{\"splitRuns\":";
-    appendNumber(out, best->splitRuns);
-    appendValue(out, "splitCount2", best->splitCount2);
+    appendNumber(out, best.splitRuns);
+    appendValue(out, "splitCount2", best.splitCount2);
+    appendValue(out, "weekendsOff", weekendsOffOf(offDays, best.patternCount));
     appendKey(out, "patterns");
-    appendPatterns(out, names, [&](std::size_t i) { return best->patternCount[i]; });
+    appendPatterns(out, names, [&](std::size_t i) { return best.patternCount[i]; });
     out += '}';
   }
+  if (a.explain != nullptr) appendExplain(out, *a.explain);
+}
+
+void appendSource(std::string& out, const WeekSource& source) {
+  out += "{\"source\":";
+  appendJsonString(out, source.source);
+  out += ",\"label\":";
+  appendJsonString(out, source.label);
+}
+
+void appendSide(std::string& out, std::string_view key, const VariantAnswer& a) {
+  appendKey(out, key);
+  out += '{';
+  if (a.state == nullptr) {
+    out += "\"error\":";
+    appendJsonString(out, a.refused);
+  } else {
+    appendAnswerFields(out, a);
+  }
+  out += '}';
+}
+
+}  // namespace
+
+void appendJsonLine(std::string& out, const WeekSource& source, const VariantAnswer& answer) {
+  appendSource(out, source);
+  appendKey(out, "days");
+  appendDays(out, answer.state->enteredRuns);
+  out += ',';
+  appendAnswerFields(out, answer);
+  out += "}\n";
+}
+
+void appendJsonCompareLine(std::string& out, const WeekSource& source, const Week& days,
+                           const VariantAnswer& four, const VariantAnswer& five) {
+  appendSource(out, source);
+  appendKey(out, "days");
+  appendWeek(out, days);
+  appendSide(out, "four", four);
+  appendSide(out, "five", five);
   out += "}\n";
 }

@@ -7,11 +7,15 @@
 
 namespace {
 
+constexpr const char* kFormatNames = "report, csv, json, lines or lines-json";
+
 OutputFormat formatNamed(std::string_view name) {
   if (name == "report") return OutputFormat::Report;
   if (name == "csv") return OutputFormat::Csv;
   if (name == "json") return OutputFormat::Json;
-  throw UsageError("unknown format '" + visibleText(name) + "' (report, csv or json)");
+  if (name == "lines") return OutputFormat::Lines;
+  if (name == "lines-json") return OutputFormat::LinesJson;
+  throw UsageError("unknown format '" + visibleText(name) + "' (" + kFormatNames + ")");
 }
 
 int maxWorkDaysNamed(std::string_view text) {
@@ -28,6 +32,28 @@ void chooseVariant(Options& options, int workDaysPerRun) {
     throw UsageError("--four and --five exclude each other");
   }
   options.workDaysPerRun = workDaysPerRun;
+}
+
+int explainDistanceNamed(std::string_view text) {
+  if (text.size() == 1 && text[0] >= '0' && text[0] - '0' <= kExplainDistanceMax) {
+    return text[0] - '0';
+  }
+  throw UsageError("--explain-distance takes a whole number 0.." +
+                   std::to_string(kExplainDistanceMax) + ", not '" + visibleText(text) + "'");
+}
+
+// The planner's options that go together only in some ways.
+void checkPlannerOptions(Options& options) {
+  const bool lines =
+      options.format == OutputFormat::Lines || options.format == OutputFormat::LinesJson;
+  if (options.compare && lines) throw UsageError("--compare does not go with --format lines");
+  if (options.explain && lines) throw UsageError("--explain does not go with --format lines");
+  if (options.rotation && lines) throw UsageError("--rotation does not go with --format lines");
+  if (options.rotation && options.compare)
+    throw UsageError("--rotation does not go with --compare");
+  if (options.rotation && options.explain)
+    throw UsageError("--rotation does not go with --explain");
+  if (options.explain) options.best = true;
 }
 
 }  // namespace
@@ -49,7 +75,9 @@ Options parseOptions(std::span<const char* const> args) {
     } else if (arg == "--best") {
       options.best = true;
     } else if (arg == "--format") {
-      if (i + 1 == args.size()) throw UsageError("--format needs a value (report, csv or json)");
+      if (i + 1 == args.size()) {
+        throw UsageError(std::string("--format needs a value (") + kFormatNames + ")");
+      }
       options.format = formatNamed(args[++i]);
     } else if (arg.starts_with("--format=")) {
       options.format = formatNamed(arg.substr(9));
@@ -62,6 +90,17 @@ Options parseOptions(std::span<const char* const> args) {
     } else if (arg.starts_with("--max-work-days=")) {
       options.maxWorkDays = maxWorkDaysNamed(arg.substr(16));
       limitGiven = true;
+    } else if (arg == "--compare") {
+      options.compare = true;
+    } else if (arg == "--explain") {
+      options.explain = true;
+    } else if (arg == "--explain-distance") {
+      if (i + 1 == args.size()) throw UsageError("--explain-distance needs a value");
+      options.explain = true;
+      options.explainDistance = explainDistanceNamed(args[++i]);
+    } else if (arg.starts_with("--explain-distance=")) {
+      options.explain = true;
+      options.explainDistance = explainDistanceNamed(arg.substr(19));
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {
@@ -71,9 +110,10 @@ Options parseOptions(std::span<const char* const> args) {
     }
   }
   if (limitGiven && !options.rotation) throw UsageError("--max-work-days goes with --rotation");
-  if (!options.help && !options.version && options.workDaysPerRun == 0) {
+  if (!options.help && !options.version && !options.compare && options.workDaysPerRun == 0) {
     throw UsageError("choose the week: --four or --five");
   }
+  checkPlannerOptions(options);
   return options;
 }
 

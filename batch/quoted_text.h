@@ -12,3 +12,16 @@ std::string visibleText(std::string_view text, std::size_t shown = 40);
 
 // The same inside double quotes.
 std::string quotedText(std::string_view text, std::size_t shown = 40);
+
+// Texts of the input (labels, sources) and messages as fields of the
+// machine-readable formats.
+
+// A JSON string: quotes and backslashes escaped, control characters as
+// \u00XX, and every byte that is not part of valid UTF-8 as \ufffd, the
+// replacement character, so that the line is always valid JSON.
+void appendJsonString(std::string& out, std::string_view text);
+
+// A CSV field as RFC 4180 writes it: enclosed in double quotes, with each
+// double quote doubled, when it holds a comma, a double quote, a carriage
+// return or a line feed; as it stands otherwise.
+void appendCsvField(std::string& out, std::string_view text);

@@ -5,15 +5,9 @@
 
 #include "batch/pattern_names.h"
 #include "batch/rotation.h"
+#include "batch/week_source.h"
 
 struct CalcState;
-
-// Where a week came from: `source` is FILE:LINE (-:LINE for standard input),
-// `label` the week's label, empty when it has none.
-struct WeekSource {
-  std::string_view source;
-  std::string_view label;
-};
 
 // The rotation of a week in each format. report: a line naming the week, the
 // cycle as a table (line, Mo..Su with OFF or ON, the days off), then the

@@ -1,6 +1,7 @@
 #include "batch/week_line.h"
 
 #include "batch/quoted_text.h"
+#include "batch/utf8.h"
 
 namespace {
 
@@ -78,4 +79,45 @@ std::optional<Week> parseWeekLine(std::string_view line) {
     }
   }
   return week;
+}
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Checks that the label is printable UTF-8 of at most kLabelMaxChars
+// characters.
+void checkLabel(std::string_view label) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < label.size(); ++chars) {
+    const std::size_t length = utf8Length(label, i);
+    if (length == 0) throw BadWeek("the label is not valid UTF-8");
+    if (isControlCharacter(label, i, length)) throw BadWeek("the label holds a control character");
+    i += length;
+  }
+  if (chars > kLabelMaxChars) {
+    throw BadWeek("the label is longer than " + std::to_string(kLabelMaxChars) + " characters");
+  }
+}
+
+}  // namespace
+
+std::optional<LabelledWeek> parseLabelledWeekLine(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos || line[first] == '#') return std::nullopt;
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) {
+    const std::optional<Week> week = parseWeekLine(line);
+    if (!week) return std::nullopt;
+    return LabelledWeek{{}, *week};
+  }
+  const std::string_view label = trimmed(line.substr(0, colon));
+  checkLabel(label);
+  const std::optional<Week> week = parseWeekLine(line.substr(colon + 1));
+  if (!week) throw BadWeek("expected seven whole numbers (Mo to Su) after the label");
+  return LabelledWeek{label, *week};
 }

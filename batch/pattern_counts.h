@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+
+#include "core/count.h"
+
+struct CalcState;
+
+// Runs per days-off pattern, in the order of pattern_codes::all(offDaysPerRun)
+// (the first 21 entries with two days off, all 35 with three), as the best
+// assignment holds them.
+using PatternCounts = std::array<Count, 35>;
+
+// The runs per pattern after the exchanges of a worked-out week.
+PatternCounts exchangeCounts(const CalcState& state, int offDaysPerRun);
+
+// The runs whose days off are not consecutive.
+Count splitRunsOf(int offDaysPerRun, const PatternCounts& counts);
+
+// The runs whose days off include both Saturday and Sunday.
+Count weekendsOffOf(int offDaysPerRun, const PatternCounts& counts);
