@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     return runBatch(options, STDOUT_FILENO);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "rotaplan: %s\n%s", e.what(),
-                 "Usage: rotaplan (--four | --five) [--format report|csv|json] [--best]\n"
-                 "                [--rotation [--max-work-days K]] [FILE...]\n"
+                 "Usage: rotaplan (--four | --five | --compare) [--format FORMAT] [--best]\n"
+                 "                [--explain] [--rotation [--max-work-days K]] [FILE...]\n"
                  "Try 'rotaplan --help' for more.\n");
     return 2;
   } catch (const std::system_error& e) {

@@ -29,6 +29,21 @@ inline Count exchangeSplitRuns(const CalcState& s, const Variant& v) {
   return v.offDaysPerRun == 3 ? s.splitCount1 + s.splitCount2 : s.splitCount1;
 }
 
+// True when a pattern code has both Saturday (6) and Sunday (7) off, read
+// from its digits: they can only be its last two.
+inline bool hasWeekendOff(int code) {
+  return code % 10 == 7 && code / 10 % 10 == 6;
+}
+
+// Runs with the weekend off after the exchanges.
+inline Count weekendRuns(const CalcState& s, int offDays) {
+  Count runs = 0;
+  for (int code : pattern_codes::all(offDays)) {
+    if (hasWeekendOff(code)) runs += s.patternCount[code];
+  }
+  return runs;
+}
+
 // The parts of a text between separators; a separator at the end adds none.
 inline std::vector<std::string> splitText(const std::string& text, char sep) {
   std::vector<std::string> parts;

@@ -45,7 +45,7 @@ TEST_P(Formats, CsvReadsBackAsTheCalculation) {
   std::map<std::string, std::size_t> column;
   for (std::size_t i = 0; i < header.size(); ++i) column[header[i]] = i;
   const std::size_t patterns = pattern_codes::all(v.offDaysPerRun).size();
-  ASSERT_EQ(header.size(), 21 + patterns + 2 + patterns);
+  ASSERT_EQ(header.size(), 2 + 21 + 1 + patterns + 3 + patterns);
   ASSERT_EQ(column.size(), header.size()) << "every column has its own name";
 
   for (std::size_t w = 0; w < kWeeks.size(); ++w) {
@@ -62,6 +62,9 @@ TEST_P(Formats, CsvReadsBackAsTheCalculation) {
       EXPECT_EQ(at(days[d - 1]), kWeeks[w][d - 1]);
       EXPECT_EQ(at(std::string("extras") + days[d - 1]), s.extrasByDay[d]);
     }
+    EXPECT_EQ(cells[column["source"]],
+              "-:" + std::to_string(w + 3));  // after a comment and a blank
+    EXPECT_EQ(cells[column["label"]], "");
     EXPECT_EQ(at("weeklyRuns"), s.weeklyRuns);
     EXPECT_EQ(at("runCount"), s.runCount);
     EXPECT_EQ(at("totalExtras"), s.totalExtras);
@@ -69,6 +72,12 @@ TEST_P(Formats, CsvReadsBackAsTheCalculation) {
     EXPECT_EQ(at("splitPercent1"), s.splitPercent1);
     EXPECT_EQ(at("splitCount2"), s.splitCount2);
     EXPECT_EQ(at("splitPercent2"), s.splitPercent2);
+    EXPECT_EQ(at("weekendsOff"), weekendRuns(s, v.offDaysPerRun));
+    Count bestWeekends = 0;
+    for (int code : pattern_codes::all(v.offDaysPerRun)) {
+      if (hasWeekendOff(code)) bestWeekends += at("best " + patternText(s, v, code));
+    }
+    EXPECT_EQ(at("bestWeekendsOff"), bestWeekends);
     Count bestRuns = 0;
     for (int code : pattern_codes::all(v.offDaysPerRun)) {
       const std::string text = patternText(s, v, code);
@@ -103,6 +112,9 @@ TEST_P(Formats, JsonReadsBackAsTheCalculation) {
     EXPECT_EQ(j.at("splitPercent1"), s.splitPercent1);
     EXPECT_EQ(j.at("splitCount2"), s.splitCount2);
     EXPECT_EQ(j.at("splitPercent2"), s.splitPercent2);
+    EXPECT_EQ(j.at("weekendsOff"), weekendRuns(s, v.offDaysPerRun));
+    EXPECT_EQ(j.at("source"), "-:" + std::to_string(w + 3));
+    EXPECT_EQ(j.at("label"), "");
     Patterns expected;
     for (int code : pattern_codes::all(v.offDaysPerRun)) {
       if (s.patternCount[code] > 0) expected[patternText(s, v, code)] = s.patternCount[code];
@@ -110,11 +122,13 @@ TEST_P(Formats, JsonReadsBackAsTheCalculation) {
     EXPECT_EQ(j.at("patterns").get<Patterns>(), expected);
 
     const nlohmann::json& best = j.at("best");
-    Count runs = 0;
+    Count runs = 0, weekends = 0;
     for (const auto& [text, n] : best.at("patterns").get<Patterns>()) {
       EXPECT_GT(n, 0) << text;
       runs += n;
+      if (text.ends_with("Sa/Su")) weekends += n;
     }
+    EXPECT_EQ(best.at("weekendsOff"), weekends);
     EXPECT_EQ(runs, s.runCount);
     EXPECT_LE(best.at("splitRuns").get<Count>(), exchangeSplitRuns(s, v));
     EXPECT_LE(best.at("splitCount2").get<Count>(), best.at("splitRuns").get<Count>());
@@ -128,12 +142,17 @@ TEST_P(Formats, ReportPagesFollowOneAnother) {
   EXPECT_EQ(run.out.find('\r'), std::string::npos);
   // Each page ends with its form feed, so a spooler prints one page per week.
   const std::vector<std::string> lines = splitText(run.out, '\n');
-  ASSERT_EQ(lines.size(), 2 * 59u);
-  const std::string title = std::string(9, ' ') + std::string(variantOf(GetParam()).reportTitle);
-  EXPECT_EQ(lines[0], title);
-  EXPECT_EQ(lines[58], "\f");
-  EXPECT_EQ(lines[59], title);
-  EXPECT_EQ(lines[117], "\f");
+  // Each page: the source line, the 59 lines of the printed page (the last
+  // its form feed) and the four of the section with the weekends off.
+  ASSERT_EQ(lines.size(), 2 * 64u);
+  const std::string tab(9, ' ');
+  const std::string title = tab + std::string(variantOf(GetParam()).reportTitle);
+  EXPECT_EQ(lines[0], tab + "-:3");
+  EXPECT_EQ(lines[1], title);
+  EXPECT_EQ(lines[63], "\f");
+  EXPECT_EQ(lines[64], tab + "-:4");
+  EXPECT_EQ(lines[65], title);
+  EXPECT_EQ(lines[127], "\f");
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\f'), 2);
 }
 
@@ -162,9 +181,9 @@ TEST(BadInput, IsReportedAndPassedOver) {
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> rows = splitText(run.out, '\n');
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[1].substr(0, 14), "6,6,6,6,6,6,6,");
-  EXPECT_EQ(rows[2].substr(0, 19), "9999,9999,1849,0,0,");
-  EXPECT_EQ(rows[3].substr(0, 14), "7,7,7,7,7,7,0,");
+  EXPECT_EQ(rows[1].substr(0, 19), "-:1,,6,6,6,6,6,6,6,");
+  EXPECT_EQ(rows[2].substr(0, 24), "-:8,,9999,9999,1849,0,0,");
+  EXPECT_EQ(rows[3].substr(0, 19), "-:9,,7,7,7,7,7,7,0,");
   const std::vector<std::string> errors = splitText(run.err, '\n');
   ASSERT_EQ(errors.size(), 4u) << run.err;
   const std::string from = "rotaplan: (standard input):";
@@ -250,6 +269,32 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"--four --fast", 2, "", "unknown option '--fast'\nUsage: rotaplan"},
         CommandLine{"--four --format xml", 2, "", "unknown format 'xml'"},
         CommandLine{"--four --format", 2, "", "--format needs a value"},
-        CommandLine{"--four --format csv", 0, "Mo,Tu,We,Th,Fr,Sa,Su,weeklyRuns,runCount,", ""}));
+        CommandLine{"--four --format csv", 0,
+                    "source,label,Mo,Tu,We,Th,Fr,Sa,Su,weeklyRuns,runCount,", ""},
+        CommandLine{"--compare --format csv", 0, "source,label,Mo,Tu,We,Th,Fr,Sa,Su,four.error,",
+                    ""},
+        CommandLine{"--five --format lines", 0, "source,label,line,Mo,Tu,We,Th,Fr,Sa,Su\n", ""},
+        CommandLine{"--five --format lines-json", 0, "", ""},
+        CommandLine{"--four --explain-distance 9", 0, "", ""},
+        CommandLine{"--four --explain-distance=0", 0, "", ""},
+        CommandLine{"--four --explain-distance 10", 2, "", "--explain-distance takes a whole"},
+        CommandLine{"--four --explain-distance -1", 2, "", "0..9, not '-1'"},
+        CommandLine{"--four --explain-distance", 2, "", "--explain-distance needs a value"},
+        CommandLine{"--compare --format lines", 2, "", "--compare does not go with --format"},
+        CommandLine{"--four --explain --format lines-json", 2, "",
+                    "--explain does not go with --format lines"},
+        CommandLine{"--four --rotation --format lines", 2, "",
+                    "--rotation does not go with --format lines"},
+        CommandLine{"--compare --rotation", 2, "", "--rotation does not go with --compare"},
+        CommandLine{"--five --rotation --explain", 2, "", "--rotation does not go with --explain"},
+        CommandLine{"--help", 0,
+                    "Usage: rotaplan (--four | --five) [--format FORMAT] [--best] [--explain]\n"
+                    "                [--explain-distance N] [--rotation [--max-work-days K]] "
+                    "[FILE...]\n"
+                    "       rotaplan --compare",
+                    ""},
+        CommandLine{"--explain", 2, "",
+                    "choose the week: --four or --five\nUsage: rotaplan "
+                    "(--four | --five | --compare)"}));
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "batch/report_format.h"
 #include "batch/week_calculator.h"
 #include "batch_fixture.h"
+#include "output/count_form.h"
 #include "output/makers_notice.h"
 #include "output/report.h"
 
@@ -24,22 +26,63 @@ void PrintTo(const PageCase& c, std::ostream* os) {
 
 class ReportPage : public testing::TestWithParam<PageCase> {};
 
+const std::string kTab(9, ' ');
+
+VariantAnswer answerOf(const Variant& v, const PatternNames& names, const CalcState& s,
+                       const BestAssignment* best = nullptr) {
+  VariantAnswer a;
+  a.variant = &v;
+  a.names = &names;
+  a.state = &s;
+  a.best = best;
+  return a;
+}
+
 // The page is the printed page, line by line, with a line feed in place of
-// carriage return and line feed; it ends with the form feed and a line feed.
+// carriage return and line feed; it ends with the form feed and a line feed;
+// above it the source line, and before the maker's notice the runs with the
+// weekend off and a separator.
 TEST_P(ReportPage, IsThePrintedPage) {
   const Variant& v = variantOf(GetParam().workDays);
   WeekCalculator calc(v);
   const CalcState& s = calc.calculate(GetParam().week);
+  const PatternNames names = patternNames(s, v);
   std::string page;
-  appendReportPage(page, s, v, patternNames(s, v), nullptr);
+  appendReportPage(page, {"weeks.txt:12", ""}, answerOf(v, names, s));
+
+  std::vector<std::string> lines = splitText(page, '\n');
+  ASSERT_GT(lines.size(), 20u);
+  EXPECT_EQ(lines[0], kTab + "weeks.txt:12");
+  lines.erase(lines.begin());
+  const std::vector<std::string> weekends = {
+      kTab + "Runs with Sa and Su off:" + countForm(weekendRuns(s, v.offDaysPerRun)), "",
+      kTab + std::string(60, '='), ""};
+  const auto at = std::find(lines.begin(), lines.end(), weekends[0]);
+  ASSERT_NE(at, lines.end()) << page;
+  ASSERT_EQ(std::vector<std::string>(at, at + 4), weekends);
+  EXPECT_EQ(*(at + 4), kTab + makers_notice::ownership);
+  lines.erase(at, at + 4);
 
   const std::vector<std::string> printed = reportLines(s, v);
   std::string expected;
   for (const std::string& line : printed) expected += line + "\n";
-  EXPECT_EQ(page, expected);
+  std::string rest;
+  for (const std::string& line : lines) rest += line + "\n";
+  EXPECT_EQ(rest, expected);
   EXPECT_EQ(page.find('\f'), page.size() - 2);
   EXPECT_EQ(page.substr(page.size() - 3), "\n\f\n");
   for (const char c : page) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << "not ASCII";
+}
+
+TEST(ReportPageSource, PutsTheLabelFirst) {
+  const Variant& v = variantOf(5);
+  WeekCalculator calc(v);
+  const CalcState& s = calc.calculate({1, 2, 3, 4, 5, 6, 7});
+  const PatternNames names = patternNames(s, v);
+  std::string page;
+  appendReportPage(page, {"-:3", "North depot \xc3\xa9"}, answerOf(v, names, s));
+  EXPECT_EQ(splitText(page, '\n')[0], kTab + "North depot \xc3\xa9 (-:3)");
+  EXPECT_EQ(splitText(page, '\n')[1], kTab + std::string(v.reportTitle));
 }
 
 INSTANTIATE_TEST_SUITE_P(Weeks, ReportPage,
@@ -59,8 +102,8 @@ TEST(ReportPageWithBest, AddsTheSectionBeforeTheNotice) {
   const PatternNames names = patternNames(s, v);
   const BestAssignment best = bestAssignment(v.offDaysPerRun, offByDayOf(s));
   std::string plain, withBest;
-  appendReportPage(plain, s, v, names, nullptr);
-  appendReportPage(withBest, s, v, names, &best);
+  appendReportPage(plain, {"-:1", ""}, answerOf(v, names, s));
+  appendReportPage(withBest, {"-:1", ""}, answerOf(v, names, s, &best));
 
   const std::vector<std::string> lines = splitText(withBest, '\n');
   const std::string tab(9, ' ');
@@ -68,6 +111,7 @@ TEST(ReportPageWithBest, AddsTheSectionBeforeTheNotice) {
                                             "",
                                             tab + "Runs with split days off: 0 ",
                                             tab + "1-1-1 split days off: 0 ",
+                                            tab + "Runs with Sa and Su off: 3 ",
                                             "",
                                             tab + "Mo/Tu/We: 2 ",
                                             tab + "Mo/Tu/Su: 1 ",
@@ -85,7 +129,9 @@ TEST(ReportPageWithBest, AddsTheSectionBeforeTheNotice) {
   ASSERT_LE(at + section.size(), lines.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin() + at, lines.begin() + at + section.size()),
             section);
-  EXPECT_EQ(lines[at - 4], tab + "Total extras: 2 ");
+  EXPECT_EQ(lines[at - 8], tab + "Total extras: 2 ");
+  EXPECT_EQ(lines[at - 6], tab + std::string(60, '='));
+  EXPECT_EQ(lines[at - 4], tab + "Runs with Sa and Su off: 4 ");
   EXPECT_EQ(lines[at - 2], tab + std::string(60, '='));
   EXPECT_EQ(lines[at + section.size()], tab + makers_notice::ownership);
 
