@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/week.h"
+
 namespace {
 
 struct GoodLine {
@@ -65,5 +67,88 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"1 10000 3 4 5 6 7", "Tu is 10000, outside 0..9999"},
                     BadLine{"1 2 3 4 5 6 -1", "Su is -1, outside 0..9999"},
                     BadLine{"1 2 3 99999999999999999999 5 6 7", "Th is 99999999999999999999"}));
+
+}  // namespace
+
+namespace {
+
+struct LabelledLine {
+  const char* line;
+  const char* label;
+  Week week;
+};
+
+class LabelledLines : public testing::TestWithParam<LabelledLine> {};
+
+TEST_P(LabelledLines, GiveTheLabelAndTheWeek) {
+  const std::optional<LabelledWeek> read = parseLabelledWeekLine(GetParam().line);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->label, GetParam().label);
+  EXPECT_EQ(read->week, GetParam().week);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, LabelledLines,
+    testing::Values(
+        LabelledLine{"North depot: 6 6 6 6 6 6 6", "North depot", uniformWeek(6)},
+        LabelledLine{"1 2 3 4 5 6 7", "", {1, 2, 3, 4, 5, 6, 7}},
+        LabelledLine{"  \tEast, night : 1,2,3,4,5,6,7\r", "East, night", {1, 2, 3, 4, 5, 6, 7}},
+        LabelledLine{": 1 1 1 1 1 1 1", "", uniformWeek(1)},
+        LabelledLine{"Route 12: 0 0 0 0 0 0 0", "Route 12", uniformWeek(0)},
+        LabelledLine{"D\xc3\xa9p\xc3\xb4t \"Nord\" \xe2\x80\x94 \xf0\x9f\x9a\x8c: 2 2 2 2 2 2 2",
+                     "D\xc3\xa9p\xc3\xb4t \"Nord\" \xe2\x80\x94 \xf0\x9f\x9a\x8c", uniformWeek(2)},
+        // sixty characters, two bytes each
+        LabelledLine{"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9:1 1 1 1 1 1 1",
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+                     uniformWeek(1)}));
+
+TEST(LabelledLines, SkipBlankAndCommentLines) {
+  for (const char* line : {"", "  ", "\r", "# North: 1 2 3 4 5 6 7", "  #:"}) {
+    EXPECT_FALSE(parseLabelledWeekLine(line).has_value()) << line;
+  }
+}
+
+class BadLabels : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadLabels, SayWhatIsWrong) {
+  try {
+    (void)parseLabelledWeekLine(GetParam().line);
+    ADD_FAILURE() << "accepted: " << GetParam().line;
+  } catch (const BadWeek& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BadLabels,
+    testing::Values(
+        BadLine{"North:", "seven whole numbers (Mo to Su) after the label"},
+        BadLine{"North: # none", "after the label"}, BadLine{"North: 1 2 3 4 5 6", "found 6"},
+        BadLine{"a: b: 1 2 3 4 5 6 7", "\"b:\" is not a whole number"},
+        BadLine{"0123456789012345678901234567890123456789012345678901234567890: 1 1 1 1 1 1 1",
+                "the label is longer than 60 characters"},
+        BadLine{"North\tdepot: 1 1 1 1 1 1 1", "control character"},
+        BadLine{"North\x1b]0;x\x07: 1 1 1 1 1 1 1", "control character"},
+        BadLine{"North\x7f: 1 1 1 1 1 1 1", "control character"},
+        BadLine{"North\xc2\x9b: 1 1 1 1 1 1 1", "control character"},  // C1
+        BadLine{"North\xff: 1 1 1 1 1 1 1", "not valid UTF-8"},
+        BadLine{"North\xc3: 1 1 1 1 1 1 1", "not valid UTF-8"},                // cut short
+        BadLine{"North\xc0\xae: 1 1 1 1 1 1 1", "not valid UTF-8"},            // overlong
+        BadLine{"North\xed\xa0\x80: 1 1 1 1 1 1 1", "not valid UTF-8"},        // surrogate
+        BadLine{"North\xf4\x90\x80\x80: 1 1 1 1 1 1 1", "not valid UTF-8"}));  // above U+10FFFF
 
 }  // namespace

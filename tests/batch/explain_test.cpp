@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "batch/best_assignment.h"
+#include "batch/explain_text.h"
+#include "batch/nearest_weeks.h"
+#include "batch/week_calculator.h"
+#include "batch_fixture.h"
+#include "run_rotaplan.h"
+
+namespace {
+
+// Every week within `maxDistance` of the week, tried the long way: each
+// candidate from the box of changes -maxDistance..maxDistance per day, worked
+// out whole (with the exchanges) and given its best assignment; then the
+// nearest weeks picked as the search documents it.
+Explanation bruteForce(const Variant& v, const Week& week, int maxDistance) {
+  WeekCalculator calc(v);
+  const CalcState& s = calc.calculate(week);
+  Explanation e;
+  e.splitRuns = exchangeSplitRuns(s, v);
+  e.bestSplitRuns = bestAssignment(v.offDaysPerRun, offByDayOf(s)).splitRuns;
+  if (e.bestSplitRuns == 0) return e;
+  std::vector<std::vector<NearWeek>> atDistance(static_cast<std::size_t>(maxDistance) + 1);
+  const int side = 2 * maxDistance + 1;
+  int boxSize = 1;
+  for (int d = 0; d < 7; ++d) boxSize *= side;
+  for (int box = 0; box < boxSize; ++box) {
+    NearWeek near;
+    int distance = 0, rest = box;
+    Count total = 0;
+    for (int d = 0; d < 7; ++d, rest /= side) {
+      near.change[d] = rest % side - maxDistance;
+      near.week[d] = week[d] + near.change[d];
+      distance += std::abs(near.change[d]);
+      total += near.week[d];
+    }
+    if (distance == 0 || distance > maxDistance || total > v.weeklyLimit) continue;
+    if (std::any_of(near.week.begin(), near.week.end(), [](Count n) { return n < 0 || n > 9999; }))
+      continue;
+    const CalcState& c = calc.calculate(near.week);
+    near.runCount = c.runCount;
+    near.totalExtras = c.totalExtras;
+    near.bestSplitRuns = bestAssignment(v.offDaysPerRun, offByDayOf(c)).splitRuns;
+    if (near.bestSplitRuns < e.bestSplitRuns)
+      atDistance[static_cast<std::size_t>(distance)].push_back(near);
+  }
+  Count fewest = e.bestSplitRuns;
+  for (int d = 1; d <= maxDistance; ++d) {
+    e.searchedDistance = d;
+    std::vector<NearWeek>& weeks = atDistance[static_cast<std::size_t>(d)];
+    std::sort(weeks.begin(), weeks.end(), [](const NearWeek& a, const NearWeek& b) {
+      return std::tie(a.bestSplitRuns, a.change) < std::tie(b.bestSplitRuns, b.change);
+    });
+    if (!weeks.empty() && weeks[0].bestSplitRuns < fewest) {
+      fewest = weeks[0].bestSplitRuns;
+      e.distance = d;
+      e.alternativeCount = static_cast<int>(std::min<std::size_t>(3, weeks.size()));
+      for (int i = 0; i < e.alternativeCount; ++i) e.alternatives[i] = weeks[i];
+    }
+    if (fewest == 0) break;
+  }
+  return e;
+}
+
+void expectSame(const Explanation& got, const Explanation& want, const std::string& where) {
+  EXPECT_EQ(got.splitRuns, want.splitRuns) << where;
+  EXPECT_EQ(got.bestSplitRuns, want.bestSplitRuns) << where;
+  EXPECT_EQ(got.searchedDistance, want.searchedDistance) << where;
+  EXPECT_EQ(got.distance, want.distance) << where;
+  ASSERT_EQ(got.alternativeCount, want.alternativeCount) << where;
+  for (int i = 0; i < got.alternativeCount; ++i) {
+    const NearWeek &a = got.alternatives[i], &b = want.alternatives[i];
+    EXPECT_EQ(std::tie(a.change, a.week, a.runCount, a.totalExtras, a.bestSplitRuns),
+              std::tie(b.change, b.week, b.runCount, b.totalExtras, b.bestSplitRuns))
+        << where << " alternative " << i;
+  }
+}
+
+class NearestWeeksSearch : public testing::TestWithParam<int> {};
+
+TEST_P(NearestWeeksSearch, MatchesTryingEveryWeekNearBy) {
+  const Variant& v = variantOf(GetParam());
+  WeekCalculator calc(v);
+  NearestWeeks nearest(v);
+  std::mt19937 rng(31u + static_cast<unsigned>(GetParam()));
+  std::uniform_int_distribution<Count> day(0, 14);
+  int withSplits = 0, found = 0;
+  for (int i = 0; i < 30; ++i) {
+    Week week{};
+    for (Count& n : week) n = day(rng);
+    if (i % 5 == 0) week[6] = 0;  // some weeks at the edge of the day range
+    const int maxDistance = i % 3 == 0 ? 1 : 2;
+    const CalcState& s = calc.calculate(week);
+    const Count bestSplit = bestAssignment(v.offDaysPerRun, offByDayOf(s)).splitRuns;
+    const Explanation got = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, maxDistance);
+    expectSame(got, bruteForce(v, week, maxDistance),
+               testing::PrintToString(week) + " within " + std::to_string(maxDistance));
+    if (bestSplit > 0) ++withSplits;
+    if (got.alternativeCount > 0) ++found;
+  }
+  EXPECT_GT(withSplits, 5);  // the weeks exercise the search
+  EXPECT_GT(found, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVariants, NearestWeeksSearch, testing::Values(4, 5));
+
+TEST(NearestWeeksSearch, KeepsDaysWithinTheirRangeAndTheWeekWithinTheLimit) {
+  const Variant& v = variantOf(4);
+  WeekCalculator calc(v);
+  NearestWeeks nearest(v);
+  for (const Week& week : {Week{9999, 9999, 1849, 0, 0, 0, 0}, Week{0, 9999, 0, 9999, 0, 1, 0}}) {
+    const CalcState& s = calc.calculate(week);
+    const Count bestSplit = bestAssignment(v.offDaysPerRun, offByDayOf(s)).splitRuns;
+    const Explanation e = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, 2);
+    expectSame(e, bruteForce(v, week, 2), testing::PrintToString(week));
+    for (int i = 0; i < e.alternativeCount; ++i) {
+      Count total = 0;
+      for (Count n : e.alternatives[i].week) {
+        EXPECT_GE(n, 0);
+        EXPECT_LE(n, 9999);
+        total += n;
+      }
+      EXPECT_LE(total, v.weeklyLimit);
+    }
+  }
+}
+
+struct Words {
+  Week change;
+  const char* text;
+};
+
+class ChangeInWords : public testing::TestWithParam<Words> {};
+
+TEST_P(ChangeInWords, ListsMoreThenFewerInDayOrder) {
+  EXPECT_EQ(changeInWords(GetParam().change), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ChangeInWords,
+    testing::Values(Words{{-1, 0, 0, 0, 0, 1, 0},
+                          "one more run on Saturday and one fewer on Monday"},
+                    Words{{0, 0, 0, 0, 0, 0, 3}, "three more runs on Sunday"},
+                    Words{{0, -2, 0, 0, 0, 0, 0}, "two fewer runs on Tuesday"},
+                    Words{{0, 1, 1, 0, 0, 0, -1},
+                          "one more run on Tuesday, one more on Wednesday and one fewer on Sunday"},
+                    Words{{0, 0, 0, 12, 0, 0, 0}, "12 more runs on Thursday"}));
+
+Explanation explanation(Count split, Count best, int searched, std::vector<NearWeek> near = {}) {
+  Explanation e;
+  e.splitRuns = split;
+  e.bestSplitRuns = best;
+  e.searchedDistance = searched;
+  e.alternativeCount = static_cast<int>(near.size());
+  for (std::size_t i = 0; i < near.size(); ++i) e.alternatives[i] = near[i];
+  if (!near.empty()) e.distance = 2;
+  return e;
+}
+
+NearWeek nearWeek(Week change, Count best) {
+  NearWeek w;
+  w.change = change;
+  w.bestSplitRuns = best;
+  return w;
+}
+
+struct Golden {
+  Explanation e;
+  const char* text;
+};
+
+class Sentences : public testing::TestWithParam<Golden> {};
+
+TEST_P(Sentences, SayItPlainly) {
+  EXPECT_EQ(explainSentences(GetParam().e), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Sentences,
+    testing::Values(
+        Golden{explanation(0, 0, 0), "No run has split days off."},
+        Golden{explanation(1, 0, 0), "The 1 split run is avoidable: --best avoids it."},
+        Golden{explanation(2, 0, 0), "All 2 split runs are avoidable: --best avoids them."},
+        Golden{explanation(40, 37, 2, {nearWeek({-1, 0, 0, 0, 0, 1, 0}, 0)}),
+               "3 of the 40 split runs are avoidable: --best avoids them. The other 37 are "
+               "unavoidable for this week; one more run on Saturday and one fewer on Monday would "
+               "allow every run its days off together."},
+        Golden{explanation(5, 4, 3, {nearWeek({0, 0, 2, 0, 0, 0, 0}, 1)}),
+               "1 of the 5 split runs is avoidable: --best avoids it. The other 4 are unavoidable "
+               "for this week; two more runs on Wednesday would bring them down to 1."},
+        Golden{explanation(2, 1, 3),
+               "1 of the 2 split runs is avoidable: --best avoids it. The other 1 is unavoidable "
+               "for this week; no change of up to 3 runs in the week gives fewer."},
+        Golden{explanation(1, 1, 1),
+               "The 1 split run is unavoidable for this week; no change of up to 1 run in the "
+               "week gives fewer."},
+        Golden{explanation(6, 6, 0), "All 6 split runs are unavoidable for this week."}));
+
+// Whole weeks through the program: the report's sentences, and the json and
+// csv forms of the same explanation.
+struct FixedWeek {
+  int workDays;
+  Week week;
+  const char* sentences;
+};
+
+class FixedWeeks : public testing::TestWithParam<FixedWeek> {};
+
+TEST_P(FixedWeeks, ExplainTheirSplits) {
+  const FixedWeek& f = GetParam();
+  std::string line;
+  for (Count n : f.week) line += std::to_string(n) + " ";
+  const std::string variant = f.workDays == 4 ? "--four" : "--five";
+  const Ran report = runRotaplan(variant + " --explain", line + "\n");
+  ASSERT_EQ(report.status, 0) << report.err;
+  // The sentences follow the page, wrapped, then an empty line.
+  const std::vector<std::string> lines = splitText(report.out, '\n');
+  std::size_t at = lines.size() - 1;
+  ASSERT_EQ(lines[at], "");
+  while (at > 0 && lines[at - 1] != "") --at;
+  std::string text;
+  for (std::size_t i = at; i + 1 < lines.size(); ++i) {
+    ASSERT_EQ(lines[i].substr(0, 9), std::string(9, ' '));
+    EXPECT_LE(lines[i].size(), 69u);
+    if (!text.empty()) text += ' ';
+    text.append(lines[i], 9);
+  }
+  EXPECT_EQ(text, f.sentences);
+
+  const Variant& v = variantOf(f.workDays);
+  WeekCalculator calc(v);
+  const CalcState& s = calc.calculate(f.week);
+  const Count bestSplit = bestAssignment(v.offDaysPerRun, offByDayOf(s)).splitRuns;
+  NearestWeeks nearest(v);
+  const Explanation e = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, 3);
+  EXPECT_EQ(explainSentences(e), f.sentences);
+
+  const nlohmann::json j =
+      nlohmann::json::parse(runRotaplan(variant + " --explain --format json", line).out);
+  const nlohmann::json& x = j.at("explain");
+  EXPECT_EQ(x.at("avoidable"), e.avoidable());
+  EXPECT_EQ(x.at("unavoidable"), j.at("best").at("splitRuns"));
+  EXPECT_EQ(x.at("searchedDistance"), e.searchedDistance);
+  ASSERT_EQ(x.at("alternatives").size(), static_cast<std::size_t>(e.alternativeCount));
+  if (e.alternativeCount == 0) {
+    EXPECT_TRUE(x.at("distance").is_null());
+  }
+  for (int i = 0; i < e.alternativeCount; ++i) {
+    const nlohmann::json& a = x.at("alternatives")[static_cast<std::size_t>(i)];
+    const NearWeek& w = e.alternatives[i];
+    EXPECT_EQ(x.at("distance"), e.distance);
+    EXPECT_EQ(a.at("change").get<Week>(), w.change);
+    EXPECT_EQ(a.at("days").get<Week>(), w.week);
+    EXPECT_EQ(a.at("runCount"), w.runCount);
+    EXPECT_EQ(a.at("totalExtras"), w.totalExtras);
+    EXPECT_EQ(a.at("bestSplitRuns"), w.bestSplitRuns);
+  }
+
+  const std::vector<std::string> rows =
+      splitText(runRotaplan(variant + " --explain --format csv", line).out, '\n');
+  ASSERT_EQ(rows.size(), 2u);
+  const std::vector<std::string> header = splitText(rows[0], ',');
+  std::vector<std::string> cells = splitText(rows[1], ',');
+  cells.resize(header.size());
+  std::map<std::string, std::string> cell;
+  for (std::size_t i = 0; i < header.size(); ++i) cell[header[i]] = cells[i];
+  EXPECT_EQ(cell["avoidable"], std::to_string(e.avoidable()));
+  const char* days[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+  if (e.alternativeCount == 0) {
+    EXPECT_EQ(cell["nearestDistance"], "");
+    EXPECT_EQ(cell["nearestBestSplitRuns"], "");
+  } else {
+    const NearWeek& w = e.alternatives[0];
+    EXPECT_EQ(cell["nearestDistance"], std::to_string(e.distance));
+    for (int d = 0; d < 7; ++d) {
+      EXPECT_EQ(cell[std::string("nearestChange") + days[d]], std::to_string(w.change[d]));
+      EXPECT_EQ(cell[std::string("nearest") + days[d]], std::to_string(w.week[d]));
+    }
+    EXPECT_EQ(cell["nearestRunCount"], std::to_string(w.runCount));
+    EXPECT_EQ(cell["nearestTotalExtras"], std::to_string(w.totalExtras));
+    EXPECT_EQ(cell["nearestBestSplitRuns"], std::to_string(w.bestSplitRuns));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Golden, FixedWeeks,
+    testing::Values(
+        FixedWeek{4, {6, 6, 6, 6, 6, 6, 6}, "All 2 split runs are avoidable: --best avoids them."},
+        FixedWeek{4, {1, 1, 1, 1, 1, 1, 1}, "No run has split days off."},
+        FixedWeek{4,
+                  {8, 11, 10, 4, 7, 4, 12},
+                  "2 of the 4 split runs are avoidable: --best avoids them. The other 2 "
+                  "are unavoidable for this week; two more runs on Thursday and one "
+                  "fewer on Friday would allow every run its days off together."},
+        FixedWeek{4,
+                  {10, 8, 0, 7, 12, 3, 10},
+                  "All 9 split runs are unavoidable for this week; two more runs on "
+                  "Saturday and one fewer on Monday would bring them down to 7."},
+        FixedWeek{5,
+                  {11, 4, 4, 7, 9, 7, 8},
+                  "1 of the 3 split runs is avoidable: --best avoids it. The other 2 are "
+                  "unavoidable for this week; one fewer run on Wednesday and one fewer "
+                  "on Friday would allow every run its days off together."},
+        FixedWeek{5,
+                  {9, 4, 11, 5, 12, 11, 11},
+                  "All 6 split runs are unavoidable for this week; three more runs on "
+                  "Thursday would bring them down to 3."}));
+
+}  // namespace
