@@ -1,5 +1,7 @@
 #include "batch/roster_lines.h"
 
+#include <algorithm>
+
 #include "core/pattern_codes.h"
 
 RosterLine rosterLineOf(int pattern) {
@@ -10,10 +12,12 @@ RosterLine rosterLineOf(int pattern) {
 }
 
 void rosterLines(int offDaysPerRun, const PatternCounts& counts, std::vector<RosterLine>& lines) {
-  lines.clear();
   const auto codes = pattern_codes::all(offDaysPerRun);
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < codes.size(); ++i) total += static_cast<std::size_t>(counts[i]);
+  lines.resize(total);
+  RosterLine* at = lines.data();
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    if (counts[i] > 0)
-      lines.insert(lines.end(), static_cast<std::size_t>(counts[i]), rosterLineOf(codes[i]));
+    if (counts[i] > 0) at = std::fill_n(at, counts[i], rosterLineOf(codes[i]));
   }
 }

@@ -1,9 +1,14 @@
-// Weeks per second of the batch run over generated files, csv output to
+// Weeks per second of the batch run over generated files, output to
 // /dev/null, on one thread. Two kinds of week: depot-sized (every day 0..400
 // runs) and the full range (every day 0..weeklyLimit/7). Without --best the
 // files hold one million weeks; with --best twenty thousand, the size that
 // branch and bound (a few tens of microseconds a week) could take in a
 // benchmark run, kept so that runs before and after compare.
+//
+// The planner's options beside the plain run of the same weeks: --compare
+// (both variants) and the roster lines against plain csv, in csv and json;
+// --explain (the nearest weeks within 3) on a thousand weeks, whose time per
+// week is the figure to read.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +25,8 @@ namespace {
 
 constexpr long kWeeks = 1000000;
 constexpr long kBestWeeks = 20000;
+constexpr long kPlannerWeeks = 200000;
+constexpr long kExplainWeeks = 1000;
 
 // Writes the file once per kind and gives back its path.
 std::string weekFile(int workDays, bool fullRange, long weeks) {
@@ -39,20 +46,64 @@ std::string weekFile(int workDays, bool fullRange, long weeks) {
   return path;
 }
 
-void batchCsv(benchmark::State& state, bool best) {
+void runWeeks(benchmark::State& state, Options options, long weeks) {
   const int workDays = static_cast<int>(state.range(0));
   const bool fullRange = state.range(1) != 0;
-  const long weeks = best ? kBestWeeks : kWeeks;
-  Options options;
   options.workDaysPerRun = workDays;
-  options.format = OutputFormat::Csv;
-  options.best = best;
   options.files = {weekFile(workDays, fullRange, weeks)};
   const int sink = ::open("/dev/null", O_WRONLY);
   for (auto _ : state) benchmark::DoNotOptimize(runBatch(options, sink));
   ::close(sink);
   state.SetItemsProcessed(state.iterations() * weeks);
   state.SetLabel(std::to_string(workDays) + "-day, " + (fullRange ? "full range" : "depot-sized"));
+}
+
+void batchCsv(benchmark::State& state, bool best) {
+  Options options;
+  options.format = OutputFormat::Csv;
+  options.best = best;
+  runWeeks(state, options, best ? kBestWeeks : kWeeks);
+}
+
+// The planner's runs, each on the same kPlannerWeeks weeks.
+void planner(benchmark::State& state, OutputFormat format, bool compare) {
+  Options options;
+  options.format = format;
+  options.compare = compare;
+  runWeeks(state, options, kPlannerWeeks);
+}
+
+void BM_PlainCsv(benchmark::State& state) {
+  planner(state, OutputFormat::Csv, false);
+}
+void BM_PlainReport(benchmark::State& state) {
+  planner(state, OutputFormat::Report, false);
+}
+void BM_CompareReport(benchmark::State& state) {
+  planner(state, OutputFormat::Report, true);
+}
+void BM_PlainJson(benchmark::State& state) {
+  planner(state, OutputFormat::Json, false);
+}
+void BM_CompareCsv(benchmark::State& state) {
+  planner(state, OutputFormat::Csv, true);
+}
+void BM_CompareJson(benchmark::State& state) {
+  planner(state, OutputFormat::Json, true);
+}
+void BM_Lines(benchmark::State& state) {
+  planner(state, OutputFormat::Lines, false);
+}
+void BM_LinesJson(benchmark::State& state) {
+  planner(state, OutputFormat::LinesJson, false);
+}
+
+void BM_Explain(benchmark::State& state) {
+  Options options;
+  options.format = OutputFormat::Csv;
+  options.explain = true;
+  options.best = true;
+  runWeeks(state, options, kExplainWeeks);
 }
 
 void BM_Csv(benchmark::State& state) {
@@ -72,5 +123,26 @@ BENCHMARK(BM_CsvBest)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+BENCHMARK(BM_PlainCsv)->ArgsProduct({{4, 5}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReport)
+    ->ArgsProduct({{4, 5}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareReport)
+    ->ArgsProduct({{4}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainJson)
+    ->ArgsProduct({{4, 5}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareCsv)->ArgsProduct({{4}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareJson)->ArgsProduct({{4}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lines)->ArgsProduct({{4, 5}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesJson)
+    ->ArgsProduct({{4, 5}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Explain)->ArgsProduct({{4, 5}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
