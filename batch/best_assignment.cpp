@@ -132,6 +132,13 @@ BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& off
   return best;
 }
 
+Count fewestSplitRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
+  const Count runCount = runCountOf(offDaysPerRun, offByDay);
+  Count splitRuns = 0;
+  if (exactFewestSplitRuns(offDaysPerRun, offByDay, runCount, splitRuns)) return splitRuns;
+  return bestAssignment(offDaysPerRun, offByDay).splitRuns;
+}
+
 BestAssignment bestAssignmentByBranchAndBound(int offDaysPerRun,
                                               const std::array<Count, 7>& offByDay) {
   const Count runCount = runCountOf(offDaysPerRun, offByDay);

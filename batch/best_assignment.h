@@ -24,6 +24,12 @@ struct BestAssignment {
 // integer program below (none among the weeks tried).
 BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay);
 
+// The fewest split runs alone, as bestAssignment(...).splitRuns, for callers
+// that need no assignment and no second class (the search of the nearest
+// weeks, which asks it for hundreds of counts per week): the first step of
+// the exact method only.
+Count fewestSplitRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay);
+
 // The integer program over all patterns solved by branch and bound (CBC): one
 // whole variable per pattern, one equation per day, split runs ranked first
 // and the second class next. Gives the same split totals as bestAssignment;

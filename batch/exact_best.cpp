@@ -441,3 +441,15 @@ bool exactBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay
   out = found;
   return true;
 }
+
+bool exactFewestSplitRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCount,
+                          Count& splitRuns) {
+  if (runCount > kMaxRunCount) return false;
+  const Tables& t = tablesOf(offDaysPerRun);
+  BestAssignment found;
+  long mostConsecutive = 0;
+  if (!exact::fewestSplits(t, offByDay, runCount, found, mostConsecutive)) return false;
+  if (!totalled(t, offByDay, found)) return false;
+  splitRuns = found.splitRuns;
+  return true;
+}

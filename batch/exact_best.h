@@ -14,3 +14,9 @@
 // whole. Allocates nothing.
 bool exactBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCount,
                          BestAssignment& out);
+
+// The first step alone: the fewest split runs (the runs that the most runs
+// with consecutive days off leave), for counts already checked. Gives back
+// false, taking nothing, when the method finds no total.
+bool exactFewestSplitRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCount,
+                          Count& splitRuns);

@@ -111,7 +111,7 @@ void NearestWeeks::keep(const std::array<Count, 7>& offByDay, Count splitRuns) {
 Count NearestWeeks::bestSplitRunsOf(const std::array<Count, 7>& offByDay) {
   const CacheSlot& slot = cache_[slotOf(offByDay)];
   if (slot.search == search_) return slot.splitRuns;
-  const Count split = bestAssignment(variant_.offDaysPerRun, offByDay).splitRuns;
+  const Count split = fewestSplitRuns(variant_.offDaysPerRun, offByDay);
   keep(offByDay, split);
   return split;
 }

@@ -84,6 +84,20 @@ void expectSame(const Explanation& got, const Explanation& want, const std::stri
   }
 }
 
+// The split runs the search asks for are those of the best assignment.
+TEST(FewestSplitRuns, AreThoseOfTheBestAssignment) {
+  for (const int workDays : {4, 5}) {
+    const Variant& v = variantOf(workDays);
+    WeekCalculator calc(v);
+    std::mt19937 rng(5u + static_cast<unsigned>(workDays));
+    for (int i = 0; i < 200; ++i) {
+      const CalcState& s = calc.calculate(generatedWeek(rng, v.weeklyLimit));
+      EXPECT_EQ(fewestSplitRuns(v.offDaysPerRun, offByDayOf(s)),
+                bestAssignment(v.offDaysPerRun, offByDayOf(s)).splitRuns);
+    }
+  }
+}
+
 class NearestWeeksSearch : public testing::TestWithParam<int> {};
 
 TEST_P(NearestWeeksSearch, MatchesTryingEveryWeekNearBy) {
