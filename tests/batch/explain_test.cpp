@@ -13,6 +13,7 @@
 #include "batch/nearest_weeks.h"
 #include "batch/week_calculator.h"
 #include "batch_fixture.h"
+#include "output/makers_notice.h"
 #include "run_rotaplan.h"
 
 namespace {
@@ -235,14 +236,23 @@ TEST_P(FixedWeeks, ExplainTheirSplits) {
   const std::string variant = f.workDays == 4 ? "--four" : "--five";
   const Ran report = runRotaplan(variant + " --explain", line + "\n");
   ASSERT_EQ(report.status, 0) << report.err;
-  // The sentences follow the page, wrapped, then an empty line.
+  // The sentences, wrapped, in a section of their own just before the
+  // maker's notice.
   const std::vector<std::string> lines = splitText(report.out, '\n');
-  std::size_t at = lines.size() - 1;
-  ASSERT_EQ(lines[at], "");
-  while (at > 0 && lines[at - 1] != "") --at;
+  const std::string tab(9, ' '), separator = tab + std::string(60, '=');
+  const auto notice = std::find(lines.begin(), lines.end(), tab + makers_notice::ownership);
+  ASSERT_NE(notice, lines.end());
+  const std::size_t n = static_cast<std::size_t>(notice - lines.begin());
+  ASSERT_GT(n, 10u);
+  EXPECT_EQ(lines[n - 1], "");
+  EXPECT_EQ(lines[n - 2], separator);
+  EXPECT_EQ(lines[n - 3], "");
+  std::size_t first = n - 4;
+  while (lines[first - 1] != "") --first;
+  EXPECT_EQ(lines[first - 2], separator);
   std::string text;
-  for (std::size_t i = at; i + 1 < lines.size(); ++i) {
-    ASSERT_EQ(lines[i].substr(0, 9), std::string(9, ' '));
+  for (std::size_t i = first; i <= n - 4; ++i) {
+    ASSERT_EQ(lines[i].substr(0, 9), tab);
     EXPECT_LE(lines[i].size(), 69u);
     if (!text.empty()) text += ' ';
     text.append(lines[i], 9);
