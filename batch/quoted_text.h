@@ -23,5 +23,5 @@ void appendJsonString(std::string& out, std::string_view text);
 
 // A CSV field as RFC 4180 writes it: enclosed in double quotes, with each
 // double quote doubled, when it holds a comma, a double quote, a carriage
-// return or a line feed; as it stands otherwise.
+// return or a line feed; as it stands otherwise (blanks included).
 void appendCsvField(std::string& out, std::string_view text);

@@ -26,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CsvFields,
                                          Quoted{"East, night", "\"East, night\""},
                                          Quoted{"the \"big\" one", "\"the \"\"big\"\" one\""},
                                          Quoted{"two\nlines", "\"two\nlines\""},
-                                         Quoted{"cr\r", "\"cr\r\""}, Quoted{" lead", "\" lead\""},
+                                         Quoted{"cr\r", "\"cr\r\""}, Quoted{" lead", " lead"},
                                          Quoted{"D\xc3\xa9p\xc3\xb4t", "D\xc3\xa9p\xc3\xb4t"}));
 
 struct Escaped {

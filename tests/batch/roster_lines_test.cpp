@@ -137,4 +137,13 @@ TEST(LinesFormat, QuotesTheLabel) {
   EXPECT_EQ(rows[1], "-:1,\"East, \"\"night\"\"\",1,ON,OFF,OFF,ON,ON,ON,ON");  // Tu/We off
 }
 
+// The label of a week reaches its rotation too.
+TEST(LinesFormat, RotationRowsCarryTheLabel) {
+  const Ran run = runRotaplan("--four --rotation --format csv", "North: 6 6 6 6 6 6 6\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = splitText(run.out, '\n');
+  ASSERT_EQ(rows.size(), 11u);  // the header and ten lines
+  for (std::size_t r = 1; r < rows.size(); ++r) EXPECT_EQ(rows[r].substr(0, 10), "-:1,North,");
+}
+
 }  // namespace
