@@ -3,11 +3,6 @@
 #include "core/calc_state.h"
 #include "core/pattern_codes.h"
 
-namespace {
-constexpr int kSaturday = 6;
-constexpr int kSunday = 7;
-}  // namespace
-
 PatternCounts exchangeCounts(const CalcState& state, int offDaysPerRun) {
   PatternCounts counts{};
   const auto codes = pattern_codes::all(offDaysPerRun);
@@ -31,10 +26,7 @@ Count weekendsOffOf(int offDaysPerRun, const PatternCounts& counts) {
   const auto codes = pattern_codes::all(offDaysPerRun);
   Count runs = 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    if (pattern_codes::holdsDay(codes[i], kSaturday) &&
-        pattern_codes::holdsDay(codes[i], kSunday)) {
-      runs += counts[i];
-    }
+    if (pattern_codes::weekendOff(codes[i])) runs += counts[i];
   }
   return runs;
 }

@@ -4,16 +4,11 @@
 
 #include "batch/number_text.h"
 #include "batch/quoted_text.h"
+#include "batch/roster_lines.h"
 #include "core/calc_state.h"
 #include "core/pattern_codes.h"
 
 namespace {
-
-std::array<bool, 7> offDays(int code) {
-  std::array<bool, 7> off{};
-  for (int d = 1; d <= 7; ++d) off[d - 1] = pattern_codes::holdsDay(code, d);
-  return off;
-}
 
 const std::string& textOf(const PatternNames& names, int code) {
   for (std::size_t i = 0; i < names.codes.size(); ++i) {
@@ -58,10 +53,10 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out.append(number.size() < 4 ? 4 - number.size() : 0, ' ');
     out += number;
     out += ' ';
-    for (bool off : offDays(r.codes[i])) out += off ? "  OFF" : "  ON ";
+    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? "  OFF" : "  ON ";
     out += "  ";
     out += textOf(names, r.codes[i]);
-    if (weekendOff(r.codes[i])) out += "  (weekend off)";
+    if (pattern_codes::weekendOff(r.codes[i])) out += "  (weekend off)";
     out += '\n';
   }
   out += '\n';
@@ -110,7 +105,7 @@ void appendRotationCsvRows(std::string& out, const WeekSource& from, const Patte
     appendNumber(out, static_cast<Count>(i + 1));
     out += ',';
     out += textOf(names, r.codes[i]);
-    for (bool off : offDays(r.codes[i])) out += off ? ",OFF" : ",ON";
+    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? ",OFF" : ",ON";
     out += '\n';
   }
 }
@@ -132,7 +127,7 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
   for (std::size_t i = 0; i < r.codes.size(); ++i) {
     if (i > 0) out += ',';
     out += '"';
-    for (bool off : offDays(r.codes[i])) out += off ? 'O' : 'W';
+    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? 'O' : 'W';
     out += '"';
   }
   out += "],\"longestStretch\":";

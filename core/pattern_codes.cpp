@@ -96,4 +96,10 @@ bool holdsDay(int code, int day) {
   return false;
 }
 
+bool weekendOff(int code) {
+  constexpr int kSaturday = 6;
+  constexpr int kSunday = 7;
+  return holdsDay(code, kSaturday) && holdsDay(code, kSunday);
+}
+
 }  // namespace pattern_codes

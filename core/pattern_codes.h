@@ -25,4 +25,7 @@ std::span<const int> codesOf(Split split, int offDaysPerRun);
 // True when the code has the given day off.
 bool holdsDay(int code, int day);
 
+// True when the code has both Saturday and Sunday off: the weekend off.
+bool weekendOff(int code);
+
 }  // namespace pattern_codes
