@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <tuple>
 
 #include "core/fault.h"
@@ -439,6 +440,170 @@ std::vector<int> spreadWeekends(std::vector<int> codes, int limit) {
   return spread;
 }
 
+// Places one line of the group: of its kinds, the one with the most lines
+// left (the lowest code among equals).
+int takeLine(Group& group) {
+  Kind* kind = &group.kinds.front();
+  for (Kind& k : group.kinds) {
+    if (k.left > kind->left) kind = &k;
+  }
+  kind->left -= 1;
+  group.left -= 1;
+  return kind->code;
+}
+
+// The cycle as runs of other lines, each closed by a weekend-off line, when
+// every line may follow a line of its own kind (always so from a limit of
+// five days): then a run of lines may come before a weekend-off line exactly
+// when, starting from the tail that line may follow and taking the run's
+// lines in some order, each line's tail is within the tails reached so far
+// (its own limit s, K - head, is the next reach). Each weekend-off line
+// closes one run; a run's reach is first raised by the lines that can (by
+// rising tails, each to the run with the lowest reach it raises, so that the
+// reach is shared out), then the other lines go, the longest tails first, to
+// the shortest run whose reach they are within. Each run is then ordered as a
+// cycle with its weekend-off line, by the conditions above, so the whole
+// cycle keeps the limit. Empty when this does not apply.
+std::vector<int> runsCycle(std::vector<Group> groups, int limit) {
+  std::vector<std::size_t> weekend, other;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (groups[g].left == 0) continue;
+    if (groups[g].head + groups[g].tail > limit) return {};
+    (groups[g].weekend ? weekend : other).push_back(g);
+  }
+  if (weekend.empty() || other.empty()) return {};
+  const auto s = [&](std::size_t g) { return limit - groups[g].head; };
+
+  struct Run {
+    std::size_t weekend = 0;  // the group of the weekend-off line that closes it
+    int reach = 0;
+    std::vector<std::size_t> lines;  // groups of its other lines
+  };
+  std::vector<Run> runs;
+  for (std::size_t g : weekend) {
+    for (Count i = 0; i < groups[g].left; ++i) runs.push_back({g, s(g), {}});
+  }
+  // Runs by reach, each by its length so far and its place.
+  constexpr int kReaches = 16;  // s and t lie in 0..14 here
+  std::array<std::set<std::pair<std::size_t, std::size_t>>, kReaches> byReach;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    byReach[static_cast<std::size_t>(runs[r].reach)].emplace(0, r);
+  }
+
+  // Raising the reach, the shortest tails first, the longest limits first:
+  // each line to the shortest run it raises, the lowest reach among equals.
+  std::vector<Count> left(groups.size(), 0);
+  for (std::size_t g : other) left[g] = groups[g].left;
+  std::vector<std::size_t> rising = other;
+  std::stable_sort(rising.begin(), rising.end(), [&](std::size_t a, std::size_t b) {
+    return groups[a].tail != groups[b].tail ? groups[a].tail < groups[b].tail : s(a) > s(b);
+  });
+  for (std::size_t g : rising) {
+    for (; left[g] > 0; --left[g]) {
+      std::size_t from = kReaches;
+      for (int reach = groups[g].tail; reach < s(g); ++reach) {
+        const auto& bucket = byReach[static_cast<std::size_t>(reach)];
+        if (!bucket.empty() && (from == kReaches || *bucket.begin() < *byReach[from].begin())) {
+          from = static_cast<std::size_t>(reach);
+        }
+      }
+      if (from == kReaches) break;
+      const std::size_t r = byReach[from].begin()->second;
+      byReach[from].erase(byReach[from].begin());
+      runs[r].reach = s(g);
+      runs[r].lines.push_back(g);
+      byReach[static_cast<std::size_t>(s(g))].emplace(runs[r].lines.size(), r);
+    }
+  }
+
+  // The other lines, the longest tails first, each to the shortest run it
+  // may join.
+  std::vector<std::size_t> falling = other;
+  std::stable_sort(falling.begin(), falling.end(),
+                   [&](std::size_t a, std::size_t b) { return groups[a].tail > groups[b].tail; });
+  std::vector<std::size_t> byReachDown(runs.size());
+  for (std::size_t r = 0; r < runs.size(); ++r) byReachDown[r] = r;
+  std::stable_sort(byReachDown.begin(), byReachDown.end(),
+                   [&](std::size_t a, std::size_t b) { return runs[a].reach > runs[b].reach; });
+  using Entry = std::pair<long, std::size_t>;  // length, run: the shortest first, then the first
+  std::vector<Entry> open;
+  const auto later = [](const Entry& a, const Entry& b) { return a > b; };
+  std::size_t next = 0;
+  for (std::size_t g : falling) {
+    while (next < runs.size() && runs[byReachDown[next]].reach >= groups[g].tail) {
+      const std::size_t r = byReachDown[next++];
+      open.emplace_back(static_cast<long>(runs[r].lines.size()), r);
+      std::push_heap(open.begin(), open.end(), later);
+    }
+    if (left[g] > 0 && open.empty()) return {};
+    for (; left[g] > 0; --left[g]) {
+      std::pop_heap(open.begin(), open.end(), later);
+      Entry& shortest = open.back();
+      runs[shortest.second].lines.push_back(g);
+      shortest.first += 1;
+      std::push_heap(open.begin(), open.end(), later);
+    }
+  }
+
+  // The runs round the cycle, the empty ones (weekend-off lines that follow
+  // another) shared out evenly between the others.
+  std::vector<std::size_t> full, empty;
+  for (std::size_t r = 0; r < runs.size(); ++r) (runs[r].lines.empty() ? empty : full).push_back(r);
+  std::vector<std::size_t> round;
+  round.reserve(runs.size());
+  for (std::size_t i = 0, e = 0; i < full.size(); ++i) {
+    round.push_back(full[i]);
+    for (const std::size_t until = (i + 1) * empty.size() / full.size(); e < until; ++e) {
+      round.push_back(empty[e]);
+    }
+  }
+
+  // Each run in an order that keeps the limit: line by line, a line whose
+  // placing leaves the run's other lines and its weekend-off line a cycle,
+  // the longest tail first.
+  std::vector<int> order;
+  std::vector<Vertex> vertices(groups.size() + 1);
+  std::vector<std::size_t> path;
+  std::vector<bool> refused(groups.size());
+  for (std::size_t r : round) {
+    const Run& run = runs[r];
+    for (std::size_t g = 0; g < groups.size(); ++g) vertices[g] = {s(g), groups[g].tail, 0};
+    for (std::size_t g : run.lines) vertices[g].n += 1;
+    Vertex& end = vertices.back();  // the weekend-off line and the lines placed after it
+    end = {s(run.weekend), 0, 1};
+    path.clear();
+    for (std::size_t placed = 0; placed < run.lines.size(); ++placed) {
+      std::fill(refused.begin(), refused.end(), false);
+      for (;;) {
+        std::size_t best = groups.size();
+        for (std::size_t g : other) {
+          if (vertices[g].n <= 0 || refused[g] || end.t > vertices[g].s) continue;
+          if (best == groups.size() || groups[g].tail > groups[best].tail ||
+              (groups[g].tail == groups[best].tail && vertices[g].n > vertices[best].n)) {
+            best = g;
+          }
+        }
+        if (best == groups.size()) throw Fault("the rotation found no next line");
+        const int before = end.t;
+        vertices[best].n -= 1;
+        end.t = groups[best].tail;
+        if (hasCycle(vertices)) {
+          path.push_back(best);
+          break;
+        }
+        vertices[best].n += 1;
+        end.t = before;
+        refused[best] = true;
+      }
+    }
+    if (end.t > end.s) throw Fault("the rotation does not close");
+    for (std::size_t g : path) order.push_back(takeLine(groups[g]));
+    order.push_back(takeLine(groups[run.weekend]));
+  }
+  std::rotate(order.begin(), order.end() - 1, order.end());  // a weekend-off line first
+  return order;
+}
+
 std::vector<Vertex> verticesAt(const std::vector<Group>& groups, int limit) {
   std::vector<Vertex> vertices;
   for (const Group& g : groups) vertices.push_back({limit - g.head, g.tail, g.left});
@@ -488,7 +653,9 @@ Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, int maxWork
   rotation.smallestMaxWorkDays = smallest;
   rotation.feasible = smallest <= maxWorkDays;
   const int limit = std::max(smallest, maxWorkDays);
-  rotation.codes = spreadWeekends(Builder(std::move(groups), limit).build(), limit);
+  std::vector<int> cycle = runsCycle(groups, limit);
+  if (cycle.empty()) cycle = Builder(std::move(groups), limit).build();
+  rotation.codes = spreadWeekends(std::move(cycle), limit);
   rotation.longestStretch = longestStretch(rotation.codes);
 
   for (std::size_t i = 0; i < rotation.codes.size(); ++i) {
