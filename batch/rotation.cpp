@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -43,11 +44,25 @@
 // Lines with the same head and tail are the same vertex type, so both
 // conditions are counted over at most 21 types, not over the lines. The
 // smallest limit is the smallest K from the longest inner stretch up at which
-// both hold. The order is then built line by line: the lines placed so far
-// form a path that acts as one vertex (s of its first line, t of its last),
-// and the next line is one whose placing leaves an instance that still meets
-// both conditions; the cycle therefore always closes. Which of those lines
-// comes next is the choice that spreads the weekend-off lines.
+// both hold.
+//
+// The order. A weekend-off line ends on Sunday (t = 0), so any line may
+// follow it (no head is longer than the limit), and the cycle is runs of other lines, each closed
+// by a weekend-off line w. When every line may follow a line of its own kind (t <= s, always so
+// from a limit of five days), a run can come before w exactly when, starting from the reach s(w)
+// and taking its lines in some order, each line's tail is within the reach so far, which its s then
+// raises: t <= s for each line gives (1) for the run with w, and the
+// intervals (t, s] then join 0..reach into one band, (2); conversely, a value
+// above s(w), up to the run's longest tail, that no line's (t, s] holds is a
+// tight threshold that leaves the band graph in two parts. So the
+// runs are filled keeping every line within its run's reach, then each run
+// is ordered with w as a cycle of its own, line by line as below. Otherwise
+// the whole cycle is built line by line: the lines placed so far form a path
+// that acts as one vertex (s of its first line, t of its last), and the next
+// line is one whose placing leaves an instance that still meets both
+// conditions; the cycle therefore always closes. Which lines go into which
+// run, or which line comes next, is the choice that spreads the weekend-off
+// lines.
 
 namespace {
 
@@ -152,6 +167,18 @@ struct Group {
   Count left = 0;
   std::vector<Kind> kinds;
 };
+
+// Places one line of the group: of its kinds, the one with the most lines
+// left (the lowest code among equals).
+int takeLine(Group& group) {
+  Kind* kind = &group.kinds.front();
+  for (Kind& k : group.kinds) {
+    if (k.left > kind->left) kind = &k;
+  }
+  kind->left -= 1;
+  group.left -= 1;
+  return kind->code;
+}
 
 class Builder {
  public:
@@ -316,18 +343,9 @@ class Builder {
     }
   }
 
-  // Places one line of the group: of its kinds, the one with the most lines
-  // left (the lowest code among equals).
   void take(std::size_t g, std::vector<int>& order) {
-    Group& group = groups_[g];
-    Kind* kind = &group.kinds.front();
-    for (Kind& k : group.kinds) {
-      if (k.left > kind->left) kind = &k;
-    }
-    kind->left -= 1;
-    group.left -= 1;
+    order.push_back(takeLine(groups_[g]));
     vertices_[g].n -= 1;
-    order.push_back(kind->code);
   }
 
   std::vector<Group> groups_;
@@ -440,30 +458,18 @@ std::vector<int> spreadWeekends(std::vector<int> codes, int limit) {
   return spread;
 }
 
-// Places one line of the group: of its kinds, the one with the most lines
-// left (the lowest code among equals).
-int takeLine(Group& group) {
-  Kind* kind = &group.kinds.front();
-  for (Kind& k : group.kinds) {
-    if (k.left > kind->left) kind = &k;
-  }
-  kind->left -= 1;
-  group.left -= 1;
-  return kind->code;
-}
-
-// The cycle as runs of other lines, each closed by a weekend-off line, when
-// every line may follow a line of its own kind (always so from a limit of
-// five days): then a run of lines may come before a weekend-off line exactly
-// when, starting from the tail that line may follow and taking the run's
-// lines in some order, each line's tail is within the tails reached so far
-// (its own limit s, K - head, is the next reach). Each weekend-off line
-// closes one run; a run's reach is first raised by the lines that can (by
-// rising tails, each to the run with the lowest reach it raises, so that the
-// reach is shared out), then the other lines go, the longest tails first, to
-// the shortest run whose reach they are within. Each run is then ordered as a
-// cycle with its weekend-off line, by the conditions above, so the whole
-// cycle keeps the limit. Empty when this does not apply.
+// The cycle as runs of other lines, each closed by one weekend-off line,
+// when every line may follow a line of its own kind (see the top of this
+// file); empty when that is not so. Each run's reach starts at what its
+// weekend-off line may follow. First the lines that raise a reach do, the
+// shortest tails first and among them the longest limits: each to the
+// shortest run whose reach it is within and raises, so that the reach is
+// shared out, up to the longest tail, beyond which no line needs it. Then the
+// other lines, the longest tails first, each to the shortest run whose reach
+// it is within: the runs each may join only grow as the tails shorten, so
+// this keeps the longest run as short as may be. The runs go round the
+// cycle with the weekend-off lines that close no other lines spread out
+// between them.
 std::vector<int> runsCycle(std::vector<Group> groups, int limit) {
   std::vector<std::size_t> weekend, other;
   for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -494,6 +500,8 @@ std::vector<int> runsCycle(std::vector<Group> groups, int limit) {
   // each line to the shortest run it raises, the lowest reach among equals.
   std::vector<Count> left(groups.size(), 0);
   for (std::size_t g : other) left[g] = groups[g].left;
+  int longestTail = 0;  // no reach beyond it is needed
+  for (std::size_t g : other) longestTail = std::max(longestTail, groups[g].tail);
   std::vector<std::size_t> rising = other;
   std::stable_sort(rising.begin(), rising.end(), [&](std::size_t a, std::size_t b) {
     return groups[a].tail != groups[b].tail ? groups[a].tail < groups[b].tail : s(a) > s(b);
@@ -501,9 +509,10 @@ std::vector<int> runsCycle(std::vector<Group> groups, int limit) {
   for (std::size_t g : rising) {
     for (; left[g] > 0; --left[g]) {
       std::size_t from = kReaches;
-      for (int reach = groups[g].tail; reach < s(g); ++reach) {
+      for (int reach = groups[g].tail; reach < std::min(s(g), longestTail); ++reach) {
         const auto& bucket = byReach[static_cast<std::size_t>(reach)];
-        if (!bucket.empty() && (from == kReaches || *bucket.begin() < *byReach[from].begin())) {
+        if (!bucket.empty() &&
+            (from == kReaches || bucket.begin()->first < byReach[from].begin()->first)) {
           from = static_cast<std::size_t>(reach);
         }
       }
@@ -561,18 +570,15 @@ std::vector<int> runsCycle(std::vector<Group> groups, int limit) {
   // Each run in an order that keeps the limit: line by line, a line whose
   // placing leaves the run's other lines and its weekend-off line a cycle,
   // the longest tail first.
-  std::vector<int> order;
   std::vector<Vertex> vertices(groups.size() + 1);
-  std::vector<std::size_t> path;
   std::vector<bool> refused(groups.size());
-  for (std::size_t r : round) {
-    const Run& run = runs[r];
+  const auto orderOf = [&](const Run& run) {
     for (std::size_t g = 0; g < groups.size(); ++g) vertices[g] = {s(g), groups[g].tail, 0};
     for (std::size_t g : run.lines) vertices[g].n += 1;
     Vertex& end = vertices.back();  // the weekend-off line and the lines placed after it
     end = {s(run.weekend), 0, 1};
-    path.clear();
-    for (std::size_t placed = 0; placed < run.lines.size(); ++placed) {
+    std::vector<std::size_t> path;
+    while (path.size() < run.lines.size()) {
       std::fill(refused.begin(), refused.end(), false);
       for (;;) {
         std::size_t best = groups.size();
@@ -584,20 +590,39 @@ std::vector<int> runsCycle(std::vector<Group> groups, int limit) {
           }
         }
         if (best == groups.size()) throw Fault("the rotation found no next line");
+        // All its lines of the run in a row when that leaves a cycle (each
+        // may follow the one before), else one.
         const int before = end.t;
-        vertices[best].n -= 1;
+        const Count lines = vertices[best].n;
         end.t = groups[best].tail;
-        if (hasCycle(vertices)) {
-          path.push_back(best);
+        vertices[best].n = 0;
+        Count placed = lines;
+        if (!hasCycle(vertices)) {
+          vertices[best].n = lines - 1;
+          placed = hasCycle(vertices) ? 1 : 0;
+        }
+        if (placed > 0) {
+          path.insert(path.end(), static_cast<std::size_t>(placed), best);
           break;
         }
-        vertices[best].n += 1;
+        vertices[best].n = lines;
         end.t = before;
         refused[best] = true;
       }
     }
     if (end.t > end.s) throw Fault("the rotation does not close");
-    for (std::size_t g : path) order.push_back(takeLine(groups[g]));
+    return path;
+  };
+  // Runs of the same lines are ordered alike.
+  std::map<std::pair<std::size_t, std::vector<std::size_t>>, std::vector<std::size_t>> ordered;
+  std::vector<int> order;
+  for (std::size_t r : round) {
+    Run& run = runs[r];
+    std::sort(run.lines.begin(), run.lines.end());
+    auto alike = ordered.find({run.weekend, run.lines});
+    if (alike == ordered.end())
+      alike = ordered.emplace(std::pair{run.weekend, run.lines}, orderOf(run)).first;
+    for (std::size_t g : alike->second) order.push_back(takeLine(groups[g]));
     order.push_back(takeLine(groups[run.weekend]));
   }
   std::rotate(order.begin(), order.end() - 1, order.end());  // a weekend-off line first
