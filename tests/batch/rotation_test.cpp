@@ -119,6 +119,144 @@ std::vector<Count> countsOf(int offDays, const std::map<int, Count>& lines) {
   return counts;
 }
 
+// The oracle's reading of a line's two ends: its work days before its first
+// day off and after its last, and whether Sa and Su are both off.
+struct Ends {
+  int head = 0;
+  int tail = 0;
+  bool weekend = false;
+};
+
+Ends endsOf(int code) {
+  const auto work = workDays(code);
+  Ends ends;
+  while (ends.head < 7 && work[static_cast<std::size_t>(ends.head)]) ++ends.head;
+  while (ends.tail < 7 && work[static_cast<std::size_t>(6 - ends.tail)]) ++ends.tail;
+  ends.weekend = !work[5] && !work[6];
+  return ends;
+}
+
+// The largest gap between weekend-off lines of a cycle, walked.
+int walkedWeekendGap(const std::vector<int>& codes) {
+  int gap = 0;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (!endsOf(codes[i]).weekend) continue;
+    int weeks = 1;
+    while (!endsOf(codes[(i + weeks) % codes.size()]).weekend) ++weeks;
+    gap = std::max(gap, weeks);
+  }
+  return gap;
+}
+
+// A gap that every order of the lines within the limit has at least, from
+// three facts about any such cycle (w weekend-off lines among n; line a may
+// come before line b when tail(a) + head(b) <= limit):
+// - the w gaps add up to n;
+// - a gap longer than one week holds other lines only, the last of which
+//   comes before a weekend-off line; so there are at most as many such gaps
+//   as pairs (other line, weekend-off line that it may come before) with no
+//   line in two pairs, and the other lines fill them;
+// - for a tail x, a run of consecutive lines with tails of x or more (other
+//   lines all) ends before a line that may follow a tail of x and has a
+//   shorter tail. When that line is an other line c, its gap also holds the
+//   lines that lead from its tail to a weekend-off line, as many as the
+//   fewest that could (chain, counted over the kinds); so with a largest gap
+//   G such a run has at most G - 2 - chain(tail(c)) lines, or G - 1 when a
+//   weekend-off line follows it, and every line with a tail of x or more is
+//   in one run.
+// Zero without weekend-off lines.
+int leastWeekendGap(const std::vector<int>& codes, int limit) {
+  std::map<int, Count> kinds;
+  for (int code : codes) kinds[code] += 1;
+  std::vector<std::pair<Ends, Count>> others, weekends;
+  long n = 0, w = 0;
+  for (const auto& [code, count] : kinds) {
+    const Ends ends = endsOf(code);
+    (ends.weekend ? weekends : others).emplace_back(ends, count);
+    n += count;
+    w += ends.weekend ? count : 0;
+  }
+  if (w == 0) return 0;
+  if (w == n) return 1;
+  const auto ceilDiv = [](long a, long b) { return (a + b - 1) / b; };
+  const auto limitOf = [limit](const Ends& e) {
+    return limit - e.head;
+  };  // the longest tail it may follow
+  long least = ceilDiv(n, w);
+
+  // Pairs, the weekend-off lines that may follow the shortest tails first.
+  std::vector<int> before, after;
+  for (const auto& [e, count] : weekends) before.insert(before.end(), count, limitOf(e));
+  for (const auto& [e, count] : others) after.insert(after.end(), count, e.tail);
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  long pairs = 0, free = 0;
+  std::size_t next = 0;
+  for (int s : before) {
+    for (; next < after.size() && after[next] <= s; ++next) ++free;
+    if (free > 0) --free, ++pairs;
+  }
+  if (pairs > 0) least = std::max(least, ceilDiv(n - w, pairs) + 1);
+
+  // chain[y]: the fewest other lines that lead from a tail of y to a tail
+  // that some weekend-off line may follow.
+  constexpr int kNone = 1 << 20;
+  int widest = -100;
+  for (const auto& [e, count] : weekends) widest = std::max(widest, limitOf(e));
+  std::array<int, 8> chain{};
+  for (int y = 0; y < 8; ++y) chain[static_cast<std::size_t>(y)] = y <= widest ? 0 : kNone;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int y = 0; y < 8; ++y) {
+      for (const auto& [e, count] : others) {
+        const int via = chain[static_cast<std::size_t>(e.tail)] + 1;
+        if (limitOf(e) >= y && via < chain[static_cast<std::size_t>(y)]) {
+          chain[static_cast<std::size_t>(y)] = via;
+          changed = true;
+        }
+      }
+    }
+  }
+  for (int x = 1; x < 8; ++x) {
+    long runLines = 0, endedByWeekend = 0;
+    for (const auto& [e, count] : others) runLines += e.tail >= x ? count : 0;
+    for (const auto& [e, count] : weekends) endedByWeekend += limitOf(e) >= x ? count : 0;
+    if (runLines == 0) continue;
+    const auto holds = [&](long gap) {
+      long room = endedByWeekend * (gap - 1);
+      for (const auto& [e, count] : others) {
+        if (e.tail < x && limitOf(e) >= x) {
+          room += count * std::max(0L, gap - 2 - chain[static_cast<std::size_t>(e.tail)]);
+        }
+      }
+      return room >= runLines;
+    };
+    long low = 1, high = n;  // a gap of n holds them all
+    while (low < high) {
+      const long mid = (low + high) / 2;
+      holds(mid) ? high = mid : low = mid + 1;
+    }
+    least = std::max(least, low);
+  }
+  return static_cast<int>(least);
+}
+
+// The least largest gap between weekend-off lines over every distinct order
+// of the lines within the limit (the first line kept in place); 0 without
+// weekend-off lines.
+int bruteForceLeastGap(std::vector<int> lines, int limit) {
+  std::sort(lines.begin(), lines.end());
+  int least = 1 << 20;
+  do {
+    bool within = true;
+    for (std::size_t i = 0; i < lines.size() && within; ++i) {
+      within = pairStretch(lines[i], lines[(i + 1) % lines.size()]) <= limit;
+    }
+    if (within) least = std::min(least, walkedWeekendGap(lines));
+  } while (std::next_permutation(lines.begin() + 1, lines.end()));
+  return least;
+}
+
 class Exact : public testing::TestWithParam<int> {};
 
 // For every set of up to nine lines tried, the smallest limit is the one that
@@ -179,6 +317,42 @@ TEST_P(Exact, MatchesTryingEveryOrderOnSmallWeeks) {
   }
 }
 
+// On sets of up to nine lines with weekend-off lines among them: no order
+// within the limit has a smaller largest gap than the least gap worked out
+// for them, and the rotation's gap is the smallest there is, all but rarely,
+// and then a week more at most.
+TEST_P(Exact, WeekendGapAgainstTryingEveryOrder) {
+  const int offDays = GetParam();
+  const auto codes = pattern_codes::all(offDays);
+  std::size_t weekendKind = 0;
+  while (!endsOf(codes[weekendKind]).weekend) ++weekendKind;
+  std::mt19937 rng(4321u + static_cast<unsigned>(offDays));
+  std::uniform_int_distribution<int> size(2, 9), limit(3, 10);
+  std::uniform_int_distribution<std::size_t> kind(0, codes.size() - 1);
+  int tried = 0, smallest = 0, reached = 0;
+  while (tried < 300) {
+    std::vector<Count> counts(codes.size());
+    std::vector<std::size_t> chosen{weekendKind};
+    for (std::size_t k = 1 + rng() % 5; k > 0; --k) chosen.push_back(kind(rng));
+    for (int l = size(rng); l > 0; --l) counts[chosen[rng() % chosen.size()]] += 1;
+    const int k = limit(rng);
+    const Rotation r = rotate(offDays, counts, k);
+    if (r.weekendLines.empty()) continue;
+    ++tried;
+    const std::vector<int> lines = linesOf(offDays, counts);
+    const int within = std::max(k, r.smallestMaxWorkDays);
+    const int least = bruteForceLeastGap(lines, within);
+    const int bound = leastWeekendGap(lines, within);
+    EXPECT_LE(bound, least) << testing::PrintToString(lines) << " within " << within;
+    EXPECT_GE(r.largestWeekendGap, least);
+    EXPECT_LE(r.largestWeekendGap, least + 1) << testing::PrintToString(lines);
+    smallest += r.largestWeekendGap == least ? 1 : 0;
+    reached += bound == least ? 1 : 0;
+  }
+  EXPECT_GE(smallest, 294) << "of 300";
+  EXPECT_GE(reached, 285) << "of 300: the least gap is seldom short of the best order";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothVariants, Exact, testing::Values(3, 2));
 
 class GeneratedWeeks : public testing::TestWithParam<int> {};
@@ -204,6 +378,33 @@ TEST_P(GeneratedWeeks, GiveValidCycles) {
       EXPECT_FALSE(rotate(v.offDaysPerRun, counts, r.smallestMaxWorkDays - 1).feasible);
     }
   }
+}
+
+// The weekend-off lines of weeks of every size are spread as far as the
+// lines allow, or a week short of it: the largest gap is never below the
+// least gap worked out for the lines, and at most one week above it, mostly
+// not at all.
+TEST_P(GeneratedWeeks, SpreadTheWeekendOffLinesNearTheLeastGap) {
+  const Variant& v = variantOf(GetParam());
+  WeekCalculator calc(v);
+  std::mt19937 rng(57u + static_cast<unsigned>(GetParam()));
+  int spread = 0, atLeast = 0;
+  for (int i = 0; i < 400; ++i) {
+    const CalcState& s = calc.calculate(generatedWeek(rng, v.weeklyLimit));
+    std::vector<Count> counts;
+    for (int code : pattern_codes::all(v.offDaysPerRun)) counts.push_back(s.patternCount[code]);
+    const int limit = 4 + i % 6;
+    const Rotation r = rotate(v.offDaysPerRun, counts, limit);
+    if (r.weekendLines.empty()) continue;
+    ++spread;
+    const int least = leastWeekendGap(r.codes, std::max(limit, r.smallestMaxWorkDays));
+    EXPECT_EQ(r.largestWeekendGap, walkedWeekendGap(r.codes));
+    EXPECT_GE(r.largestWeekendGap, least);
+    EXPECT_LE(r.largestWeekendGap, least + 1) << "week " << i;
+    atLeast += r.largestWeekendGap == least ? 1 : 0;
+  }
+  EXPECT_GT(spread, 100);
+  EXPECT_GE(atLeast * 50, spread * 49) << atLeast << " of " << spread << " at the least gap";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVariants, GeneratedWeeks, testing::Values(4, 5));
@@ -256,7 +457,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Mo/Tu/We off ends on Th..Su: leaving those lines takes Mo Tu of a
         // We/Th/Fr-off line (six days), which Fr/Sa/Su-off lines follow.
         HandCase{"consecutive days off", 3, {{123, 2}, {567, 2}, {345, 1}}, 6, true, 6, 4},
-        HandCase{"no lines", 3, {}, 6, true, 0, 0}));
+        HandCase{"no lines", 3, {}, 6, true, 0, 0},
+        // Only a line with Sa or Su off may come before a Sa/Su-off line,
+        // and only a line with Mo or Tu off after a Mo/Tu-off line: of
+        // those, other than more Mo/Tu-off lines, only the Mo/Sa-off lines.
+        // So the Mo/Tu-off lines stand in four runs at most, five to a run
+        // at the least, each with a Mo/Sa-off line after it: seven weeks
+        // from one Sa/Su-off line to the next there. The Fr/Sa-off lines
+        // fill the other gaps.
+        HandCase{"Mo/Tu-off lines led out by few",
+                 2,
+                 {{12, 20}, {16, 4}, {56, 10}, {67, 10}},
+                 6,
+                 true,
+                 6,
+                 7},
+        // The same at the largest size: after a line that works Fr, Sa and
+        // Su (5,565 of them, Mo/Tu, Tu/We or Tu/Th off) may come only a line
+        // with at most three work days before its days off, and of those
+        // only the Tu/Fr- and Tu/Sa-off lines (203) work fewer days after
+        // them. So those lines stand in runs of 28 at the least, each with
+        // such a line after it: 30 weeks between two Sa/Su-off lines there.
+        HandCase{"Mo/Tu-off lines led out by few, largest week",
+                 2,
+                 {{12, 3017}, {23, 723}, {24, 1825}, {25, 115}, {26, 88}, {56, 1060}, {67, 1363}},
+                 6,
+                 true,
+                 6,
+                 30}));
 
 TEST(HandPicked, NoFullWeekRunsGiveAnEmptyCycle) {
   const Variant& v = variantOf(4);
