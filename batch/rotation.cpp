@@ -638,7 +638,7 @@ std::vector<Vertex> verticesAt(const std::vector<Group>& groups, int limit) {
 }  // namespace
 
 bool weekendOff(int code) {
-  return pattern_codes::holdsDay(code, 6) && pattern_codes::holdsDay(code, 7);
+  return pattern_codes::weekendOff(code);
 }
 
 int longestStretch(std::span<const int> codes) {

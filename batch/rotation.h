@@ -35,5 +35,5 @@ Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, int maxWork
 // no lines.
 int longestStretch(std::span<const int> codes);
 
-// True when the code has both Saturday and Sunday off.
+// True when the code has both Saturday and Sunday off (as pattern_codes has it).
 bool weekendOff(int code);
