@@ -467,9 +467,9 @@ std::vector<int> spreadWeekends(std::vector<int> codes, int limit) {
 // shared out, up to the longest tail, beyond which no line needs it. Then the
 // other lines, the longest tails first, each to the shortest run whose reach
 // it is within: the runs each may join only grow as the tails shorten, so
-// this keeps the longest run as short as may be. The runs go round the
-// cycle with the weekend-off lines that close no other lines spread out
-// between them.
+// this keeps the longest run as short as those reaches allow. The runs go
+// round the cycle with the weekend-off lines that close no other lines
+// spread out between them.
 std::vector<int> runsCycle(std::vector<Group> groups, int limit) {
   std::vector<std::size_t> weekend, other;
   for (std::size_t g = 0; g < groups.size(); ++g) {
