@@ -372,7 +372,7 @@ std::vector<int> spreadWeekends(std::vector<int> codes, int limit) {
   std::vector<std::size_t> next(n), prev(n);
   for (std::size_t i = 0; i < n; ++i) {
     shape[i] = shapeOf(codes[i]);
-    weekend[i] = weekendOff(codes[i]);
+    weekend[i] = pattern_codes::weekendOff(codes[i]);
     next[i] = (i + 1) % n;
     prev[i] = (i + n - 1) % n;
   }
@@ -637,10 +637,6 @@ std::vector<Vertex> verticesAt(const std::vector<Group>& groups, int limit) {
 
 }  // namespace
 
-bool weekendOff(int code) {
-  return pattern_codes::weekendOff(code);
-}
-
 int longestStretch(std::span<const int> codes) {
   int longest = 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -660,7 +656,7 @@ Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, int maxWork
     if (lineCount[i] <= 0) continue;
     const Shape shape = shapeOf(codes[i]);
     innerLimit = std::max(innerLimit, shape.inner);
-    const bool weekend = weekendOff(codes[i]);
+    const bool weekend = pattern_codes::weekendOff(codes[i]);
     auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
       return g.head == shape.head && g.tail == shape.tail && g.weekend == weekend;
     });
@@ -684,7 +680,8 @@ Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, int maxWork
   rotation.longestStretch = longestStretch(rotation.codes);
 
   for (std::size_t i = 0; i < rotation.codes.size(); ++i) {
-    if (weekendOff(rotation.codes[i])) rotation.weekendLines.push_back(static_cast<int>(i) + 1);
+    if (pattern_codes::weekendOff(rotation.codes[i]))
+      rotation.weekendLines.push_back(static_cast<int>(i) + 1);
   }
   const std::vector<int>& at = rotation.weekendLines;
   if (!at.empty()) {

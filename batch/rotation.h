@@ -34,6 +34,3 @@ Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, int maxWork
 // The longest work stretch of a cycle of lines given as pattern codes; 0 for
 // no lines.
 int longestStretch(std::span<const int> codes);
-
-// True when the code has both Saturday and Sunday off (as pattern_codes has it).
-bool weekendOff(int code);

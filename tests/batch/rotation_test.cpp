@@ -11,6 +11,7 @@
 #include "batch/week_calculator.h"
 #include "batch_fixture.h"
 #include "core/fault.h"
+#include "core/pattern_codes.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void checkRotation(int offDays, const std::vector<Count>& lineCount, int limit, 
   int gap = 0;  // walked: weeks from each weekend-off line to the next one
   for (std::size_t i = 0; i < weekend.size(); ++i) {
     int weeks = 1;
-    while (!weekendOff(r.codes[(weekend[i] - 1 + weeks) % r.codes.size()])) ++weeks;
+    while (!pattern_codes::weekendOff(r.codes[(weekend[i] - 1 + weeks) % r.codes.size()])) ++weeks;
     gap = std::max(gap, weeks);
   }
   EXPECT_EQ(r.largestWeekendGap, gap);
