@@ -1,0 +1,13 @@
+#pragma once
+
+#include <array>
+
+#include "batch/best_assignment.h"
+#include "core/count.h"
+
+// The solver-free best assignment as it was first written (Bellman-Ford on
+// every total, then the simplex from the first step's basis), kept unchanged
+// so that the faster method can be held to it assignment for assignment. Same
+// arguments and results as exactBestAssignment.
+bool referenceBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay,
+                             Count runCount, BestAssignment& out);
