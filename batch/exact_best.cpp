@@ -1,6 +1,7 @@
 #include "batch/exact_best.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -10,65 +11,9 @@ namespace {
 
 using pattern_codes::Split;
 
-// Counts up to this keep every entry of the simplex tableau, and every product
-// of two of them, a whole number below 2^53 (see pivot).
+// Counts up to this keep every value the simplex forms a whole number below
+// 2^53 (see simplex::pivot).
 constexpr Count kMaxRunCount = 16384;
-
-// The patterns of a variant as the method needs them, in the order of
-// pattern_codes::all.
-struct Tables {
-  int offDays = 0;
-  int patterns = 0;
-  std::array<std::uint8_t, 35> days{};      // a bit per day off, Mo the lowest
-  std::array<Split, 35> split{};            // split class
-  std::array<int, 7> consecutive{};         // the consecutive pattern starting on day i
-  std::array<std::int8_t, 1000> indexOf{};  // index of a code, -1 for none
-};
-
-Tables tablesFor(int offDays) {
-  Tables t;
-  t.offDays = offDays;
-  t.indexOf.fill(-1);
-  const auto codes = pattern_codes::all(offDays);
-  t.patterns = static_cast<int>(codes.size());
-  for (int j = 0; j < t.patterns; ++j) {
-    t.indexOf[static_cast<std::size_t>(codes[j])] = static_cast<std::int8_t>(j);
-    t.split[j] = pattern_codes::splitOf(codes[j], offDays);
-    for (int c = codes[j]; c > 0; c /= 10)
-      t.days[j] |= static_cast<std::uint8_t>(1u << (c % 10 - 1));
-  }
-  for (int start = 0; start < 7; ++start) {
-    std::uint8_t mask = 0;
-    for (int k = 0; k < offDays; ++k) mask |= static_cast<std::uint8_t>(1u << ((start + k) % 7));
-    for (int j = 0; j < t.patterns; ++j) {
-      if (t.days[j] == mask) t.consecutive[start] = j;
-    }
-  }
-  return t;
-}
-
-const Tables& tablesOf(int offDays) {
-  static const Tables two = tablesFor(2), three = tablesFor(3);
-  return offDays == 2 ? two : three;
-}
-
-// Totals the split classes of an assignment and checks it against the counts.
-bool totalled(const Tables& t, const std::array<Count, 7>& off, BestAssignment& a) {
-  std::array<Count, 7> met{};
-  a.splitRuns = 0;
-  a.splitCount2 = 0;
-  for (int j = 0; j < t.patterns; ++j) {
-    const Count runs = a.patternCount[j];
-    if (runs < 0) return false;
-    if (runs == 0) continue;
-    for (int d = 0; d < 7; ++d) {
-      if (t.days[j] >> d & 1) met[d] += runs;
-    }
-    if (t.split[j] != Split::None) a.splitRuns += runs;
-    if (t.split[j] == Split::Second) a.splitCount2 += runs;
-  }
-  return met == off;
-}
 
 // The exact method without a solver.
 //
@@ -85,90 +30,233 @@ bool totalled(const Tables& t, const std::array<Count, 7>& off, BestAssignment& 
 // S[b] - S[a], or S[b] - S[a] + T when the interval wraps past Su; with T
 // fixed the constraints (and y >= 0) are a difference-constraint system on
 // the eight S, feasible exactly when its graph has no negative cycle
-// (Bellman-Ford), and then with whole S (the shortest distances). The totals
-// T that are feasible form an interval from 0 (y = 0 is feasible), so the
-// largest is found from T = runCount down: each infeasible T shows a negative
-// cycle of weight a + b*T with b < 0 (it is not negative at T = 0), and no T
-// above a / -b is feasible; the next T is that bound (a Newton step). Every
-// assignment with the fewest split runs has sum(y) = that largest T, and any
-// such y with its leftover laid out is one of them: a leftover run with
-// consecutive days off would give a larger T.
+// (Bellman-Ford), and then with whole S: the shortest distances from a
+// source joined to every node by 0, which are the same whatever order the
+// edges are relaxed in. The totals T that are feasible form an interval from
+// 0 (y = 0 is feasible); the largest, T*, is at most the bound of any set of
+// intervals that together hold every start (each y counted at least once),
+// and the least such bound is where the search starts. An infeasible T shows
+// a negative cycle of weight a + b*T with b < 0 (it is not negative at
+// T = 0), and no T above a / -b is feasible; the next T is that bound (a
+// Newton step). Every assignment with the fewest split runs has
+// sum(y) = T*, and any such y with its leftover laid out is one of them: a
+// leftover run with consecutive days off would give a larger T.
+//
+// Then the fewest runs of the second class among the assignments with the
+// most consecutive runs: the linear program of the counts (one equation per
+// day, one more holding the consecutive runs at T*) solved by the simplex
+// method from the basis of the first step's assignment, in whole numbers.
+
+// The intervals of starts the constraints bound, in this order: for each
+// day d, the starts whose pattern has d off (bound offByDay[d]), then those
+// whose pattern has not (bound runCount - offByDay[d]). Bound 14 is 0.
+constexpr int kIntervals = 14;
+
+struct Interval {
+  int first = 0, length = 0;
+};
+
+Interval intervalOf(int offDays, int i) {
+  const int d = i / 2;
+  if (i % 2 == 0) return {(d - offDays + 8) % 7, offDays};
+  return {(d + 1) % 7, 7 - offDays};
+}
+
+// An edge of the constraint graph: S[to] - S[from] <= bound + b * T.
+struct Edge {
+  std::uint8_t from, to, bound;
+  std::int8_t b;
+};
+
+// The patterns of a variant as the method needs them, in the order of
+// pattern_codes::all, and the constraint graph and interval covers of the
+// first step. Worked out once per variant.
+struct Tables {
+  int offDays = 0;
+  int patterns = 0;
+  std::array<std::uint8_t, 35> days{};      // a bit per day off, Mo the lowest
+  std::array<Split, 35> split{};            // split class
+  std::array<bool, 35> second{};            // split class Second
+  std::array<int, 7> consecutive{};         // the consecutive pattern starting on day i
+  std::array<std::int8_t, 1000> indexOf{};  // index of a code, -1 for none
+  // The equations a pattern's column has a 1 in: its days, then the
+  // consecutive runs' (7) for a consecutive pattern; the rest repeat the last.
+  std::array<std::array<std::uint8_t, 4>, 35> rows{};
+  std::array<std::uint8_t, 35> rowCount{};
+  // The edges in the order they are relaxed: those running up the nodes by
+  // their first node upward, then those running down by their first node
+  // downward, so that one sweep carries a distance along any path that turns
+  // seldom.
+  std::array<Edge, 23> edges{};
+  // The least sets of intervals that together hold every start, as indices
+  // of their bounds (kIntervals, bound 0, filling the unused places).
+  std::array<std::array<std::uint8_t, 4>, 64> covers{};
+  int coverCount = 0;
+};
+
+void addCovers(Tables& t) {
+  std::array<unsigned, kIntervals> held{};
+  for (int i = 0; i < kIntervals; ++i) {
+    const Interval in = intervalOf(t.offDays, i);
+    for (int k = 0; k < in.length; ++k) held[i] |= 1u << ((in.first + k) % 7);
+  }
+  const auto holdsAll = [&](unsigned set, int without) {
+    unsigned starts = 0;
+    for (int i = 0; i < kIntervals; ++i) {
+      if ((set >> i & 1) && i != without) starts |= held[i];
+    }
+    return starts == 0x7f;
+  };
+  for (unsigned set = 1; set < 1u << kIntervals; ++set) {
+    if (std::popcount(set) > 4 || !holdsAll(set, -1)) continue;
+    // The two intervals of one day hold every start between them: bound
+    // runCount, where the search would start anyway.
+    if (std::popcount(set) == 2 && (set & (set >> 1) & 0x1555u) != 0) continue;
+    bool least = true;
+    for (int i = 0; i < kIntervals && least; ++i) {
+      if ((set >> i & 1) && holdsAll(set, i)) least = false;
+    }
+    if (!least || t.coverCount == static_cast<int>(t.covers.size())) continue;
+    auto& cover = t.covers[static_cast<std::size_t>(t.coverCount++)];
+    cover.fill(kIntervals);
+    int k = 0;
+    for (int i = 0; i < kIntervals; ++i) {
+      if (set >> i & 1) cover[static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(i);
+    }
+  }
+}
+
+void addEdges(Tables& t) {
+  std::array<Edge, 23> all{};
+  int n = 0;
+  for (int i = 0; i < kIntervals; ++i) {
+    const Interval in = intervalOf(t.offDays, i);
+    const int end = in.first + in.length;
+    const auto bound = static_cast<std::uint8_t>(i);
+    if (end <= 7) {
+      all[n++] = {static_cast<std::uint8_t>(in.first), static_cast<std::uint8_t>(end), bound, 0};
+    } else {  // wraps past Su: S[end - 7] - S[first] <= bound - T
+      all[n++] = {static_cast<std::uint8_t>(in.first), static_cast<std::uint8_t>(end - 7), bound,
+                  -1};
+    }
+  }
+  for (int d = 0; d < 7; ++d) {  // y[d] >= 0
+    all[n++] = {static_cast<std::uint8_t>(d + 1), static_cast<std::uint8_t>(d), kIntervals, 0};
+  }
+  all[n++] = {0, 7, kIntervals, 1};   // S[7] - S[0] <= T
+  all[n++] = {7, 0, kIntervals, -1};  // S[0] - S[7] <= -T
+  std::stable_sort(all.begin(), all.end(), [](const Edge& x, const Edge& y) {
+    const bool xUp = x.from < x.to, yUp = y.from < y.to;
+    if (xUp != yUp) return xUp;
+    return xUp ? x.from < y.from : x.from > y.from;
+  });
+  t.edges = all;
+}
+
+Tables tablesFor(int offDays) {
+  Tables t;
+  t.offDays = offDays;
+  t.indexOf.fill(-1);
+  const auto codes = pattern_codes::all(offDays);
+  t.patterns = static_cast<int>(codes.size());
+  for (int j = 0; j < t.patterns; ++j) {
+    t.indexOf[static_cast<std::size_t>(codes[j])] = static_cast<std::int8_t>(j);
+    t.split[j] = pattern_codes::splitOf(codes[j], offDays);
+    t.second[j] = t.split[j] == Split::Second;
+    for (int c = codes[j]; c > 0; c /= 10)
+      t.days[j] |= static_cast<std::uint8_t>(1u << (c % 10 - 1));
+  }
+  for (int start = 0; start < 7; ++start) {
+    std::uint8_t mask = 0;
+    for (int k = 0; k < offDays; ++k) mask |= static_cast<std::uint8_t>(1u << ((start + k) % 7));
+    for (int j = 0; j < t.patterns; ++j) {
+      if (t.days[j] == mask) t.consecutive[start] = j;
+    }
+  }
+  for (int j = 0; j < t.patterns; ++j) {
+    int n = 0;
+    for (int d = 0; d < 7; ++d) {
+      if (t.days[j] >> d & 1) t.rows[j][n++] = static_cast<std::uint8_t>(d);
+    }
+    if (t.split[j] == Split::None) t.rows[j][n++] = 7;
+    t.rowCount[j] = static_cast<std::uint8_t>(n);
+    for (int k = n; k < 4; ++k) t.rows[j][k] = t.rows[j][n - 1];
+  }
+  addEdges(t);
+  addCovers(t);
+  return t;
+}
+
+const Tables& tablesOf(int offDays) {
+  static const Tables two = tablesFor(2), three = tablesFor(3);
+  return offDays == 2 ? two : three;
+}
+
+// Totals the split classes of an assignment and checks it against the counts.
+bool totalled(const Tables& t, const std::array<Count, 7>& off, BestAssignment& a) {
+  std::array<Count, 8> met{};
+  a.splitRuns = 0;
+  a.splitCount2 = 0;
+  for (int j = 0; j < t.patterns; ++j) {
+    const Count runs = a.patternCount[j];
+    if (runs < 0) return false;
+    if (runs == 0) continue;
+    for (int k = 0; k < t.offDays; ++k) met[t.rows[j][k]] += runs;
+    if (t.split[j] != Split::None) a.splitRuns += runs;
+    if (t.second[j]) a.splitCount2 += runs;
+  }
+  for (int d = 0; d < 7; ++d) {
+    if (met[d] != off[d]) return false;
+  }
+  return true;
+}
+
 namespace exact {
 
-struct Edge {
-  int from, to;
-  long a;  // weight a + b * T
-  int b;
-};
-
-// The constraint on the sum of y over the starts first .. first + length - 1
-// (cyclic): at most bound.
-Edge intervalAtMost(int first, int length, long bound) {
-  const int end = first + length;
-  if (end <= 7) return {first, end, bound, 0};
-  return {first, end - 7, bound, -1};
-}
-
-struct System {
-  std::array<Edge, 23> edges;
-  int count = 0;
-};
-
-System systemFor(int offDays, const std::array<Count, 7>& off, Count runCount) {
-  System sys;
-  for (int d = 0; d < 7; ++d) {
-    // Starts whose pattern has d off: d - offDays + 1 .. d; the others follow d.
-    sys.edges[sys.count++] = intervalAtMost((d - offDays + 8) % 7, offDays, off[d]);
-    sys.edges[sys.count++] = intervalAtMost((d + 1) % 7, 7 - offDays, runCount - off[d]);
-    sys.edges[sys.count++] = {d + 1, d, 0, 0};  // y[d] >= 0
-  }
-  sys.edges[sys.count++] = {0, 7, 0, 1};   // S[7] - S[0] <= T
-  sys.edges[sys.count++] = {7, 0, 0, -1};  // S[0] - S[7] <= -T
-  return sys;
-}
-
-// Bellman-Ford from a source joined to every node by 0. Gives back true with
-// the distances (a solution) when there is no negative cycle at T; else
-// false with the a and b of a negative cycle (both 0 when none was traced).
-bool solve(const System& sys, long T, std::array<long, 8>& dist, long& cycleA, long& cycleB) {
+// Bellman-Ford from a source joined to every node by 0, at most eight sweeps.
+// Gives back true with the distances (a solution) when there is no negative
+// cycle at T; else false with the next total to try, below T and no lower
+// than T*.
+bool solve(const Tables& t, const std::array<long, kIntervals + 1>& bound, long T,
+           std::array<long, 8>& dist, long& next) {
   std::array<long, 23> weight;
-  std::array<std::uint8_t, 23> from, to;
-  for (int e = 0; e < sys.count; ++e) {
-    weight[e] = sys.edges[e].a + sys.edges[e].b * T;
-    from[e] = static_cast<std::uint8_t>(sys.edges[e].from);
-    to[e] = static_cast<std::uint8_t>(sys.edges[e].to);
-  }
+  for (int e = 0; e < 23; ++e) weight[e] = bound[t.edges[e].bound] + t.edges[e].b * T;
   dist.fill(0);
   std::array<int, 8> via;  // edge into the node on its shortest path
   via.fill(-1);
-  int last = -1;
   for (int pass = 0; pass < 8; ++pass) {
-    last = -1;
-    for (int e = 0; e < sys.count; ++e) {
-      const long through = dist[from[e]] + weight[e];
-      if (through < dist[to[e]]) {
-        dist[to[e]] = through;
-        via[to[e]] = e;
-        last = to[e];
+    bool relaxed = false;
+    for (int e = 0; e < 23; ++e) {
+      const Edge& edge = t.edges[e];
+      const long through = dist[edge.from] + weight[e];
+      if (through < dist[edge.to]) {
+        dist[edge.to] = through;
+        via[edge.to] = e;
+        relaxed = true;
       }
     }
-    if (last < 0) return true;
+    if (!relaxed) return true;
   }
-  // Still relaxing after eight passes: walk back into the cycle, then round it.
-  cycleA = 0;
-  cycleB = 0;
-  int node = last;
-  for (int i = 0; i < 8; ++i) {
-    if (via[node] < 0) return false;
-    node = from[via[node]];
+  // Still relaxing after eight sweeps: there is a negative cycle. One that the
+  // path edges close gives the Newton step; failing that, one less.
+  next = T - 1;
+  for (int start = 0; start < 8; ++start) {
+    int node = start;
+    for (int i = 0; i < 8 && via[node] >= 0; ++i) node = t.edges[via[node]].from;
+    if (via[node] < 0) continue;
+    long a = 0, b = 0;
+    int at = node;
+    int length = 0;
+    do {
+      const Edge& edge = t.edges[via[at]];
+      a += bound[edge.bound];
+      b += edge.b;
+      at = edge.from;
+    } while (at != node && via[at] >= 0 && ++length < 8);
+    if (at != node || b >= 0 || a < 0 || a + b * T >= 0) continue;
+    next = std::min(next, a / -b);
+    break;
   }
-  int at = node;
-  do {
-    const Edge& edge = sys.edges[via[at]];
-    cycleA += edge.a;
-    cycleB += edge.b;
-    at = edge.from;
-  } while (at != node);
   return false;
 }
 
@@ -178,15 +266,22 @@ bool solve(const System& sys, long T, std::array<long, 8>& dist, long& cycleA, l
 bool fewestSplits(const Tables& t, const std::array<Count, 7>& off, Count runCount,
                   BestAssignment& out, long& mostConsecutive) {
   const int offDays = t.offDays;
-  const System sys = systemFor(offDays, off, runCount);
-  std::array<long, 8> S{};
+  std::array<long, kIntervals + 1> bound;
+  for (int d = 0; d < 7; ++d) {
+    bound[static_cast<std::size_t>(2 * d)] = off[d];
+    bound[static_cast<std::size_t>(2 * d + 1)] = runCount - off[d];
+  }
+  bound[kIntervals] = 0;
   long T = runCount;
-  for (int step = 0;; ++step) {
-    long a = 0, b = 0;
-    if (solve(sys, T, S, a, b)) break;
-    if (b >= 0 || a < 0 || step > 64) return false;
-    const long next = a / -b;
-    if (next >= T) return false;
+  for (int c = 0; c < t.coverCount; ++c) {
+    const auto& cover = t.covers[static_cast<std::size_t>(c)];
+    T = std::min(T, bound[cover[0]] + bound[cover[1]] + bound[cover[2]] + bound[cover[3]]);
+  }
+  std::array<long, 8> S{};
+  for (;;) {
+    if (T < 0) return false;
+    long next = 0;
+    if (solve(t, bound, T, S, next)) break;
     T = next;
   }
   mostConsecutive = T;
@@ -239,115 +334,158 @@ bool secondIsFewest(int offDays, const std::array<Count, 7>& off, const BestAssi
 
 }  // namespace exact
 
-// The fewest runs of the second class among the assignments with the most
-// consecutive runs: the linear program of the counts (one equation per day,
-// one more holding the consecutive runs at their most) solved by the simplex
-// method in whole numbers. The tableau is kept fraction-free (every entry
-// times the determinant D of the basis, divisions exact), so the optimum is
-// exact; when its vertex is whole it is the optimum of the whole-number
+// The simplex method on the linear program of the counts, kept fraction-free:
+// every value is a whole number, D times its value in the usual form, D the
+// determinant of the basis, and the divisions are exact; so the optimum is
+// exact, and when its vertex is whole it is the optimum of the whole-number
 // problem as well. Gives back false for a vertex that is not whole and for
 // anything the method does not reach (the solver takes those).
+//
+// Of the tableau only the columns of the artificials (one per equation, in
+// the basis at the start) are kept, with the right-hand side: the tableau is
+// those columns times the program's, so the column of a pattern is the sum of
+// the artificial columns of the equations it has a 1 in, and the reduced
+// costs are worked out from the rows of the costly basic variables. These are
+// the very values the full tableau holds, so every choice of entering and
+// leaving variable is the one it makes.
 namespace simplex {
 
-constexpr int kMaxRows = 8;
-constexpr int kMaxColumns = 35 + 1;  // patterns, then the right-hand side
+constexpr int kRows = 8;
+using Column = std::array<double, kRows>;
 
-// The artificial columns, one per equation, are not kept: an artificial is
-// only ever in the basis at the start and leaves it, and no entry of its
-// column is read. basis[i] is the pattern of row i, or -1 - i for row i's
-// artificial.
-struct Tableau {
-  int rows = 0;     // equations; the objective is row `rows`
-  int columns = 0;  // pattern columns; the right-hand side follows
-  int rhs = 0;
+// basis[i] is the pattern of row i, or -1 - i for row i's artificial.
+struct Basis {
   // Whole numbers, held in doubles: every value the method forms is a whole
   // number below 2^53, which doubles hold, add, multiply and divide (when
-  // the quotient is whole) exactly, and four at a time.
+  // the quotient is whole) exactly.
   double det = 1;
-  std::array<std::array<double, kMaxColumns>, kMaxRows + 1> t{};
-  std::array<int, kMaxRows> basis{};
+  std::array<Column, kRows + 1> column{};  // the artificials', then the right-hand side
+  std::array<int, kRows> basis{};
 };
 
-// Pivots on row p, column q. Every entry of a fraction-free tableau is a
-// minor of the first one; a minor with the first objective row (minus the sum
-// of the equations) is a sum of at most eight without it. With eight 0/1
-// equations over pattern columns and right-hand sides up to kMaxRunCount,
-// Hadamard's bound keeps the entries of the pattern columns below
-// 8 * 8^4 = 2^15 and those of the right-hand side below 8 * 8^4 * 8 * 2^14
-// < 2^32, so every product stays below 2^47; the division by the old
-// determinant is exact.
-void pivot(Tableau& tab, int p, int q) {
-  const double piv = tab.t[p][q];
-  const double det = tab.det;
-  const auto& pivotRow = tab.t[p];
-  for (int i = 0; i <= tab.rows; ++i) {
-    if (i == p) continue;
-    auto& row = tab.t[i];
-    const double f = row[q];
-    if (f == 0 && piv == det) continue;
-    if (det == 1) {
-      for (int j = 0; j <= tab.rhs; ++j) row[j] = piv * row[j] - f * pivotRow[j];
-    } else {
-      for (int j = 0; j <= tab.rhs; ++j) row[j] = (piv * row[j] - f * pivotRow[j]) / det;
-    }
+constexpr int kRhs = kRows;
+
+// The basis of the artificials: the counts as they are.
+void start(const std::array<Count, 7>& off, long mostConsecutive, Basis& b) {
+  b = Basis{};
+  for (int i = 0; i < kRows; ++i) {
+    b.column[i][i] = 1;
+    b.column[kRhs][i] = static_cast<double>(i < 7 ? off[i] : mostConsecutive);
+    b.basis[i] = -1 - i;
   }
-  tab.det = piv;
-  tab.basis[p] = q;
 }
 
-// Minimizes the objective row over the columns below `enter`. False when
-// the method does not come to an end within its steps.
-bool optimize(Tableau& tab, int enter) {
+// The tableau column of pattern j.
+Column columnOf(const Tables& t, const Basis& b, int j) {
+  const auto& rows = t.rows[j];
+  Column c;
+  if (t.rowCount[j] == 4) {
+    for (int i = 0; i < kRows; ++i) {
+      c[i] = (b.column[rows[0]][i] + b.column[rows[1]][i]) +
+             (b.column[rows[2]][i] + b.column[rows[3]][i]);
+    }
+  } else if (t.rowCount[j] == 3) {
+    for (int i = 0; i < kRows; ++i) {
+      c[i] = b.column[rows[0]][i] + b.column[rows[1]][i] + b.column[rows[2]][i];
+    }
+  } else {
+    for (int i = 0; i < kRows; ++i) c[i] = b.column[rows[0]][i] + b.column[rows[1]][i];
+  }
+  return c;
+}
+
+// The tableau entry of row i, pattern j.
+double entry(const Tables& t, const Basis& b, int i, int j) {
+  double v = 0;
+  for (int k = 0; k < t.rowCount[j]; ++k) v += b.column[t.rows[j][k]][i];
+  return v;
+}
+
+// Multiplies row i by -1.
+void negate(Basis& b, int i, Column& entering) {
+  for (Column& c : b.column) c[i] = -c[i];
+  entering[i] = -entering[i];
+}
+
+// Pivots on row p for the pattern q whose tableau column is `entering`: every
+// other row becomes (pivot * row - entering[row] * pivot row) / D, the pivot
+// row stays, and the pivot is the new D. Every entry of a fraction-free
+// tableau is a minor of the first one; a minor with the first objective row
+// (minus the sum of the equations) is a sum of at most eight without it.
+// With eight 0/1 equations over pattern columns and right-hand sides up to
+// kMaxRunCount, Hadamard's bound keeps the entries of the pattern columns
+// below 8 * 8^4 = 2^15 and those of the right-hand side below
+// 8 * 8^4 * 8 * 2^14 < 2^32, so every product stays below 2^47; the
+// division by the old determinant is exact.
+void pivot(Basis& b, int p, int q, const Column& entering) {
+  const double piv = entering[p];
+  const double det = b.det;
+  Column keep, take;
+  for (int i = 0; i < kRows; ++i) {
+    keep[i] = i == p ? det : piv;
+    take[i] = i == p ? 0 : entering[i];
+  }
+  for (Column& c : b.column) {
+    const double atPivot = c[p];
+    if (det == 1) {
+      for (int i = 0; i < kRows; ++i) c[i] = keep[i] * c[i] - take[i] * atPivot;
+    } else {
+      for (int i = 0; i < kRows; ++i) c[i] = (keep[i] * c[i] - take[i] * atPivot) / det;
+    }
+  }
+  b.det = piv;
+  b.basis[p] = q;
+}
+
+// Which objective optimize minimizes: the artificials left in the basis, or
+// the runs of the second class.
+enum class Objective { Artificials, Second };
+
+// Minimizes the objective over the patterns. False when the method does not
+// come to an end within its steps.
+bool optimize(const Tables& t, Basis& b, Objective objective) {
   for (int step = 0; step < 200; ++step) {
+    // The reduced costs, times D: D * cost - (sum of the costly rows) . column.
+    std::array<double, kRows> costly{};
+    for (int i = 0; i < kRows; ++i) {
+      const int v = b.basis[i];
+      const bool cost = objective == Objective::Artificials ? v < 0 : v >= 0 && t.second[v];
+      if (!cost) continue;
+      for (int r = 0; r < kRows; ++r) costly[r] += b.column[r][i];
+    }
+    const double ownCost = objective == Objective::Second ? b.det : 0;
     int q = -1;
-    for (int j = 0; j < enter; ++j) {
-      const double d = tab.t[tab.rows][j];
+    double dq = 0;
+    for (int j = 0; j < t.patterns; ++j) {
+      double d = objective == Objective::Second && t.second[j] ? ownCost : 0;
+      for (int k = 0; k < t.rowCount[j]; ++k) d -= costly[t.rows[j][k]];
       if (d >= 0) continue;
       // The most negative first; after many steps the first negative, which
       // cannot cycle.
-      if (q < 0 || (step < 40 && d < tab.t[tab.rows][q])) q = j;
+      if (q < 0 || (step < 40 && d < dq)) {
+        q = j;
+        dq = d;
+      }
       if (step >= 40) break;
     }
     if (q < 0) return true;
+    const Column entering = columnOf(t, b, q);
+    const Column& rhs = b.column[kRhs];
     int p = -1;
-    for (int i = 0; i < tab.rows; ++i) {
-      if (tab.t[i][q] <= 0) continue;
+    for (int i = 0; i < kRows; ++i) {
+      if (entering[i] <= 0) continue;
       if (p < 0) {
         p = i;
         continue;
       }
-      const double lhs = tab.t[i][tab.rhs] * tab.t[p][q];
-      const double rhs = tab.t[p][tab.rhs] * tab.t[i][q];
-      if (lhs < rhs || (lhs == rhs && tab.basis[i] < tab.basis[p])) p = i;
+      const double lhs = rhs[i] * entering[p];
+      const double right = rhs[p] * entering[i];
+      if (lhs < right || (lhs == right && b.basis[i] < b.basis[p])) p = i;
     }
     if (p < 0) return false;
-    pivot(tab, p, q);
+    pivot(b, p, q, entering);
   }
   return false;
-}
-
-// The tableau of the counts with every artificial in the basis.
-void startTableau(const Tables& tables, const std::array<Count, 7>& off, long mostConsecutive,
-                  Tableau& tab) {
-  tab = Tableau{};
-  tab.rows = 8;
-  tab.columns = tables.patterns;
-  tab.rhs = tab.columns;
-  std::array<bool, 35> consecutive{};
-  for (int i = 0; i < 7; ++i) consecutive[static_cast<std::size_t>(tables.consecutive[i])] = true;
-  for (int j = 0; j < tab.columns; ++j) {
-    for (int d = 0; d < 7; ++d) tab.t[d][j] = tables.days[j] >> d & 1;
-    tab.t[7][j] = consecutive[j] ? 1 : 0;
-  }
-  for (int i = 0; i < tab.rows; ++i) {
-    tab.t[i][tab.rhs] = static_cast<double>(i < 7 ? off[i] : mostConsecutive);
-    tab.basis[i] = -1 - i;
-  }
-}
-
-// Multiplies row i by -1.
-void negate(Tableau& tab, int i) {
-  for (double& v : tab.t[i]) v = -v;
 }
 
 // Brings the patterns of a known assignment into the basis, each in place of
@@ -355,65 +493,61 @@ void negate(Tableau& tab, int i) {
 // assignment (it solves the equations with the other artificials at 0, and
 // the basis has one solution), a feasible start without the first phase.
 // False when they are not.
-bool startFrom(Tableau& tab, const BestAssignment& known) {
-  for (int j = 0; j < tab.columns; ++j) {
+bool startFrom(const Tables& t, Basis& b, const BestAssignment& known) {
+  for (int j = 0; j < t.patterns; ++j) {
     if (known.patternCount[j] <= 0) continue;
+    Column entering = columnOf(t, b, j);
     int p = -1;
-    for (int i = 0; i < tab.rows && p < 0; ++i) {
-      if (tab.basis[i] < 0 && tab.t[i][j] != 0) p = i;
+    for (int i = 0; i < kRows && p < 0; ++i) {
+      if (b.basis[i] < 0 && entering[i] != 0) p = i;
     }
     if (p < 0) return false;
-    if (tab.t[p][j] < 0) negate(tab, p);
-    pivot(tab, p, j);
+    if (entering[p] < 0) negate(b, p, entering);
+    pivot(b, p, j, entering);
   }
-  for (int i = 0; i < tab.rows; ++i) {
-    if (tab.t[i][tab.rhs] < 0 || (tab.basis[i] < 0 && tab.t[i][tab.rhs] != 0)) return false;
+  const Column& rhs = b.column[kRhs];
+  for (int i = 0; i < kRows; ++i) {
+    if (rhs[i] < 0 || (b.basis[i] < 0 && rhs[i] != 0)) return false;
   }
   return true;
 }
 
-bool fewestSecond(const Tables& tables, const std::array<Count, 7>& off, long mostConsecutive,
+bool fewestSecond(const Tables& t, const std::array<Count, 7>& off, long mostConsecutive,
                   const BestAssignment& known, BestAssignment& out) {
-  Tableau tab;
-  startTableau(tables, off, mostConsecutive, tab);
-  auto& objective = tab.t[tab.rows];
-  if (!startFrom(tab, known)) {
+  Basis b;
+  start(off, mostConsecutive, b);
+  if (!startFrom(t, b, known)) {
     // The first phase: the artificials out by minimizing their sum.
-    startTableau(tables, off, mostConsecutive, tab);
-    for (int j = 0; j <= tab.rhs; ++j) {
-      for (int i = 0; i < tab.rows; ++i) objective[j] -= tab.t[i][j];
+    start(off, mostConsecutive, b);
+    if (!optimize(t, b, Objective::Artificials)) return false;
+    double left = 0;
+    for (int i = 0; i < kRows; ++i) {
+      if (b.basis[i] < 0) left += b.column[kRhs][i];
     }
-    if (!optimize(tab, tab.columns) || objective[tab.rhs] != 0) return false;
+    if (left != 0) return false;
   }
-  for (int i = 0; i < tab.rows; ++i) {
-    if (tab.basis[i] >= 0) continue;
-    if (tab.t[i][tab.rhs] != 0) return false;
-    for (int j = 0; j < tab.columns; ++j) {
-      if (tab.t[i][j] == 0) continue;
-      if (tab.t[i][j] < 0) negate(tab, i);  // its right side is 0
-      pivot(tab, i, j);
+  for (int i = 0; i < kRows; ++i) {
+    if (b.basis[i] >= 0) continue;
+    if (b.column[kRhs][i] != 0) return false;
+    for (int j = 0; j < t.patterns; ++j) {
+      if (entry(t, b, i, j) == 0) continue;
+      Column entering = columnOf(t, b, j);
+      if (entering[i] < 0) negate(b, i, entering);  // its right side is 0
+      pivot(b, i, j, entering);
       break;
     }
     // A row without pattern entries is implied by the others and stays out.
   }
   // Then the runs of the second class.
-  for (int j = 0; j <= tab.rhs; ++j) {
-    double v = j < tab.columns && tables.split[j] == Split::Second ? tab.det : 0;
-    for (int i = 0; i < tab.rows; ++i) {
-      const int b = tab.basis[i];
-      if (b >= 0 && tables.split[b] == Split::Second) v -= tab.t[i][j];
-    }
-    objective[j] = v;
-  }
-  if (!optimize(tab, tab.columns)) return false;
+  if (!optimize(t, b, Objective::Second)) return false;
   BestAssignment found;
-  for (int i = 0; i < tab.rows; ++i) {
-    const int b = tab.basis[i];
-    const double v = tab.t[i][tab.rhs] / tab.det;
-    if (v != std::floor(v) || v < 0) return false;
-    if (b >= 0) {
-      found.patternCount[b] = static_cast<Count>(v);
-    } else if (v != 0) {
+  for (int i = 0; i < kRows; ++i) {
+    const int v = b.basis[i];
+    const double value = b.column[kRhs][i] / b.det;
+    if (value != std::floor(value) || value < 0) return false;
+    if (v >= 0) {
+      found.patternCount[v] = static_cast<Count>(value);
+    } else if (value != 0) {
       return false;
     }
   }

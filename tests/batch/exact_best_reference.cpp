@@ -426,8 +426,8 @@ bool fewestSecond(const Tables& tables, const std::array<Count, 7>& off, long mo
 }  // namespace simplex
 }  // namespace
 
-bool referenceBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCount,
-                         BestAssignment& out) {
+bool referenceBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay,
+                             Count runCount, BestAssignment& out) {
   if (runCount > kMaxRunCount) return false;
   const Tables& t = tablesOf(offDaysPerRun);
   BestAssignment found;
