@@ -62,6 +62,10 @@ Interval intervalOf(int offDays, int i) {
   return {(d + 1) % 7, 7 - offDays};
 }
 
+// The equations of the second step are 0..6 (the days) and 7 (the
+// consecutive runs); kNoRow stands for none.
+constexpr std::uint8_t kNoRow = 9;
+
 // An edge of the constraint graph: S[to] - S[from] <= bound + b * T.
 struct Edge {
   std::uint8_t from, to, bound;
@@ -80,9 +84,8 @@ struct Tables {
   std::array<int, 7> consecutive{};         // the consecutive pattern starting on day i
   std::array<std::int8_t, 1000> indexOf{};  // index of a code, -1 for none
   // The equations a pattern's column has a 1 in: its days, then the
-  // consecutive runs' (7) for a consecutive pattern; the rest repeat the last.
+  // consecutive runs' (7) for a consecutive pattern; kNoRow fills the rest.
   std::array<std::array<std::uint8_t, 4>, 35> rows{};
-  std::array<std::uint8_t, 35> rowCount{};
   // The edges in the order they are relaxed: those running up the nodes by
   // their first node upward, then those running down by their first node
   // downward, so that one sweep carries a distance along any path that turns
@@ -179,8 +182,7 @@ Tables tablesFor(int offDays) {
       if (t.days[j] >> d & 1) t.rows[j][n++] = static_cast<std::uint8_t>(d);
     }
     if (t.split[j] == Split::None) t.rows[j][n++] = 7;
-    t.rowCount[j] = static_cast<std::uint8_t>(n);
-    for (int k = n; k < 4; ++k) t.rows[j][k] = t.rows[j][n - 1];
+    for (int k = n; k < 4; ++k) t.rows[j][k] = kNoRow;
   }
   addEdges(t);
   addCovers(t);
@@ -201,7 +203,7 @@ bool totalled(const Tables& t, const std::array<Count, 7>& off, BestAssignment& 
     const Count runs = a.patternCount[j];
     if (runs < 0) return false;
     if (runs == 0) continue;
-    for (int k = 0; k < t.offDays; ++k) met[t.rows[j][k]] += runs;
+    for (int k = 0; k < t.offDays; ++k) met[t.rows[j][static_cast<std::size_t>(k)]] += runs;
     if (t.split[j] != Split::None) a.splitRuns += runs;
     if (t.second[j]) a.splitCount2 += runs;
   }
@@ -356,10 +358,11 @@ using Column = std::array<double, kRows>;
 // basis[i] is the pattern of row i, or -1 - i for row i's artificial.
 struct Basis {
   // Whole numbers, held in doubles: every value the method forms is a whole
-  // number below 2^53, which doubles hold, add, multiply and divide (when
-  // the quotient is whole) exactly.
+  // number below 2^51, which doubles hold, add and multiply exactly.
   double det = 1;
-  std::array<Column, kRows + 1> column{};  // the artificials', then the right-hand side
+  // The artificials' columns 0..7, the right-hand side, then a column of 0
+  // for kNoRow.
+  std::array<Column, kRows + 2> column{};
   std::array<int, kRows> basis{};
 };
 
@@ -378,33 +381,32 @@ void start(const std::array<Count, 7>& off, long mostConsecutive, Basis& b) {
 // The tableau column of pattern j.
 Column columnOf(const Tables& t, const Basis& b, int j) {
   const auto& rows = t.rows[j];
+  const Column &c0 = b.column[rows[0]], &c1 = b.column[rows[1]], &c2 = b.column[rows[2]],
+               &c3 = b.column[rows[3]];
   Column c;
-  if (t.rowCount[j] == 4) {
-    for (int i = 0; i < kRows; ++i) {
-      c[i] = (b.column[rows[0]][i] + b.column[rows[1]][i]) +
-             (b.column[rows[2]][i] + b.column[rows[3]][i]);
-    }
-  } else if (t.rowCount[j] == 3) {
-    for (int i = 0; i < kRows; ++i) {
-      c[i] = b.column[rows[0]][i] + b.column[rows[1]][i] + b.column[rows[2]][i];
-    }
-  } else {
-    for (int i = 0; i < kRows; ++i) c[i] = b.column[rows[0]][i] + b.column[rows[1]][i];
-  }
+  for (int i = 0; i < kRows; ++i) c[i] = (c0[i] + c1[i]) + (c2[i] + c3[i]);
   return c;
 }
 
 // The tableau entry of row i, pattern j.
 double entry(const Tables& t, const Basis& b, int i, int j) {
-  double v = 0;
-  for (int k = 0; k < t.rowCount[j]; ++k) v += b.column[t.rows[j][k]][i];
-  return v;
+  const auto& rows = t.rows[j];
+  return (b.column[rows[0]][i] + b.column[rows[1]][i]) +
+         (b.column[rows[2]][i] + b.column[rows[3]][i]);
 }
 
 // Multiplies row i by -1.
 void negate(Basis& b, int i, Column& entering) {
-  for (Column& c : b.column) c[i] = -c[i];
+  for (int c = 0; c <= kRhs; ++c) b.column[c][i] = -b.column[c][i];
   entering[i] = -entering[i];
+}
+
+// The whole number nearest to v, for |v| < 2^51: between 2^52 and 2^53 a
+// double holds whole numbers only, so the sum rounds to one (IEEE arithmetic
+// as the compiler keeps it without -ffast-math).
+double nearestWhole(double v) {
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+  return (v + kShift) - kShift;
 }
 
 // Pivots on row p for the pattern q whose tableau column is `entering`: every
@@ -415,22 +417,28 @@ void negate(Basis& b, int i, Column& entering) {
 // With eight 0/1 equations over pattern columns and right-hand sides up to
 // kMaxRunCount, Hadamard's bound keeps the entries of the pattern columns
 // below 8 * 8^4 = 2^15 and those of the right-hand side below
-// 8 * 8^4 * 8 * 2^14 < 2^32, so every product stays below 2^47; the
-// division by the old determinant is exact.
+// 8 * 8^4 * 8 * 2^14 < 2^32, so every product stays below 2^47. The
+// division by the old D is exact; it is taken as a product with 1 / D, off
+// by less than a half for quotients below 2^51, and rounded.
 void pivot(Basis& b, int p, int q, const Column& entering) {
   const double piv = entering[p];
   const double det = b.det;
+  const double inverse = 1 / det;
   Column keep, take;
   for (int i = 0; i < kRows; ++i) {
     keep[i] = i == p ? det : piv;
     take[i] = i == p ? 0 : entering[i];
   }
-  for (Column& c : b.column) {
+  for (int k = 0; k <= kRhs; ++k) {
+    Column& c = b.column[k];
     const double atPivot = c[p];
+    if (atPivot == 0 && piv == det) continue;  // the column stays as it is
     if (det == 1) {
       for (int i = 0; i < kRows; ++i) c[i] = keep[i] * c[i] - take[i] * atPivot;
     } else {
-      for (int i = 0; i < kRows; ++i) c[i] = (keep[i] * c[i] - take[i] * atPivot) / det;
+      for (int i = 0; i < kRows; ++i) {
+        c[i] = nearestWhole((keep[i] * c[i] - take[i] * atPivot) * inverse);
+      }
     }
   }
   b.det = piv;
@@ -446,7 +454,7 @@ enum class Objective { Artificials, Second };
 bool optimize(const Tables& t, Basis& b, Objective objective) {
   for (int step = 0; step < 200; ++step) {
     // The reduced costs, times D: D * cost - (sum of the costly rows) . column.
-    std::array<double, kRows> costly{};
+    std::array<double, kRows + 2> costly{};
     for (int i = 0; i < kRows; ++i) {
       const int v = b.basis[i];
       const bool cost = objective == Objective::Artificials ? v < 0 : v >= 0 && t.second[v];
@@ -457,8 +465,9 @@ bool optimize(const Tables& t, Basis& b, Objective objective) {
     int q = -1;
     double dq = 0;
     for (int j = 0; j < t.patterns; ++j) {
-      double d = objective == Objective::Second && t.second[j] ? ownCost : 0;
-      for (int k = 0; k < t.rowCount[j]; ++k) d -= costly[t.rows[j][k]];
+      const auto& rows = t.rows[j];
+      const double d = (t.second[j] ? ownCost : 0) -
+                       ((costly[rows[0]] + costly[rows[1]]) + (costly[rows[2]] + costly[rows[3]]));
       if (d >= 0) continue;
       // The most negative first; after many steps the first negative, which
       // cannot cycle.
@@ -488,11 +497,6 @@ bool optimize(const Tables& t, Basis& b, Objective objective) {
   return false;
 }
 
-// Brings the patterns of a known assignment into the basis, each in place of
-// an artificial. When they are independent the basic solution is that
-// assignment (it solves the equations with the other artificials at 0, and
-// the basis has one solution), a feasible start without the first phase.
-// False when they are not.
 bool startFrom(const Tables& t, Basis& b, const BestAssignment& known) {
   for (int j = 0; j < t.patterns; ++j) {
     if (known.patternCount[j] <= 0) continue;
