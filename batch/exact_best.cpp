@@ -86,6 +86,9 @@ struct Tables {
   // The equations a pattern's column has a 1 in: its days, then the
   // consecutive runs' (7) for a consecutive pattern; kNoRow fills the rest.
   std::array<std::array<std::uint8_t, 4>, 35> rows{};
+  // What a run of each pattern adds to the days off of each day (0..6), to
+  // the split runs (7) and to those of the second class (8).
+  std::array<std::array<Count, 35>, 9> weight{};
   // The edges in the order they are relaxed: those running up the nodes by
   // their first node upward, then those running down by their first node
   // downward, so that one sweep carries a distance along any path that turns
@@ -183,6 +186,9 @@ Tables tablesFor(int offDays) {
     }
     if (t.split[j] == Split::None) t.rows[j][n++] = 7;
     for (int k = n; k < 4; ++k) t.rows[j][k] = kNoRow;
+    for (int d = 0; d < 7; ++d) t.weight[d][j] = t.days[j] >> d & 1;
+    t.weight[7][j] = t.split[j] != Split::None;
+    t.weight[8][j] = t.second[j];
   }
   addEdges(t);
   addCovers(t);
@@ -196,19 +202,19 @@ const Tables& tablesOf(int offDays) {
 
 // Totals the split classes of an assignment and checks it against the counts.
 bool totalled(const Tables& t, const std::array<Count, 7>& off, BestAssignment& a) {
-  std::array<Count, 8> met{};
-  a.splitRuns = 0;
-  a.splitCount2 = 0;
-  for (int j = 0; j < t.patterns; ++j) {
-    const Count runs = a.patternCount[j];
-    if (runs < 0) return false;
-    if (runs == 0) continue;
-    for (int k = 0; k < t.offDays; ++k) met[t.rows[j][static_cast<std::size_t>(k)]] += runs;
-    if (t.split[j] != Split::None) a.splitRuns += runs;
-    if (t.second[j]) a.splitCount2 += runs;
+  std::array<Count, 9> sum{};
+  for (std::size_t r = 0; r < sum.size(); ++r) {
+    Count s = 0;
+    for (std::size_t j = 0; j < a.patternCount.size(); ++j) s += t.weight[r][j] * a.patternCount[j];
+    sum[r] = s;
   }
+  Count least = 0;
+  for (Count runs : a.patternCount) least = std::min(least, runs);
+  a.splitRuns = sum[7];
+  a.splitCount2 = sum[8];
+  if (least < 0) return false;
   for (int d = 0; d < 7; ++d) {
-    if (met[d] != off[d]) return false;
+    if (sum[static_cast<std::size_t>(d)] != off[d]) return false;
   }
   return true;
 }
@@ -262,9 +268,9 @@ bool solve(const Tables& t, const std::array<long, kIntervals + 1>& bound, long 
   return false;
 }
 
-// The assignment with the most consecutive runs, the leftover days laid out;
-// false when the method finds no feasible total (counts that no assignment
-// meets never reach here: they are refused before).
+// The assignment with the most consecutive runs, the leftover days laid out,
+// with its totals (it meets the counts by its making); false when the method finds no feasible
+// total (counts that no assignment meets never reach here: they are refused before).
 bool fewestSplits(const Tables& t, const std::array<Count, 7>& off, Count runCount,
                   BestAssignment& out, long& mostConsecutive) {
   const int offDays = t.offDays;
@@ -316,6 +322,8 @@ bool fewestSplits(const Tables& t, const std::array<Count, 7>& off, Count runCou
     const int j = t.indexOf[static_cast<std::size_t>(code)];
     if (j < 0) return false;
     out.patternCount[j] += static_cast<Count>(stretch);
+    if (t.split[j] != Split::None) out.splitRuns += static_cast<Count>(stretch);
+    if (t.second[j]) out.splitCount2 += static_cast<Count>(stretch);
     i += stretch;
   }
   return true;
@@ -454,28 +462,38 @@ enum class Objective { Artificials, Second };
 bool optimize(const Tables& t, Basis& b, Objective objective) {
   for (int step = 0; step < 200; ++step) {
     // The reduced costs, times D: D * cost - (sum of the costly rows) . column.
-    std::array<double, kRows + 2> costly{};
+    Column costlyRow;
     for (int i = 0; i < kRows; ++i) {
       const int v = b.basis[i];
-      const bool cost = objective == Objective::Artificials ? v < 0 : v >= 0 && t.second[v];
-      if (!cost) continue;
-      for (int r = 0; r < kRows; ++r) costly[r] += b.column[r][i];
+      costlyRow[i] = (objective == Objective::Artificials ? v < 0 : v >= 0 && t.second[v]) ? 1 : 0;
+    }
+    std::array<double, kRows + 2> costly{};
+    for (int r = 0; r < kRows; ++r) {
+      double sum = 0;
+      for (int i = 0; i < kRows; ++i) sum += costlyRow[i] * b.column[r][i];
+      costly[r] = sum;
     }
     const double ownCost = objective == Objective::Second ? b.det : 0;
-    int q = -1;
-    double dq = 0;
+    std::array<double, 35> reduced;
     for (int j = 0; j < t.patterns; ++j) {
       const auto& rows = t.rows[j];
-      const double d = (t.second[j] ? ownCost : 0) -
-                       ((costly[rows[0]] + costly[rows[1]]) + (costly[rows[2]] + costly[rows[3]]));
-      if (d >= 0) continue;
-      // The most negative first; after many steps the first negative, which
-      // cannot cycle.
-      if (q < 0 || (step < 40 && d < dq)) {
-        q = j;
-        dq = d;
+      reduced[j] = (t.second[j] ? ownCost : 0) -
+                   ((costly[rows[0]] + costly[rows[1]]) + (costly[rows[2]] + costly[rows[3]]));
+    }
+    // The most negative, the first of equals; after many steps the first
+    // negative, which cannot cycle.
+    int q = -1;
+    if (step < 40) {
+      double least = 0;
+      for (int j = 0; j < t.patterns; ++j) {
+        const bool below = reduced[j] < least;
+        least = below ? reduced[j] : least;
+        q = below ? j : q;
       }
-      if (step >= 40) break;
+    } else {
+      for (int j = 0; j < t.patterns && q < 0; ++j) {
+        if (reduced[j] < 0) q = j;
+      }
     }
     if (q < 0) return true;
     const Column entering = columnOf(t, b, q);
@@ -569,7 +587,6 @@ bool exactBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay
   BestAssignment found;
   long mostConsecutive = 0;
   if (!exact::fewestSplits(t, offByDay, runCount, found, mostConsecutive)) return false;
-  if (!totalled(t, offByDay, found)) return false;
   if (!exact::secondIsFewest(offDaysPerRun, offByDay, found)) {
     BestAssignment second;
     if (!simplex::fewestSecond(t, offByDay, mostConsecutive, found, second)) return false;
