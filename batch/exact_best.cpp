@@ -431,23 +431,20 @@ double nearestWhole(double v) {
 void pivot(Basis& b, int p, int q, const Column& entering) {
   const double piv = entering[p];
   const double det = b.det;
-  const double inverse = 1 / det;
-  Column keep, take;
-  for (int i = 0; i < kRows; ++i) {
-    keep[i] = i == p ? det : piv;
-    take[i] = i == p ? 0 : entering[i];
-  }
-  for (int k = 0; k <= kRhs; ++k) {
-    Column& c = b.column[k];
-    const double atPivot = c[p];
-    if (atPivot == 0 && piv == det) continue;  // the column stays as it is
-    if (det == 1) {
-      for (int i = 0; i < kRows; ++i) c[i] = keep[i] * c[i] - take[i] * atPivot;
-    } else {
-      for (int i = 0; i < kRows; ++i) {
-        c[i] = nearestWhole((keep[i] * c[i] - take[i] * atPivot) * inverse);
-      }
+  const auto update = [&](auto&& divided) {
+    for (int k = 0; k <= kRhs; ++k) {
+      Column& c = b.column[k];
+      const double atPivot = c[p];
+      if (atPivot == 0 && piv == det) continue;  // the column stays as it is
+      for (int i = 0; i < kRows; ++i) c[i] = divided(piv * c[i] - entering[i] * atPivot);
+      c[p] = atPivot;
     }
+  };
+  if (det == 1) {
+    update([](double v) { return v; });
+  } else {
+    const double inverse = 1 / det;
+    update([inverse](double v) { return nearestWhole(v * inverse); });
   }
   b.det = piv;
   b.basis[p] = q;
