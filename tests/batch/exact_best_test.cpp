@@ -1,6 +1,7 @@
 // The solver-free best assignment against trying every assignment (small
-// counts) and against the integer program solved by branch and bound
-// (generated weeks and the heaviest weeks), field by field.
+// counts), against the integer program solved by branch and bound
+// (generated weeks and the heaviest weeks), field by field, and against the
+// method as first written, pattern for pattern.
 #include "batch/exact_best.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "batch/week_calculator.h"
 #include "batch_fixture.h"
 #include "bench/engine/bench_weeks.h"
+#include "days_off_draws.h"
+#include "exact_best_reference.h"
 
 namespace {
 
@@ -155,5 +158,28 @@ TEST_P(ExactBest, MatchesBranchAndBoundOnDrawnCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVariants, ExactBest, testing::Values(4, 5));
+
+// The same assignment, pattern for pattern, as the method as first written,
+// on days-off counts of every kind (bench/batch/best_compare takes a million).
+TEST(ExactBestAssignment, IsTheAssignmentOfTheMethodAsFirstWritten) {
+  DaysOffDraws draws(20261222u);
+  const int n = kSanitized ? 6000 : 120000;
+  int solverless = 0;
+  for (int i = 0; i < n; ++i) {
+    const DaysOff d = draws.next();
+    BestAssignment fast, reference;
+    const bool settled = exactBestAssignment(d.offDays, d.off, d.runs, fast);
+    const std::string where = testing::PrintToString(d.off);
+    ASSERT_EQ(settled, referenceBestAssignment(d.offDays, d.off, d.runs, reference)) << where;
+    solverless += settled;
+    EXPECT_EQ(fast.splitRuns, reference.splitRuns) << where;
+    EXPECT_EQ(fast.splitCount2, reference.splitCount2) << where;
+    ASSERT_EQ(fast.patternCount, reference.patternCount) << where;
+  }
+  // Above the largest run count the method takes it settles nothing; the
+  // draws hold a few such counts, and no other.
+  EXPECT_LT(solverless, n);
+  EXPECT_GT(solverless, n * 99 / 100);
+}
 
 }  // namespace
