@@ -19,7 +19,7 @@ struct BestAssignment {
 // multiple of offDaysPerRun (2 or 3), and no day may have more runs off than
 // there are runs. The same counts give the same assignment on every call.
 // Counts that no assignment meets are a Fault. Worked out without a general
-// solver (exact_best.h), allocation-free, in a few microseconds; only counts
+// solver (exact_best.h), allocation-free, in about a microsecond; only counts
 // whose second step ends on a vertex that is not whole would go to the
 // integer program below (none among the weeks tried).
 BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay);

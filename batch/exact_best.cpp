@@ -12,7 +12,7 @@ namespace {
 using pattern_codes::Split;
 
 // Counts up to this keep every value the simplex forms a whole number below
-// 2^53 (see simplex::pivot).
+// 2^51 (see simplex::pivot).
 constexpr Count kMaxRunCount = 16384;
 
 // The exact method without a solver.
@@ -268,31 +268,40 @@ bool solve(const Tables& t, const std::array<long, kIntervals + 1>& bound, long 
   return false;
 }
 
-// The assignment with the most consecutive runs, the leftover days laid out,
-// with its totals (it meets the counts by its making); false when the method finds no feasible
-// total (counts that no assignment meets never reach here: they are refused before).
-bool fewestSplits(const Tables& t, const std::array<Count, 7>& off, Count runCount,
-                  BestAssignment& out, long& mostConsecutive) {
-  const int offDays = t.offDays;
+// The most consecutive runs T* and the prefix sums S of the consecutive runs
+// that take them; false when the method finds no feasible total (counts that
+// no assignment meets never reach here: they are refused before).
+bool mostConsecutive(const Tables& t, const std::array<Count, 7>& off, Count runCount, long& T,
+                     std::array<long, 8>& S) {
   std::array<long, kIntervals + 1> bound;
   for (int d = 0; d < 7; ++d) {
     bound[static_cast<std::size_t>(2 * d)] = off[d];
     bound[static_cast<std::size_t>(2 * d + 1)] = runCount - off[d];
   }
   bound[kIntervals] = 0;
-  long T = runCount;
+  T = runCount;
   for (int c = 0; c < t.coverCount; ++c) {
     const auto& cover = t.covers[static_cast<std::size_t>(c)];
     T = std::min(T, bound[cover[0]] + bound[cover[1]] + bound[cover[2]] + bound[cover[3]]);
   }
-  std::array<long, 8> S{};
   for (;;) {
     if (T < 0) return false;
     long next = 0;
-    if (solve(t, bound, T, S, next)) break;
+    if (solve(t, bound, T, S, next)) return true;
     T = next;
   }
-  mostConsecutive = T;
+}
+
+// The assignment with the most consecutive runs, the leftover days laid out,
+// with its totals (it meets the counts by its making); false when the method
+// finds no feasible total.
+bool fewestSplits(const Tables& t, const std::array<Count, 7>& off, Count runCount,
+                  BestAssignment& out, long& mostConsecutiveRuns) {
+  const int offDays = t.offDays;
+  long T = 0;
+  std::array<long, 8> S{};
+  if (!mostConsecutive(t, off, runCount, T, S)) return false;
+  mostConsecutiveRuns = T;
   std::array<Count, 7> left = off;
   for (int i = 0; i < 7; ++i) {
     const long y = S[i + 1] - S[i];
@@ -598,10 +607,11 @@ bool exactFewestSplitRuns(int offDaysPerRun, const std::array<Count, 7>& offByDa
                           Count& splitRuns) {
   if (runCount > kMaxRunCount) return false;
   const Tables& t = tablesOf(offDaysPerRun);
-  BestAssignment found;
-  long mostConsecutive = 0;
-  if (!exact::fewestSplits(t, offByDay, runCount, found, mostConsecutive)) return false;
-  if (!totalled(t, offByDay, found)) return false;
-  splitRuns = found.splitRuns;
+  // Every run the most consecutive runs leave is split (the leftover laid out
+  // has no consecutive run, see fewestSplits).
+  long T = 0;
+  std::array<long, 8> S{};
+  if (!exact::mostConsecutive(t, offByDay, runCount, T, S)) return false;
+  splitRuns = static_cast<Count>(runCount - T);
   return true;
 }

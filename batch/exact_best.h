@@ -17,6 +17,7 @@ bool exactBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay
 
 // The first step alone: the fewest split runs (the runs that the most runs
 // with consecutive days off leave), for counts already checked. Gives back
-// false, taking nothing, when the method finds no total.
+// false, taking nothing, when the method finds no total. No layout and no
+// simplex: a fraction of a microsecond.
 bool exactFewestSplitRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCount,
                           Count& splitRuns);

@@ -1,7 +1,8 @@
 // Time per call of the best assignment, worked out by exactBestAssignment and
-// by the method as first written (tests/batch/exact_best_reference.cpp), on the
-// days-off counts of the weeks batch_bench reads: depot-sized (every day
-// 0..400 runs) and the full range (every day 0..weeklyLimit/7), both variants.
+// by the method as first written, and of the fewest split runs alone
+// (tests/batch/exact_best_reference.cpp), on the days-off counts of the weeks batch_bench reads:
+// depot-sized (every day 0..400 runs) and the full range (every day 0..weeklyLimit/7), both
+// variants.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -66,7 +67,16 @@ void BM_Reference(benchmark::State& state) {
   perCall<referenceBestAssignment>(state);
 }
 
+// The fewest split runs alone, as the search of the nearest weeks asks.
+bool splitRunsOnly(int offDays, const std::array<Count, 7>& off, Count runs, BestAssignment& best) {
+  return exactFewestSplitRuns(offDays, off, runs, best.splitRuns);
+}
+void BM_FewestSplitRuns(benchmark::State& state) {
+  perCall<splitRunsOnly>(state);
+}
+
 BENCHMARK(BM_Exact)->ArgsProduct({{4, 5}, {0, 1}});
+BENCHMARK(BM_FewestSplitRuns)->ArgsProduct({{4, 5}, {0, 1}});
 BENCHMARK(BM_Reference)->ArgsProduct({{4, 5}, {0, 1}});
 
 }  // namespace

@@ -1,8 +1,8 @@
-// Holds the best assignment to the method as it was first written
-// (tests/batch/exact_best_reference.cpp), field for field and pattern for
-// pattern: on drawn days-off counts of every kind (tests/batch/days_off_draws.h)
-// and on every days-off count of up to a number of runs. Prints the first
-// differences and how many there were; exits 1 when there was any.
+// Holds the best assignment, and the fewest split runs alone, to the method
+// as it was first written (tests/batch/exact_best_reference.cpp), field for
+// field and pattern for pattern: on drawn days-off counts of every kind
+// (tests/batch/days_off_draws.h) and on every days-off count of up to a number of runs. Prints the
+// first differences and how many there were; exits 1 when there was any.
 //
 //   best_compare [DRAWS [SEED [RUNS]]]   (1000000 draws, seed 1, up to 8 runs)
 #include <algorithm>
@@ -22,10 +22,14 @@ void compare(int offDays, const std::array<Count, 7>& off, Count runs) {
   BestAssignment fast, reference;
   const bool fastSettled = exactBestAssignment(offDays, off, runs, fast);
   const bool referenceSettled = referenceBestAssignment(offDays, off, runs, reference);
+  Count splitRuns = -1;
+  const bool splitsSettled = exactFewestSplitRuns(offDays, off, runs, splitRuns);
   ++compared;
   settled += referenceSettled;
-  if (fastSettled == referenceSettled && fast.splitRuns == reference.splitRuns &&
-      fast.splitCount2 == reference.splitCount2 && fast.patternCount == reference.patternCount) {
+  if (splitsSettled == referenceSettled &&
+      (!referenceSettled || splitRuns == reference.splitRuns) && fastSettled == referenceSettled &&
+      fast.splitRuns == reference.splitRuns && fast.splitCount2 == reference.splitCount2 &&
+      fast.patternCount == reference.patternCount) {
     return;
   }
   if (differing++ < 10) {

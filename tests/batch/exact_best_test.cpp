@@ -175,6 +175,11 @@ TEST(ExactBestAssignment, IsTheAssignmentOfTheMethodAsFirstWritten) {
     EXPECT_EQ(fast.splitRuns, reference.splitRuns) << where;
     EXPECT_EQ(fast.splitCount2, reference.splitCount2) << where;
     ASSERT_EQ(fast.patternCount, reference.patternCount) << where;
+    Count splitRuns = -1;
+    EXPECT_EQ(exactFewestSplitRuns(d.offDays, d.off, d.runs, splitRuns), settled) << where;
+    if (settled) {
+      EXPECT_EQ(splitRuns, reference.splitRuns) << where;
+    }
   }
   // Above the largest run count the method takes it settles nothing; the
   // draws hold a few such counts, and no other.
