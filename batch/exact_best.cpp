@@ -64,7 +64,30 @@ Interval intervalOf(int offDays, int i) {
 
 // The equations of the second step are 0..6 (the days) and 7 (the
 // consecutive runs); kNoRow stands for none.
+constexpr int kRows = 8;
 constexpr std::uint8_t kNoRow = 9;
+
+// The dual solutions are whole numbers at this scale.
+constexpr int kDualScale = 12;
+
+// The dual solutions the simplex most often ends on, up to turning the week
+// (every turn is tried; those that are no dual solution are dropped): for
+// two days off, then for three.
+constexpr std::array<std::array<int, kRows>, 5> kDualShapes2{{
+    {-18, -6, -6, -18, 6, -18, 6, 12},
+    {-9, -3, 9, -3, 3, 3, 3, -6},
+    {-9, 3, 3, 3, -3, 9, -3, -6},
+    {-6, -6, -6, 6, -6, -6, 6, 0},
+    {-6, -6, 6, -6, 6, -6, 6, 0},
+}};
+constexpr std::array<std::array<int, kRows>, 6> kDualShapes3{{
+    {-28, 8, -16, -4, -4, -16, 8, 12},
+    {-24, 0, -12, 0, -12, -12, 12, 12},
+    {-24, 12, -12, -12, 0, -12, 0, 12},
+    {-20, 4, -20, 4, -8, -8, 4, 12},
+    {-16, -4, -4, -16, 8, -4, 8, -12},
+    {-8, -8, 4, -8, 4, -8, 4, 0},
+}};
 
 // An edge of the constraint graph: S[to] - S[from] <= bound + b * T.
 struct Edge {
@@ -98,6 +121,13 @@ struct Tables {
   // of their bounds (kIntervals, bound 0, filling the unused places).
   std::array<std::array<std::uint8_t, 4>, 64> covers{};
   int coverCount = 0;
+  // Solutions of the dual of the second step's linear program, times
+  // kDualScale: weights y of the equations (the days 0..6, then the
+  // consecutive runs) with y . column <= kDualScale * cost for every pattern.
+  // By weak duality y . right-hand side bounds the fewest of the second class
+  // from below; an assignment that meets the bound is optimal.
+  std::array<std::array<int, kRows>, 64> duals{};
+  int dualCount = 0;
 };
 
 void addCovers(Tables& t) {
@@ -159,6 +189,39 @@ void addEdges(Tables& t) {
   t.edges = all;
 }
 
+void addDuals(Tables& t) {
+  const auto isDual = [&t](const std::array<int, kRows>& y) {
+    for (int j = 0; j < t.patterns; ++j) {
+      int sum = 0;
+      for (std::uint8_t row : t.rows[j]) {
+        if (row < kRows) sum += y[row];
+      }
+      if (sum > (t.second[j] ? kDualScale : 0)) return false;
+    }
+    return true;
+  };
+  const auto add = [&](const auto& shapes) {
+    for (const auto& shape : shapes) {
+      for (int turn = 0; turn < 7; ++turn) {
+        std::array<int, kRows> y{};
+        for (int d = 0; d < 7; ++d) y[d] = shape[(d + turn) % 7];
+        y[7] = shape[7];
+        const auto end = t.duals.begin() + t.dualCount;
+        if (!isDual(y) || std::find(t.duals.begin(), end, y) != end ||
+            t.dualCount == static_cast<int>(t.duals.size())) {
+          continue;
+        }
+        t.duals[static_cast<std::size_t>(t.dualCount++)] = y;
+      }
+    }
+  };
+  if (t.offDays == 2) {
+    add(kDualShapes2);
+  } else {
+    add(kDualShapes3);
+  }
+}
+
 Tables tablesFor(int offDays) {
   Tables t;
   t.offDays = offDays;
@@ -192,6 +255,7 @@ Tables tablesFor(int offDays) {
   }
   addEdges(t);
   addCovers(t);
+  addDuals(t);
   return t;
 }
 
@@ -351,6 +415,59 @@ bool secondIsFewest(int offDays, const std::array<Count, 7>& off, const BestAssi
   return found.splitCount2 == M - weekend;
 }
 
+// True when one of the dual solutions proves that no assignment of the
+// linear program (whole or not) with the most consecutive runs has fewer of
+// the second class than the one found.
+bool secondMeetsDualBound(const Tables& t, const std::array<Count, 7>& off,
+                          long mostConsecutiveRuns, const BestAssignment& found) {
+  std::array<long, kRows> rhs{};
+  for (int d = 0; d < 7; ++d) rhs[static_cast<std::size_t>(d)] = off[d];
+  rhs[7] = mostConsecutiveRuns;
+  const long target = static_cast<long>(kDualScale) * found.splitCount2;
+  for (int k = 0; k < t.dualCount; ++k) {
+    const auto& y = t.duals[static_cast<std::size_t>(k)];
+    long bound = 0;
+    for (int i = 0; i < kRows; ++i) bound += y[i] * rhs[i];
+    if (bound >= target) return true;
+  }
+  return false;
+}
+
+// True when the columns of the patterns the assignment uses are linearly
+// independent; then the simplex started from the assignment has it as its
+// first basis. Checked modulo a prime: independent there, independent over
+// the rationals (a minor not 0 modulo p is not 0); false may be wrong, which
+// only costs the simplex.
+bool supportIndependent(const Tables& t, const BestAssignment& found) {
+  constexpr long kPrime = 1000003;
+  std::array<std::array<long, kRows>, kRows> basis{};
+  std::array<int, kRows> lead{};
+  int n = 0;
+  for (int j = 0; j < t.patterns; ++j) {
+    if (found.patternCount[j] <= 0) continue;
+    if (n == kRows) return false;
+    std::array<long, kRows> v{};
+    for (std::uint8_t row : t.rows[j]) {
+      if (row < kRows) v[row] = 1;
+    }
+    for (int k = 0; k < n; ++k) {
+      const auto& b = basis[static_cast<std::size_t>(k)];
+      const long c = v[static_cast<std::size_t>(lead[k])];
+      if (c == 0) continue;
+      const long piv = b[static_cast<std::size_t>(lead[k])];
+      for (int i = 0; i < kRows; ++i) v[i] = ((v[i] * piv - c * b[i]) % kPrime + kPrime) % kPrime;
+    }
+    int at = -1;
+    for (int i = 0; i < kRows && at < 0; ++i) {
+      if (v[i] != 0) at = i;
+    }
+    if (at < 0) return false;
+    basis[static_cast<std::size_t>(n)] = v;
+    lead[n++] = at;
+  }
+  return true;
+}
+
 }  // namespace exact
 
 // The simplex method on the linear program of the counts, kept fraction-free:
@@ -369,7 +486,6 @@ bool secondIsFewest(int offDays, const std::array<Count, 7>& off, const BestAssi
 // leaving variable is the one it makes.
 namespace simplex {
 
-constexpr int kRows = 8;
 using Column = std::array<double, kRows>;
 
 // basis[i] is the pattern of row i, or -1 - i for row i's artificial.
@@ -593,7 +709,12 @@ bool exactBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay
   BestAssignment found;
   long mostConsecutive = 0;
   if (!exact::fewestSplits(t, offByDay, runCount, found, mostConsecutive)) return false;
-  if (!exact::secondIsFewest(offDaysPerRun, offByDay, found)) {
+  // The simplex started from an assignment that is already optimal ends on
+  // it (every step it could take keeps the vertex), so a dual bound that the
+  // assignment meets, with the assignment's columns a basis, settles it.
+  if (!exact::secondIsFewest(offDaysPerRun, offByDay, found) &&
+      !(exact::secondMeetsDualBound(t, offByDay, mostConsecutive, found) &&
+        exact::supportIndependent(t, found))) {
     BestAssignment second;
     if (!simplex::fewestSecond(t, offByDay, mostConsecutive, found, second)) return false;
     if (!totalled(t, offByDay, second) || second.splitRuns != found.splitRuns) return false;
