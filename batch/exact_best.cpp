@@ -46,6 +46,11 @@ constexpr Count kMaxRunCount = 16384;
 // most consecutive runs: the linear program of the counts (one equation per
 // day, one more holding the consecutive runs at T*) solved by the simplex
 // method from the basis of the first step's assignment, in whole numbers.
+// Often that assignment is already the optimum: a few dual solutions, the
+// ones the simplex most often ends on, bound the second class from below, and
+// when one of them meets the assignment's count (and its columns are a basis,
+// so the simplex would start there) the simplex is not run, for it would end
+// where it starts.
 
 // The intervals of starts the constraints bound, in this order: for each
 // day d, the starts whose pattern has d off (bound offByDay[d]), then those
