@@ -86,7 +86,7 @@ void appendSideFields(std::string& out, const VariantAnswer& a, CsvColumns colum
   field(s.splitPercent1);
   field(s.splitCount2);
   field(s.splitPercent2);
-  field(weekendsOffOf(offDays, exchangeCounts(s, offDays)));
+  field(exchangeWeekendsOff(s, offDays));
   for (int code : a.names->codes) field(patterns[code]);
   if (columns.best) {
     const BestAssignment& best = *a.best;

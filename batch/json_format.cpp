@@ -99,7 +99,7 @@ void appendAnswerFields(std::string& out, const VariantAnswer& a) {
   appendValue(out, "splitPercent1", s.splitPercent1);
   appendValue(out, "splitCount2", s.splitCount2);
   appendValue(out, "splitPercent2", s.splitPercent2);
-  appendValue(out, "weekendsOff", weekendsOffOf(offDays, exchangeCounts(s, offDays)));
+  appendValue(out, "weekendsOff", exchangeWeekendsOff(s, offDays));
   appendKey(out, "patterns");
   appendPatterns(out, names, [&](std::size_t i) { return s.patternCount[names.codes[i]]; });
   if (a.best != nullptr) {

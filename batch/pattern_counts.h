@@ -19,3 +19,7 @@ Count splitRunsOf(int offDaysPerRun, const PatternCounts& counts);
 
 // The runs whose days off include both Saturday and Sunday.
 Count weekendsOffOf(int offDaysPerRun, const PatternCounts& counts);
+
+// The same for the runs after the exchanges of a worked-out week:
+// weekendsOffOf(offDaysPerRun, exchangeCounts(state, offDaysPerRun)).
+Count exchangeWeekendsOff(const CalcState& state, int offDaysPerRun);

@@ -57,9 +57,8 @@ void appendParagraph(std::string& out, std::string_view text) {
 std::vector<std::string> extraSection(const VariantAnswer& a) {
   const CalcState& s = *a.state;
   const int offDays = a.variant->offDaysPerRun;
-  std::vector<std::string> lines = {
-      weekendsLine(s, weekendsOffOf(offDays, exchangeCounts(s, offDays))), "", std::string(60, '='),
-      ""};
+  std::vector<std::string> lines = {weekendsLine(s, exchangeWeekendsOff(s, offDays)), "",
+                                    std::string(60, '='), ""};
   if (a.best == nullptr) return lines;
   const BestAssignment& best = *a.best;
   const std::vector<std::string> bestLines = {
@@ -167,7 +166,7 @@ void appendCompareReport(std::string& out, const WeekSource& source, const Week&
   row("Runs with " + names.DayName[6] + " and " + names.DayName[7] + " off",
       [](const VariantAnswer& a) {
         const int offDays = a.variant->offDaysPerRun;
-        return std::to_string(weekendsOffOf(offDays, exchangeCounts(*a.state, offDays)));
+        return std::to_string(exchangeWeekendsOff(*a.state, offDays));
       });
   if (four.best != nullptr || five.best != nullptr) {
     row("Best split runs",
