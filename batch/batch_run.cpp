@@ -139,7 +139,10 @@ class Batch {
   // messages; its records' source is "-" for standard input, else the name
   // shown safely.
   void readInput(const std::string& name, int fd) {
-    const std::string sourceName = name == kStdinName ? kStdinSource : shown(name);
+    source_ = name == kStdinName ? kStdinSource : shown(name);
+    source_ += ':';
+    sourceFile_ = source_.size();
+    sourcePlain_ = !needsCsvQuotes(source_);
     LineReader reader(fd);
     for (long number = 1;; ++number) {
       std::optional<LineReader::Line> line;
@@ -158,7 +161,7 @@ class Batch {
         failed_ = true;
         continue;
       }
-      readLine(name, sourceName, number, line->text);
+      readLine(name, number, line->text);
     }
   }
 
@@ -179,15 +182,14 @@ class Batch {
   }
 
  private:
-  void readLine(const std::string& name, const std::string& sourceName, long number,
-                std::string_view line) {
+  // The source of the line is the file's part of source_ and the number.
+  void readLine(const std::string& name, long number, std::string_view line) {
     try {
       const std::optional<LabelledWeek> week = parseLabelledWeekLine(line);
       if (!week) return;
-      source_ = sourceName;
-      source_ += ':';
+      source_.resize(sourceFile_);
       appendNumber(source_, static_cast<Count>(number));
-      const WeekSource source{source_, week->label};
+      const WeekSource source{source_, week->label, sourcePlain_};
       if (options_.compare) {
         compare(source, week->week);
       } else if (options_.rotation) {
@@ -310,7 +312,9 @@ class Batch {
   OutputBuffer out_;
   std::vector<RosterLine> lines_;
   std::vector<Count> lineCount_;
-  std::string source_;
+  std::string source_;          // the source of the line: FILE: and the line number
+  std::size_t sourceFile_ = 0;  // the length of FILE: in source_
+  bool sourcePlain_ = false;    // FILE: holds nothing that a CSV field quotes
   bool failed_ = false;
 };
 

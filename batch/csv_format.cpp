@@ -96,19 +96,26 @@ void appendSideFields(std::string& out, const VariantAnswer& a, CsvColumns colum
     for (std::size_t i = 0; i < a.names->codes.size(); ++i) field(best.patternCount[i]);
   }
   if (columns.explain) appendExplainFields(row, *a.explain);
+  row.finish();
 }
 
 void appendSourceFields(std::string& out, const WeekSource& source) {
-  appendCsvField(out, source.source);
+  if (source.csvPlain) {
+    out.append(source.source);
+  } else {
+    appendCsvField(out, source.source);
+  }
   out += ',';
   appendCsvField(out, source.label);
 }
 
 void appendDays(std::string& out, const Week& days) {
+  NumberWriter row(out);
   for (Count n : days) {
-    out += ',';
-    appendNumber(out, n);
+    row.put(',');
+    row.number(n);
   }
+  row.finish();
 }
 
 void appendCompareSide(std::string& out, const VariantAnswer& a, CsvColumns columns) {

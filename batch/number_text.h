@@ -22,29 +22,35 @@ inline void appendNumber(std::string& out, Count value) {
 }
 
 // Appends counts and single characters to the end of a string, writing them
-// in place in room made a piece at a time instead of growing the string for
-// each of them. The string is whole again (its size the end of what was
-// written) when the writer goes, also when an exception leaves the scope.
+// first into a piece of room of its own and adding each full piece to the
+// string at once instead of growing the string for each of them. What is
+// written reaches the string at finish(); a writer that goes without it (an
+// exception left the scope) adds the rest of its piece to nothing.
 class NumberWriter {
  public:
-  explicit NumberWriter(std::string& out) : out_(out), used_(out.size()) { room(); }
-  ~NumberWriter() { out_.resize(used_); }
+  explicit NumberWriter(std::string& out) : out_(out) {}
   NumberWriter(const NumberWriter&) = delete;
   NumberWriter& operator=(const NumberWriter&) = delete;
 
   void number(Count value) {
-    if (out_.size() - used_ < kNumberChars) room();
-    used_ = static_cast<std::size_t>(writeNumber(out_.data() + used_, value) - out_.data());
+    if (kPiece - used_ < kNumberChars) pieceDone();
+    used_ = static_cast<std::size_t>(writeNumber(piece_ + used_, value) - piece_);
   }
   void put(char c) {
-    if (out_.size() == used_) room();
-    out_[used_++] = c;
+    if (used_ == kPiece) pieceDone();
+    piece_[used_++] = c;
   }
+  // Adds what is written since the last piece to the string.
+  void finish() { pieceDone(); }
 
  private:
-  static constexpr std::size_t kPiece = 512;
-  void room() { out_.resize(used_ + kPiece); }
+  static constexpr std::size_t kPiece = 1024;
+  void pieceDone() {
+    out_.append(piece_, used_);
+    used_ = 0;
+  }
 
   std::string& out_;
-  std::size_t used_;
+  std::size_t used_ = 0;
+  char piece_[kPiece];
 };

@@ -77,8 +77,15 @@ void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+bool needsCsvQuotes(std::string_view text) {
+  for (const char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
 void appendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!needsCsvQuotes(text)) {
     out.append(text);
     return;
   }

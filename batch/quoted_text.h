@@ -25,3 +25,6 @@ void appendJsonString(std::string& out, std::string_view text);
 // double quote doubled, when it holds a comma, a double quote, a carriage
 // return or a line feed; as it stands otherwise (blanks included).
 void appendCsvField(std::string& out, std::string_view text);
+
+// True when appendCsvField encloses the text in double quotes.
+bool needsCsvQuotes(std::string_view text);

@@ -20,6 +20,10 @@ TEST_P(CsvFields, AreQuotedAsRfc4180Does) {
   EXPECT_EQ(out, GetParam().csv);
 }
 
+TEST_P(CsvFields, NeedQuotesExactlyWhenWrittenInQuotes) {
+  EXPECT_EQ(needsCsvQuotes(GetParam().text), std::string(GetParam().text) != GetParam().csv);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, CsvFields,
                          testing::Values(Quoted{"", ""}, Quoted{"North depot", "North depot"},
                                          Quoted{"weeks.txt:3", "weeks.txt:3"},
