@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "support/week.h"
@@ -151,4 +152,60 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"North\xed\xa0\x80: 1 1 1 1 1 1 1", "not valid UTF-8"},        // surrogate
         BadLine{"North\xf4\x90\x80\x80: 1 1 1 1 1 1 1", "not valid UTF-8"}));  // above U+10FFFF
 
+// A line without a label reads the same with or without the label's parser:
+// the same week, no week, or the same message. Random lines of the
+// characters that matter to the reading, so that the short way through the
+// common line has every near miss to get wrong.
+struct LineOutcome {
+  bool bad = false;
+  std::string why;
+  std::optional<Week> week;
+  bool operator==(const LineOutcome&) const = default;
+};
+
+template <class Parse>
+LineOutcome outcomeOf(Parse parse) {
+  LineOutcome outcome;
+  try {
+    outcome.week = parse();
+  } catch (const BadWeek& e) {
+    outcome.bad = true;
+    outcome.why = e.what();
+  }
+  return outcome;
+}
+
+TEST(UnlabelledLines, ReadAsTheWeekLineReaderReadsThem) {
+  const std::string alphabet = "0123456789000999 , ,\t\r+-#x";
+  std::mt19937 rng(20261222u);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 40);
+  std::uniform_int_distribution<int> day(0, 10050);
+  int weeks = 0;
+  for (int i = 0; i < 60000; ++i) {
+    std::string line;
+    if (i % 2 == 0) {
+      const int n = length(rng);
+      for (int k = 0; k < n; ++k) line += alphabet[pick(rng)];
+    } else {  // near a week: seven or so numbers, one character changed
+      const int n = 6 + i % 3;
+      for (int k = 0; k < n; ++k) {
+        if (k > 0) line += ", \t"[k % 3];
+        line += std::to_string(day(rng) % (i % 5 == 1 ? 10050 : 400));
+      }
+      if (i % 7 == 1) line[static_cast<std::size_t>(i) % line.size()] = alphabet[pick(rng)];
+    }
+    const LineOutcome plain = outcomeOf([&] { return parseWeekLine(line); });
+    const LineOutcome labelled = outcomeOf([&]() -> std::optional<Week> {
+      const std::optional<LabelledWeek> week = parseLabelledWeekLine(line);
+      if (week) {
+        EXPECT_TRUE(week->label.empty()) << line;
+      }
+      return week ? std::optional<Week>(week->week) : std::nullopt;
+    });
+    ASSERT_EQ(labelled, plain) << '"' << line << '"';
+    if (plain.week) ++weeks;
+  }
+  EXPECT_GT(weeks, 3000);  // the common line is among them
+}
 }  // namespace
