@@ -11,7 +11,13 @@ inline constexpr std::size_t kNumberChars = 11;
 
 // Writes a count in plain decimal digits, the same on every locale, at `to`,
 // which has room for kNumberChars; gives back the end of the digits.
+// A single digit, the most common count in a row (the many patterns without
+// runs), is written straight away.
 inline char* writeNumber(char* to, Count value) {
+  if (value >= 0 && value <= 9) {
+    *to = static_cast<char>('0' + value);
+    return to + 1;
+  }
   return std::to_chars(to, to + kNumberChars, value).ptr;
 }
 
