@@ -211,9 +211,7 @@ class Batch {
   void compare(const WeekSource& source, const Week& week) {
     const VariantAnswer four = side_->workOrRefuse(week, options_);
     const VariantAnswer five = five_->work(week, options_);
-    std::string& text = out_.text();
-    const std::size_t mark = text.size();
-    try {
+    out_.week([&](std::string& text) {
       switch (options_.format) {
         case OutputFormat::Csv:
           appendCsvCompareRow(text, source, week, four, five, {options_.best, options_.explain});
@@ -225,18 +223,12 @@ class Batch {
           appendCompareReport(text, source, week, four, five);
           break;
       }
-    } catch (...) {
-      text.resize(mark);
-      throw;
-    }
-    out_.weekDone();
+    });
   }
 
   // Appends the week's output whole, or nothing of it.
   void write(const WeekSource& source, const VariantAnswer& answer) {
-    std::string& text = out_.text();
-    const std::size_t mark = text.size();
-    try {
+    out_.week([&](std::string& text) {
       switch (options_.format) {
         case OutputFormat::Report:
           appendReportPage(text, source, answer);
@@ -254,11 +246,7 @@ class Batch {
           appendLinesJson(text, source, daysOf(*answer.state), linesOf(answer));
           break;
       }
-    } catch (...) {
-      text.resize(mark);
-      throw;
-    }
-    out_.weekDone();
+    });
   }
 
   // The week's lines in a cycle, written whole or not at all.
@@ -269,9 +257,7 @@ class Batch {
     lineCount_.assign(counts.begin(),
                       counts.begin() + static_cast<long>(answer.names->codes.size()));
     const Rotation rotation = rotate(offDays, lineCount_, options_.maxWorkDays);
-    std::string& text = out_.text();
-    const std::size_t mark = text.size();
-    try {
+    out_.week([&](std::string& text) {
       switch (options_.format) {
         case OutputFormat::Csv:
           appendRotationCsvRows(text, source, *answer.names, rotation);
@@ -283,11 +269,7 @@ class Batch {
           appendRotationReport(text, source, *answer.state, *answer.names, rotation);
           break;
       }
-    } catch (...) {
-      text.resize(mark);
-      throw;
-    }
-    out_.weekDone();
+    });
   }
 
   // The roster lines of the answer: of the best assignment when there is one.

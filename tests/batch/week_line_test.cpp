@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "support/week.h"
 
@@ -45,15 +46,21 @@ struct BadLine {
   const char* message;  // part of what() that says what is wrong
 };
 
+// The parser refuses the line with a BadWeek whose what() holds the message.
+template <typename Parse>
+void expectRefused(Parse parse, const BadLine& bad) {
+  try {
+    (void)parse(bad.line);
+    ADD_FAILURE() << "accepted: " << bad.line;
+  } catch (const BadWeek& e) {
+    EXPECT_NE(std::string(e.what()).find(bad.message), std::string::npos) << e.what();
+  }
+}
+
 class BadLines : public testing::TestWithParam<BadLine> {};
 
 TEST_P(BadLines, SayWhatIsWrong) {
-  try {
-    (void)parseWeekLine(GetParam().line);
-    ADD_FAILURE() << "accepted: " << GetParam().line;
-  } catch (const BadWeek& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
-  }
+  expectRefused([](std::string_view line) { return parseWeekLine(line); }, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,12 +133,7 @@ TEST(LabelledLines, SkipBlankAndCommentLines) {
 class BadLabels : public testing::TestWithParam<BadLine> {};
 
 TEST_P(BadLabels, SayWhatIsWrong) {
-  try {
-    (void)parseLabelledWeekLine(GetParam().line);
-    ADD_FAILURE() << "accepted: " << GetParam().line;
-  } catch (const BadWeek& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
-  }
+  expectRefused([](std::string_view line) { return parseLabelledWeekLine(line); }, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
