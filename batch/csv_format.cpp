@@ -1,102 +1,100 @@
 #include "batch/csv_format.h"
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "batch/number_text.h"
-#include "batch/pattern_counts.h"
 #include "batch/quoted_text.h"
 #include "core/calc_state.h"
-#include "core/variant.h"
 
 namespace {
 
-void appendSideHeader(std::string& out, const CalcState& state, const PatternNames& names,
-                      CsvColumns columns, std::string_view prefix) {
-  const auto column = [&](std::string_view name) {
+// A field's value: a count, or nothing for an empty field.
+using Field = std::optional<Count>;
+
+// Every column of one variant after the seven counts, in order: calls
+// column(stem, tail, value) once per column, where the column's name is the
+// stem followed by the tail ("extras" "Mo") and value() gives its field.
+// Only rows call value(), and only when an answer is given; the header
+// passes none.
+template <class Column>
+void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column) {
+  const CalcState* s = a != nullptr ? a->answer.state : nullptr;
+  std::array<std::string_view, 8> day;
+  for (int d = 1; d <= 7; ++d) day[d] = side.days.DayName[d];
+  const auto& texts = side.names.texts;
+  const auto& codes = side.names.codes;
+
+  column("weeklyRuns", "", [&]() -> Field { return s->weeklyRuns; });
+  column("runCount", "", [&]() -> Field { return s->runCount; });
+  for (int d = 1; d <= 7; ++d)
+    column("extras", day[d], [&, d]() -> Field { return s->extrasByDay[d]; });
+  column("totalExtras", "", [&]() -> Field { return s->totalExtras; });
+  column("splitCount1", "", [&]() -> Field { return s->splitCount1; });
+  column("splitPercent1", "", [&]() -> Field { return s->splitPercent1; });
+  column("splitCount2", "", [&]() -> Field { return s->splitCount2; });
+  column("splitPercent2", "", [&]() -> Field { return s->splitPercent2; });
+  column("weekendsOff", "", [&]() -> Field { return a->answer.weekendsOff; });
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    column("", texts[i], [&, i]() -> Field { return s->patternCount[codes[i]]; });
+  }
+  if (side.columns.best) {
+    const auto best = [&]() -> const BestAssignment& { return *a->answer.best; };
+    column("bestSplitRuns", "", [&]() -> Field { return best().splitRuns; });
+    column("bestSplitCount2", "", [&]() -> Field { return best().splitCount2; });
+    column("bestWeekendsOff", "", [&]() -> Field { return a->answer.bestWeekendsOff; });
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      column("best ", texts[i], [&, i]() -> Field { return best().patternCount[i]; });
+    }
+  }
+  if (side.columns.explain) {
+    const auto explain = [&]() -> const Explanation& { return *a->answer.explain; };
+    // The first of the nearest weeks; every one of its fields is empty when there is none.
+    const auto nearest = [&](auto valueOf) {
+      return [&, valueOf]() -> Field {
+        if (explain().alternativeCount == 0) return std::nullopt;
+        return valueOf(explain().alternatives[0]);
+      };
+    };
+    column("avoidable", "", [&]() -> Field { return explain().avoidable(); });
+    column("nearestDistance", "", nearest([&](const NearWeek&) { return explain().distance; }));
+    for (int d = 1; d <= 7; ++d) {
+      column("nearestChange", day[d], nearest([d](const NearWeek& w) { return w.change[d - 1]; }));
+    }
+    for (int d = 1; d <= 7; ++d) {
+      column("nearest", day[d], nearest([d](const NearWeek& w) { return w.week[d - 1]; }));
+    }
+    column("nearestRunCount", "", nearest([](const NearWeek& w) { return w.runCount; }));
+    column("nearestTotalExtras", "", nearest([](const NearWeek& w) { return w.totalExtras; }));
+    column("nearestBestSplitRuns", "", nearest([](const NearWeek& w) { return w.bestSplitRuns; }));
+  }
+}
+
+void appendSideHeader(std::string& out, const CsvSide& side, std::string_view prefix) {
+  eachSideColumn(side, nullptr, [&](std::string_view stem, std::string_view tail, auto&&) {
     out += ',';
     out += prefix;
-    out += name;
-  };
-  column("weeklyRuns");
-  column("runCount");
-  for (int d = 1; d <= 7; ++d) column("extras" + state.DayName[d]);
-  for (const char* name : {"totalExtras", "splitCount1", "splitPercent1", "splitCount2",
-                           "splitPercent2", "weekendsOff"}) {
-    column(name);
-  }
-  for (const std::string& text : names.texts) column(text);
-  if (columns.best) {
-    column("bestSplitRuns");
-    column("bestSplitCount2");
-    column("bestWeekendsOff");
-    for (const std::string& text : names.texts) column("best " + text);
-  }
-  if (columns.explain) {
-    column("avoidable");
-    column("nearestDistance");
-    for (int d = 1; d <= 7; ++d) column("nearestChange" + state.DayName[d]);
-    for (int d = 1; d <= 7; ++d) column("nearest" + state.DayName[d]);
-    column("nearestRunCount");
-    column("nearestTotalExtras");
-    column("nearestBestSplitRuns");
-  }
+    out += stem;
+    out += tail;
+  });
 }
 
-std::size_t sideColumnCount(const PatternNames& names, CsvColumns columns) {
-  const std::size_t patterns = names.texts.size();
-  return 2 + 7 + 6 + patterns + (columns.best ? 3 + patterns : 0) + (columns.explain ? 19 : 0);
-}
-
-void appendExplainFields(NumberWriter& row, const Explanation& e) {
-  const auto field = [&row](Count value) {
-    row.put(',');
-    row.number(value);
-  };
-  field(e.avoidable());
-  if (e.alternativeCount == 0) {
-    for (int i = 0; i < 18; ++i) row.put(',');
-    return;
-  }
-  const NearWeek& w = e.alternatives[0];
-  field(e.distance);
-  for (Count c : w.change) field(c);
-  for (Count c : w.week) field(c);
-  field(w.runCount);
-  field(w.totalExtras);
-  field(w.bestSplitRuns);
-}
-
-// The columns after the seven counts, each with its comma before it,
-// written in place.
-void appendSideFields(std::string& out, const VariantAnswer& a, CsvColumns columns) {
-  const CalcState& s = *a.state;
-  const int offDays = a.variant->offDaysPerRun;
+// The fields of one variant, each with its comma before it, written in
+// place; all of them empty without an answer (a refused week).
+void appendSideFields(std::string& out, const CsvSide& side, const VariantAnswer* a) {
   NumberWriter row(out);
-  const auto field = [&row](Count value) {
+  eachSideColumn(side, a, [&](std::string_view, std::string_view, auto&& value) {
     row.put(',');
-    row.number(value);
-  };
-  const Count* extras = s.extrasByDay.data();
-  const Count* patterns = s.patternCount.data();
-  field(s.weeklyRuns);
-  field(s.runCount);
-  for (int d = 1; d <= 7; ++d) field(extras[d]);
-  field(s.totalExtras);
-  field(s.splitCount1);
-  field(s.splitPercent1);
-  field(s.splitCount2);
-  field(s.splitPercent2);
-  field(exchangeWeekendsOff(s, offDays));
-  for (int code : a.names->codes) field(patterns[code]);
-  if (columns.best) {
-    const BestAssignment& best = *a.best;
-    field(best.splitRuns);
-    field(best.splitCount2);
-    field(weekendsOffOf(offDays, best.patternCount));
-    for (std::size_t i = 0; i < a.names->codes.size(); ++i) field(best.patternCount[i]);
-  }
-  if (columns.explain) appendExplainFields(row, *a.explain);
+    if (a == nullptr) return;
+    if (const Field field = value()) row.number(*field);
+  });
   row.finish();
+}
+
+void appendDayHeader(std::string& out, const CalcState& days) {
+  out += "source,label";
+  for (int d = 1; d <= 7; ++d) out += "," + days.DayName[d];
 }
 
 void appendSourceFields(std::string& out, const WeekSource& source) {
@@ -118,57 +116,47 @@ void appendDays(std::string& out, const Week& days) {
   row.finish();
 }
 
-void appendCompareSide(std::string& out, const VariantAnswer& a, CsvColumns columns) {
+void appendCompareSide(std::string& out, const CsvSide& side, const VariantAnswer& a) {
   out += ',';
-  if (a.state == nullptr) {
-    appendCsvField(out, a.refused);
-    out.append(sideColumnCount(*a.names, columns), ',');
+  if (a.answer.state == nullptr) {
+    appendCsvField(out, a.answer.refused);
+    appendSideFields(out, side, nullptr);
   } else {
-    appendSideFields(out, a, columns);
+    appendSideFields(out, side, &a);
   }
-}
-
-Week daysOf(const CalcState& s) {
-  Week days{};
-  for (int d = 1; d <= 7; ++d) days[d - 1] = s.enteredRuns[d];
-  return days;
 }
 
 }  // namespace
 
-void appendCsvHeader(std::string& out, const CalcState& state, const PatternNames& names,
-                     CsvColumns columns) {
-  out += "source,label";
-  for (int d = 1; d <= 7; ++d) out += "," + state.DayName[d];
-  appendSideHeader(out, state, names, columns, "");
+void appendCsvHeader(std::string& out, const CsvSide& side) {
+  appendDayHeader(out, side.days);
+  appendSideHeader(out, side, "");
   out += '\n';
 }
 
-void appendCsvRow(std::string& out, const WeekSource& source, const VariantAnswer& answer,
-                  CsvColumns columns) {
+void appendCsvRow(std::string& out, const WeekSource& source, const Week& days, const CsvSide& side,
+                  const VariantAnswer& answer) {
   appendSourceFields(out, source);
-  appendDays(out, daysOf(*answer.state));
-  appendSideFields(out, answer, columns);
+  appendDays(out, days);
+  appendSideFields(out, side, &answer);
   out += '\n';
 }
 
-void appendCsvCompareHeader(std::string& out, const CalcState& four, const PatternNames& fourNames,
-                            const CalcState& five, const PatternNames& fiveNames,
-                            CsvColumns columns) {
-  out += "source,label";
-  for (int d = 1; d <= 7; ++d) out += "," + four.DayName[d];
+void appendCsvCompareHeader(std::string& out, const CsvSide& four, const CsvSide& five) {
+  appendDayHeader(out, four.days);
   out += ",four.error";
-  appendSideHeader(out, four, fourNames, columns, "four.");
+  appendSideHeader(out, four, "four.");
   out += ",five.error";
-  appendSideHeader(out, five, fiveNames, columns, "five.");
+  appendSideHeader(out, five, "five.");
   out += '\n';
 }
 
 void appendCsvCompareRow(std::string& out, const WeekSource& source, const Week& days,
-                         const VariantAnswer& four, const VariantAnswer& five, CsvColumns columns) {
+                         const CsvSide& fourSide, const VariantAnswer& four,
+                         const CsvSide& fiveSide, const VariantAnswer& five) {
   appendSourceFields(out, source);
   appendDays(out, days);
-  appendCompareSide(out, four, columns);
-  appendCompareSide(out, five, columns);
+  appendCompareSide(out, fourSide, four);
+  appendCompareSide(out, fiveSide, five);
   out += '\n';
 }

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "batch/week_answer.h"
+#include "batch/variant_answer.h"
+#include "core/week.h"
 
 struct CalcState;
 
@@ -10,6 +11,14 @@ struct CalcState;
 struct CsvColumns {
   bool best = false;     // the best assignment's columns
   bool explain = false;  // the explanation's columns
+};
+
+// The columns of one variant in a run: the day names come from a loaded
+// state, the pattern names and which columns there are from the run.
+struct CsvSide {
+  const CalcState& days;
+  const PatternNames& names;
+  CsvColumns columns;
 };
 
 // One line of comma-separated values per week, after one header line: source
@@ -20,18 +29,17 @@ struct CsvColumns {
 // of every pattern. With the explanation: avoidable and the first of the
 // nearest weeks: nearestDistance, its change per day (nearestChangeMo ..),
 // the week (nearestMo ..), nearestRunCount, nearestTotalExtras and
-// nearestBestSplitRuns, empty when there is none.
-void appendCsvHeader(std::string& out, const CalcState& state, const PatternNames& names,
-                     CsvColumns columns);
-void appendCsvRow(std::string& out, const WeekSource& source, const VariantAnswer& answer,
-                  CsvColumns columns);
+// nearestBestSplitRuns, empty when there is none. The header and the rows
+// come from the one list of columns in csv_format.cpp.
+void appendCsvHeader(std::string& out, const CsvSide& side);
+void appendCsvRow(std::string& out, const WeekSource& source, const Week& days, const CsvSide& side,
+                  const VariantAnswer& answer);
 
 // Both variants of one week in one row: source, label, the seven counts,
 // then for four and five the error column (why the variant refuses the
 // week, or empty) and the columns that follow the counts in appendCsvRow,
 // each named with the prefix "four." or "five." and empty for a refused week.
-void appendCsvCompareHeader(std::string& out, const CalcState& four, const PatternNames& fourNames,
-                            const CalcState& five, const PatternNames& fiveNames,
-                            CsvColumns columns);
+void appendCsvCompareHeader(std::string& out, const CsvSide& four, const CsvSide& five);
 void appendCsvCompareRow(std::string& out, const WeekSource& source, const Week& days,
-                         const VariantAnswer& four, const VariantAnswer& five, CsvColumns columns);
+                         const CsvSide& fourSide, const VariantAnswer& four,
+                         const CsvSide& fiveSide, const VariantAnswer& five);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "batch/nearest_weeks.h"
+#include "planning/nearest_weeks.h"
 
 // The explanation of a week's split runs in a few plain sentences, as one
 // paragraph: how many the best assignment avoids, and for the others the

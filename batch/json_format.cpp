@@ -3,10 +3,8 @@
 #include <string_view>
 
 #include "batch/number_text.h"
-#include "batch/pattern_counts.h"
 #include "batch/quoted_text.h"
 #include "core/calc_state.h"
-#include "core/variant.h"
 
 namespace {
 
@@ -86,9 +84,8 @@ void appendExplain(std::string& out, const Explanation& e) {
 
 // The fields after days, the first without a comma before it.
 void appendAnswerFields(std::string& out, const VariantAnswer& a) {
-  const CalcState& s = *a.state;
-  const PatternNames& names = *a.names;
-  const int offDays = a.variant->offDaysPerRun;
+  const CalcState& s = *a.answer.state;
+  const PatternNames& names = a.names;
   out += "\"weeklyRuns\":";
   appendNumber(out, s.weeklyRuns);
   appendValue(out, "runCount", s.runCount);
@@ -99,21 +96,21 @@ void appendAnswerFields(std::string& out, const VariantAnswer& a) {
   appendValue(out, "splitPercent1", s.splitPercent1);
   appendValue(out, "splitCount2", s.splitCount2);
   appendValue(out, "splitPercent2", s.splitPercent2);
-  appendValue(out, "weekendsOff", exchangeWeekendsOff(s, offDays));
+  appendValue(out, "weekendsOff", a.answer.weekendsOff);
   appendKey(out, "patterns");
   appendPatterns(out, names, [&](std::size_t i) { return s.patternCount[names.codes[i]]; });
-  if (a.best != nullptr) {
-    const BestAssignment& best = *a.best;
+  if (a.answer.best != nullptr) {
+    const BestAssignment& best = *a.answer.best;
     appendKey(out, "best");
     out += "{\"splitRuns\":";
     appendNumber(out, best.splitRuns);
     appendValue(out, "splitCount2", best.splitCount2);
-    appendValue(out, "weekendsOff", weekendsOffOf(offDays, best.patternCount));
+    appendValue(out, "weekendsOff", a.answer.bestWeekendsOff);
     appendKey(out, "patterns");
     appendPatterns(out, names, [&](std::size_t i) { return best.patternCount[i]; });
     out += '}';
   }
-  if (a.explain != nullptr) appendExplain(out, *a.explain);
+  if (a.answer.explain != nullptr) appendExplain(out, *a.answer.explain);
 }
 
 void appendSource(std::string& out, const WeekSource& source) {
@@ -126,9 +123,9 @@ void appendSource(std::string& out, const WeekSource& source) {
 void appendSide(std::string& out, std::string_view key, const VariantAnswer& a) {
   appendKey(out, key);
   out += '{';
-  if (a.state == nullptr) {
+  if (a.answer.state == nullptr) {
     out += "\"error\":";
-    appendJsonString(out, a.refused);
+    appendJsonString(out, a.answer.refused);
   } else {
     appendAnswerFields(out, a);
   }
@@ -140,7 +137,7 @@ void appendSide(std::string& out, std::string_view key, const VariantAnswer& a) 
 void appendJsonLine(std::string& out, const WeekSource& source, const VariantAnswer& answer) {
   appendSource(out, source);
   appendKey(out, "days");
-  appendDays(out, answer.state->enteredRuns);
+  appendDays(out, answer.answer.state->enteredRuns);
   out += ',';
   appendAnswerFields(out, answer);
   out += "}\n";

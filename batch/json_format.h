@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "batch/week_answer.h"
+#include "batch/variant_answer.h"
+#include "core/week.h"
 
 // One JSON object on one line per week: source, label, days, then the
 // answer's fields keyed by the state's names: weeklyRuns, runCount,

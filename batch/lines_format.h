@@ -3,8 +3,9 @@
 #include <span>
 #include <string>
 
-#include "batch/roster_lines.h"
-#include "batch/week_answer.h"
+#include "batch/week_source.h"
+#include "core/week.h"
+#include "planning/roster_lines.h"
 
 struct CalcState;
 

@@ -1,13 +1,57 @@
 #include "batch/options.h"
 
+#include <getopt.h>
+
 #include <charconv>
-#include <string_view>
+#include <iterator>
 
 #include "batch/quoted_text.h"
+#include "core/week.h"
 
 namespace {
 
 constexpr const char* kFormatNames = "report, csv, json, lines or lines-json";
+
+// The options, by the value getopt_long gives back for them.
+enum OptionKey : int {
+  kFour = 256,
+  kFive,
+  kCompare,
+  kFormat,
+  kBest,
+  kExplain,
+  kExplainDistance,
+  kRotation,
+  kMaxWorkDays,
+  kHelp = 'h',
+  kVersion = 'V',
+};
+
+constexpr option kLongOptions[] = {
+    {"four", no_argument, nullptr, kFour},
+    {"five", no_argument, nullptr, kFive},
+    {"compare", no_argument, nullptr, kCompare},
+    {"format", required_argument, nullptr, kFormat},
+    {"best", no_argument, nullptr, kBest},
+    {"explain", no_argument, nullptr, kExplain},
+    {"explain-distance", required_argument, nullptr, kExplainDistance},
+    {"rotation", no_argument, nullptr, kRotation},
+    {"max-work-days", required_argument, nullptr, kMaxWorkDays},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// Non-options come back in place as files ('-'), a missing value as ':'.
+constexpr const char* kShortOptions = "-:hV";
+constexpr int kFile = 1;
+
+std::string_view nameOf(int key) {
+  for (const option& o : kLongOptions) {
+    if (o.name != nullptr && o.val == key) return o.name;
+  }
+  return {};
+}
 
 OutputFormat formatNamed(std::string_view name) {
   if (name == "report") return OutputFormat::Report;
@@ -42,8 +86,40 @@ int explainDistanceNamed(std::string_view text) {
                    std::to_string(kExplainDistanceMax) + ", not '" + visibleText(text) + "'");
 }
 
+// Why getopt_long refused the argument `arg` ('?'): an option it does not
+// know, an abbreviation of more than one, or a value given to an option that
+// takes none.
+std::string refusal(std::string_view arg, int key) {
+  if (!arg.starts_with("--")) {
+    return "unknown option '-" + visibleText(std::string(1, static_cast<char>(key))) + "'";
+  }
+  const std::string_view name = arg.substr(2, arg.find('=') - 2);
+  if (key != 0) return "--" + std::string(nameOf(key)) + " takes no value";
+  int matches = 0;
+  for (const option& o : kLongOptions) {
+    if (o.name != nullptr && std::string_view(o.name).starts_with(name)) ++matches;
+  }
+  if (matches > 1) return "option '--" + visibleText(name) + "' is ambiguous";
+  return "unknown option '" + visibleText(arg) + "'";
+}
+
+std::string missingValue(int key) {
+  switch (key) {
+    case kFormat:
+      return std::string("--format needs a value (") + kFormatNames + ")";
+    case kMaxWorkDays:
+      return "--max-work-days needs a number of days";
+    default:
+      return "--" + std::string(nameOf(key)) + " needs a value";
+  }
+}
+
 // The planner's options that go together only in some ways.
-void checkPlannerOptions(Options& options) {
+void checkPlannerOptions(Options& options, bool limitGiven) {
+  if (limitGiven && !options.rotation) throw UsageError("--max-work-days goes with --rotation");
+  if (!options.help && !options.version && !options.compare && options.workDaysPerRun == 0) {
+    throw UsageError("choose the week: --four or --five");
+  }
   const bool lines =
       options.format == OutputFormat::Lines || options.format == OutputFormat::LinesJson;
   if (options.compare && lines) throw UsageError("--compare does not go with --format lines");
@@ -59,75 +135,87 @@ void checkPlannerOptions(Options& options) {
 }  // namespace
 
 Options parseOptions(std::span<const char* const> args) {
+  // getopt_long reads argv[1..]; it may reorder what it is given, so it gets
+  // a copy. optind = 0 starts it afresh on every call.
+  std::vector<char*> argv{const_cast<char*>("rotaplan")};
+  for (const char* arg : args) argv.push_back(const_cast<char*>(arg));
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(argv.size()) - 1;
+  optind = 0;
+  opterr = 0;
+
   Options options;
-  bool onlyFiles = false;
   bool limitGiven = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (onlyFiles || arg == "-" || !arg.starts_with("-")) {
-      options.files.emplace_back(arg);
-    } else if (arg == "--") {
-      onlyFiles = true;
-    } else if (arg == "--four") {
-      chooseVariant(options, 4);
-    } else if (arg == "--five") {
-      chooseVariant(options, 5);
-    } else if (arg == "--best") {
-      options.best = true;
-    } else if (arg == "--format") {
-      if (i + 1 == args.size()) {
-        throw UsageError(std::string("--format needs a value (") + kFormatNames + ")");
-      }
-      options.format = formatNamed(args[++i]);
-    } else if (arg.starts_with("--format=")) {
-      options.format = formatNamed(arg.substr(9));
-    } else if (arg == "--rotation") {
-      options.rotation = true;
-    } else if (arg == "--max-work-days") {
-      if (i + 1 == args.size()) throw UsageError("--max-work-days needs a number of days");
-      options.maxWorkDays = maxWorkDaysNamed(args[++i]);
-      limitGiven = true;
-    } else if (arg.starts_with("--max-work-days=")) {
-      options.maxWorkDays = maxWorkDaysNamed(arg.substr(16));
-      limitGiven = true;
-    } else if (arg == "--compare") {
-      options.compare = true;
-    } else if (arg == "--explain") {
-      options.explain = true;
-    } else if (arg == "--explain-distance") {
-      if (i + 1 == args.size()) throw UsageError("--explain-distance needs a value");
-      options.explain = true;
-      options.explainDistance = explainDistanceNamed(args[++i]);
-    } else if (arg.starts_with("--explain-distance=")) {
-      options.explain = true;
-      options.explainDistance = explainDistanceNamed(arg.substr(19));
-    } else if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else {
-      throw UsageError("unknown option '" + visibleText(arg) + "'");
+  for (;;) {
+    const int key = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+    if (key == -1) break;
+    switch (key) {
+      case kFile:
+        options.files.emplace_back(optarg);
+        break;
+      case kFour:
+        chooseVariant(options, 4);
+        break;
+      case kFive:
+        chooseVariant(options, 5);
+        break;
+      case kCompare:
+        options.compare = true;
+        break;
+      case kFormat:
+        options.format = formatNamed(optarg);
+        break;
+      case kBest:
+        options.best = true;
+        break;
+      case kExplain:
+        options.explain = true;
+        break;
+      case kExplainDistance:
+        options.explain = true;
+        options.explainDistance = explainDistanceNamed(optarg);
+        break;
+      case kRotation:
+        options.rotation = true;
+        break;
+      case kMaxWorkDays:
+        options.maxWorkDays = maxWorkDaysNamed(optarg);
+        limitGiven = true;
+        break;
+      case kHelp:
+        options.help = true;
+        break;
+      case kVersion:
+        options.version = true;
+        break;
+      case ':':
+        throw UsageError(missingValue(optopt));
+      default:
+        throw UsageError(refusal(argv[static_cast<std::size_t>(optind - 1)], optopt));
     }
   }
-  if (limitGiven && !options.rotation) throw UsageError("--max-work-days goes with --rotation");
-  if (!options.help && !options.version && !options.compare && options.workDaysPerRun == 0) {
-    throw UsageError("choose the week: --four or --five");
-  }
-  checkPlannerOptions(options);
+  for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[static_cast<std::size_t>(i)]);
+  checkPlannerOptions(options, limitGiven);
   return options;
 }
 
-std::string usageText() {
+std::string_view usageSynopsis() {
   return "Usage: rotaplan (--four | --five) [--format FORMAT] [--best] [--explain]\n"
          "                [--explain-distance N] [--rotation [--max-work-days K]] [FILE...]\n"
          "       rotaplan --compare [--format report|csv|json] [--best] [--explain]\n"
-         "                [--explain-distance N] [FILE...]\n"
+         "                [--explain-distance N] [FILE...]\n";
+}
+
+std::string helpText() {
+  return std::string(usageSynopsis()) +
          "\n"
          "Works out the runs, extras and days-off patterns of every week read from the\n"
          "FILEs (or standard input when there are none, or for '-'), with the engine of\n"
          "rotaplan4 (--four: 4-day weeks) or rotaplan5 (--five: 5-day weeks), or both.\n"
          "\n"
-         "A week is one line of seven whole numbers 0..9999, the runs needed Monday to\n"
+         "A week is one line of seven whole numbers 0.." +
+         std::to_string(kDayRunsMax) +
+         ", the runs needed Monday to\n"
          "Sunday, separated by commas, blanks or tabs, after an optional label and a\n"
          "colon ('North depot: 6 6 6 6 6 6 6'; at most 60 characters of printable\n"
          "UTF-8). Blank lines and lines starting with '#' are passed over. A line\n"
@@ -165,8 +253,11 @@ std::string usageText() {
          "                     Agencies usually rotate per depot: give each depot's\n"
          "                     week as its own input line\n"
          "  --max-work-days K  the longest stretch of work days allowed, 1..13 (6)\n"
-         "  --help             show this text\n"
-         "  --version          show the version\n"
+         "  -h, --help         show this text\n"
+         "  -V, --version      show the version\n"
+         "\n"
+         "Options may be abbreviated while they stay unambiguous (--rot --max 5), and\n"
+         "take their values as --opt=value or --opt value.\n"
          "\n"
          "Every record also gives weekendsOff, the runs with both Saturday and Sunday\n"
          "off. The nearest weeks are those at the smallest distance (the sum over the\n"
@@ -176,5 +267,6 @@ std::string usageText() {
          "\n"
          "Exit status: 0 when every week was worked out, 1 when a line or file could\n"
          "not be (each is reported on standard error; the other weeks are written),\n"
-         "2 for a command line that cannot be followed.\n";
+         "2 for a command line that cannot be followed, 3 for an internal error of\n"
+         "the program (reported on standard error; please report it).\n";
 }

@@ -3,12 +3,16 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class OutputFormat { Report, Csv, Json, Lines, LinesJson };
 
 // The largest distance the nearest weeks are searched to.
 inline constexpr int kExplainDistanceMax = 9;
+
+// The name of standard input among the inputs, in messages and in sources.
+inline constexpr char kStandardInput[] = "-";
 
 // What the command line asks for.
 struct Options {
@@ -22,7 +26,7 @@ struct Options {
   int explainDistance = 3;  // how far the nearest weeks are searched
   bool help = false;
   bool version = false;
-  std::vector<std::string> files;  // none: standard input; "-" is standard input too
+  std::vector<std::string> files;  // none: standard input; kStandardInput is standard input too
 };
 
 // A command line that cannot be followed; what() says why.
@@ -31,9 +35,14 @@ class UsageError : public std::runtime_error {
   explicit UsageError(const std::string& why) : std::runtime_error(why) {}
 };
 
-// Reads the arguments after the program name. Without --help or --version,
-// exactly one of --four and --five is required, or --compare.
+// Reads the arguments after the program name: long options, as
+// --opt=value or --opt value, or any unambiguous abbreviation of them; -h
+// and -V; "--" ends the options. Without --help or --version, exactly one of
+// --four and --five is required, or --compare.
 Options parseOptions(std::span<const char* const> args);
 
-// The text printed for --help.
-std::string usageText();
+// The forms of the command line, shown by --help and after a usage error.
+std::string_view usageSynopsis();
+
+// The text printed for --help: the synopsis, then what each option does.
+std::string helpText();

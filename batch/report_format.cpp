@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "batch/explain_text.h"
-#include "batch/pattern_counts.h"
 #include "core/calc_state.h"
-#include "core/variant.h"
 #include "engine_steps/steps.h"
 #include "output/count_form.h"
 #include "output/report.h"
+#include "output/report_text.h"
 
 namespace {
 
-const std::string kTab(9, ' ');
-constexpr std::size_t kTextWidth = 60;  // columns 10 to 69, as the page
+using report_text::kRule;
+using report_text::kTab;
+using report_text::kTextWidth;
 
 std::string weekendsLine(const CalcState& s, Count runs) {
   return "Runs with " + s.DayName[6] + " and " + s.DayName[7] + " off:" + countForm(runs);
@@ -55,31 +55,32 @@ void appendParagraph(std::string& out, std::string_view text) {
 }
 
 std::vector<std::string> extraSection(const VariantAnswer& a) {
-  const CalcState& s = *a.state;
-  const int offDays = a.variant->offDaysPerRun;
-  std::vector<std::string> lines = {weekendsLine(s, exchangeWeekendsOff(s, offDays)), "",
-                                    std::string(60, '='), ""};
-  if (a.best == nullptr) return lines;
-  const BestAssignment& best = *a.best;
+  const CalcState& s = *a.answer.state;
+  std::vector<std::string> lines = {weekendsLine(s, a.answer.weekendsOff), "", std::string(kRule),
+                                    ""};
+  if (a.answer.best == nullptr) return lines;
+  const BestAssignment& best = *a.answer.best;
   const std::vector<std::string> bestLines = {
       "Best assignment of days off:",
       "",
       "Runs with split days off:" + countForm(best.splitRuns),
-      std::string(a.variant->secondSplitLabel) + countForm(best.splitCount2),
-      weekendsLine(s, weekendsOffOf(offDays, best.patternCount)),
+      std::string(a.variant.texts.secondSplitLabel) + countForm(best.splitCount2),
+      weekendsLine(s, a.answer.bestWeekendsOff),
       ""};
   lines.insert(lines.end(), bestLines.begin(), bestLines.end());
-  for (std::size_t i = 0; i < a.names->codes.size(); ++i) {
+  for (std::size_t i = 0; i < a.names.codes.size(); ++i) {
     if (best.patternCount[i] > 0)
-      lines.push_back(a.names->texts[i] + ":" + countForm(best.patternCount[i]));
+      lines.push_back(a.names.texts[i] + ":" + countForm(best.patternCount[i]));
   }
   lines.emplace_back();
-  lines.push_back(std::string(60, '='));
+  lines.emplace_back(kRule);
   lines.emplace_back();
-  if (a.explain == nullptr) return lines;
-  for (std::string& line : wrapped(explainSentences(*a.explain))) lines.push_back(std::move(line));
+  if (a.answer.explain == nullptr) return lines;
+  for (std::string& line : wrapped(explainSentences(*a.answer.explain))) {
+    lines.push_back(std::move(line));
+  }
   lines.emplace_back();
-  lines.push_back(std::string(60, '='));
+  lines.emplace_back(kRule);
   lines.emplace_back();
   return lines;
 }
@@ -106,17 +107,12 @@ std::string padRight(std::string text, std::size_t width) {
   return text;
 }
 
-Count splitRunsOfState(const VariantAnswer& a) {
-  const int offDays = a.variant->offDaysPerRun;
-  return splitRunsOf(offDays, exchangeCounts(*a.state, offDays));
-}
-
 }  // namespace
 
 void appendReportPage(std::string& out, const WeekSource& source, const VariantAnswer& answer) {
   appendSourceLine(out, source);
   for (const std::string& line :
-       reportLines(*answer.state, *answer.variant, extraSection(answer))) {
+       reportLines(*answer.answer.state, answer.variant, extraSection(answer))) {
     out += line;
     out += '\n';
   }
@@ -125,7 +121,7 @@ void appendReportPage(std::string& out, const WeekSource& source, const VariantA
 void appendCompareReport(std::string& out, const WeekSource& source, const Week& days,
                          const VariantAnswer& four, const VariantAnswer& five) {
   constexpr std::size_t kName = 24, kValue = 14, kDay = 6;
-  const CalcState& names = four.state != nullptr ? *four.state : *five.state;
+  const CalcState& names = four.answer.state != nullptr ? *four.answer.state : *five.answer.state;
   appendSourceLine(out, source);
   out += '\n';
   std::string head = padRight("", kDay), runs = padRight("Runs", kDay);
@@ -143,7 +139,7 @@ void appendCompareReport(std::string& out, const WeekSource& source, const Week&
   const auto row = [&](std::string_view name, auto valueOf) {
     std::string line = padRight(std::string(name), kName);
     for (const VariantAnswer* a : sides) {
-      line += padLeft(a->state == nullptr ? "-" : valueOf(*a), kValue);
+      line += padLeft(a->answer.state == nullptr ? "-" : valueOf(a->answer), kValue);
     }
     appendLine(out, line);
   };
@@ -152,37 +148,35 @@ void appendCompareReport(std::string& out, const WeekSource& source, const Week&
   {
     std::string line = padRight("Full-week runs", kName);
     for (const VariantAnswer* a : sides) {
-      line += padLeft(a->state == nullptr ? "refused" : std::to_string(a->state->runCount), kValue);
+      const WeekAnswer& side = a->answer;
+      line +=
+          padLeft(side.state == nullptr ? "refused" : std::to_string(side.state->runCount), kValue);
     }
     appendLine(out, line);
   }
-  row("Extras", [](const VariantAnswer& a) { return std::to_string(a.state->totalExtras); });
-  row("Split runs", [](const VariantAnswer& a) {
-    const Count split = splitRunsOfState(a);
+  row("Extras", [](const WeekAnswer& a) { return std::to_string(a.state->totalExtras); });
+  row("Split runs", [](const WeekAnswer& a) {
+    const Count split = a.splitRuns;
     const Count runCount = a.state->runCount;
     const Count percent = runCount > 0 ? engine_steps::percentOfRuns(split, runCount) : 0;
     return std::to_string(split) + " (" + std::to_string(percent) + " %)";
   });
   row("Runs with " + names.DayName[6] + " and " + names.DayName[7] + " off",
-      [](const VariantAnswer& a) {
-        const int offDays = a.variant->offDaysPerRun;
-        return std::to_string(exchangeWeekendsOff(*a.state, offDays));
-      });
-  if (four.best != nullptr || five.best != nullptr) {
-    row("Best split runs",
-        [](const VariantAnswer& a) { return std::to_string(a.best->splitRuns); });
+      [](const WeekAnswer& a) { return std::to_string(a.weekendsOff); });
+  if (four.answer.best != nullptr || five.answer.best != nullptr) {
+    row("Best split runs", [](const WeekAnswer& a) { return std::to_string(a.best->splitRuns); });
   }
   bool notes = false;
   for (const VariantAnswer* a : sides) {
     const std::string side = a == &four ? "4-day weeks: " : "5-day weeks: ";
-    if (a->state == nullptr) {
+    if (a->answer.state == nullptr) {
       if (!notes) out += '\n';
       notes = true;
-      appendParagraph(out, side + "refused: " + std::string(a->refused) + ".");
-    } else if (a->explain != nullptr) {
+      appendParagraph(out, side + "refused: " + std::string(a->answer.refused) + ".");
+    } else if (a->answer.explain != nullptr) {
       if (!notes) out += '\n';
       notes = true;
-      appendParagraph(out, side + explainSentences(*a->explain));
+      appendParagraph(out, side + explainSentences(*a->answer.explain));
     }
   }
   out += '\n';

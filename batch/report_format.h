@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "batch/week_answer.h"
+#include "batch/variant_answer.h"
+#include "core/week.h"
 
 // The printed page of the week, each line ended by a line feed alone, the
 // last one the form feed, so that a spooler (`rotaplan ... | lp`) prints one

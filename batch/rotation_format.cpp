@@ -4,9 +4,9 @@
 
 #include "batch/number_text.h"
 #include "batch/quoted_text.h"
-#include "batch/roster_lines.h"
 #include "core/calc_state.h"
 #include "core/pattern_codes.h"
+#include "planning/roster_lines.h"
 
 namespace {
 

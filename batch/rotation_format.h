@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "batch/pattern_names.h"
-#include "batch/rotation.h"
 #include "batch/week_source.h"
+#include "planning/rotation.h"
 
 struct CalcState;
 

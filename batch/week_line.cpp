@@ -6,14 +6,13 @@
 namespace {
 
 constexpr const char* kDayNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
-constexpr Count kDayMax = 9999;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
 // A whole number: an optional sign and at least one digit. Values beyond the
-// day range are held as kDayMax + 1 (or -1) so that no digit string overflows.
+// day range are held as kDayRunsMax + 1 (or -1) so that no digit string overflows.
 bool wholeNumber(std::string_view item, Count& value) {
   std::size_t i = 0;
   bool negative = false;
@@ -27,7 +26,7 @@ bool wholeNumber(std::string_view item, Count& value) {
     const char c = item[i];
     if (c < '0' || c > '9') return false;
     v = v * 10 + (c - '0');
-    if (v > kDayMax) v = kDayMax + 1;
+    if (v > kDayRunsMax) v = kDayRunsMax + 1;
   }
   value = negative ? -v : v;
   return true;
@@ -73,9 +72,9 @@ std::optional<Week> parseWeekLine(std::string_view line) {
     throw BadWeek("expected seven whole numbers (Mo to Su), found " + std::to_string(count));
   }
   for (int i = 0; i < 7; ++i) {
-    if (week[i] < 0 || week[i] > kDayMax) {
-      throw BadWeek(std::string(kDayNames[i]) + " is " + visibleText(items[i]) +
-                    ", outside 0..9999");
+    if (week[i] < 0 || week[i] > kDayRunsMax) {
+      throw BadWeek(std::string(kDayNames[i]) + " is " + visibleText(items[i]) + ", outside 0.." +
+                    std::to_string(kDayRunsMax));
     }
   }
   return week;
@@ -125,7 +124,7 @@ bool plainWeek(std::string_view line, Week& week) {
     Count v = 0;
     do {
       v = v * 10 + (*p - '0');
-      if (v > kDayMax) return false;
+      if (v > kDayRunsMax) return false;
       ++p;
     } while (p != end && *p >= '0' && *p <= '9');
     week[static_cast<std::size_t>(count++)] = v;

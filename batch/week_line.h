@@ -7,13 +7,8 @@
 #include <string_view>
 
 #include "core/count.h"
+#include "core/fault.h"
 #include "core/week.h"
-
-// A line or week that cannot be worked out; what() says why.
-class BadWeek : public std::runtime_error {
- public:
-  explicit BadWeek(const std::string& why) : std::runtime_error(why) {}
-};
 
 // Reads one input line: seven whole numbers, Mo to Su, separated by commas,
 // blanks or tabs (at most one comma between two numbers). Gives back no week

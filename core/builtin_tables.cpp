@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/calc_state.h"
+#include "core/engine_facts.h"
 #include "core/fault.h"
-#include "core/variant.h"
 
 namespace {
 
@@ -48,10 +48,10 @@ class BuiltInReader {
 
 }  // namespace
 
-void loadBuiltInTables(CalcState& state, const Variant& variant) {
-  BuiltInReader reader(variant.exchangeRows, state.builtInPosition);
+void loadBuiltInTables(CalcState& state, const EngineFacts& engine) {
+  BuiltInReader reader(engine.exchangeRows, state.builtInPosition);
   for (int d = 1; d <= 7; ++d) state.DayName[d] = reader.nextItem();
-  for (int r = 1; r <= variant.exchangeRowCount; ++r) {
+  for (int r = 1; r <= engine.exchangeRowCount; ++r) {
     for (int c = 1; c <= 4; ++c) state.exchangeTable[r][c] = reader.nextNumber();
   }
 }

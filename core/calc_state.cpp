@@ -1,9 +1,9 @@
 #include "core/calc_state.h"
 
-#include "core/variant.h"
+#include "core/engine_facts.h"
 
-CalcState::CalcState(const Variant& variant)
-    : exchangeTable(variant.exchangeRowCount), patternCount(variant.patternCodeMax) {
+CalcState::CalcState(const EngineFacts& engine)
+    : exchangeTable(engine.exchangeRowCount), patternCount(engine.patternCodeMax) {
   clear();
 }
 

@@ -7,7 +7,7 @@
 #include "core/count.h"
 #include "core/menu_mode.h"
 
-struct Variant;
+struct EngineFacts;
 
 // Largest dimensions any variant needs.
 inline constexpr std::size_t kMaxExchangeRows = 272;
@@ -22,7 +22,8 @@ using DayArray = CheckedArray<Count, 11>;  // 0..10, days 1..7 used
 // start of every pass. The shell fills the day names, the exchange rows and the
 // typed counts; the engine fills every calculated field; the output only reads.
 struct CalcState {
-  explicit CalcState(const Variant& variant);
+  // Dimensioned for the engine: its exchange rows and pattern codes.
+  explicit CalcState(const EngineFacts& engine);
 
   CheckedArray<std::string, 11> DayName;
   CheckedArray<CheckedArray<Count, 5>, kMaxExchangeRows + 1> exchangeTable;

@@ -52,7 +52,7 @@ constexpr std::array<int, N> codesIn(const std::array<int, M>& codes, int offDay
   for (int code : codes) {
     if (classOf(code, offDaysPerRun) == split) out[n++] = code;
   }
-  if (n != N) throw Fault("a split class of another size");  // stops the build
+  if (n != N) throw InternalError("a split class of another size");  // stops the build
   return out;
 }
 
@@ -68,7 +68,7 @@ constexpr auto kThreeDaysSecond = codesIn<7>(kThreeDays, 3, Split::Second);
 std::span<const int> all(int offDaysPerRun) {
   if (offDaysPerRun == 2) return kTwoDays;
   if (offDaysPerRun == 3) return kThreeDays;
-  throw Fault("no patterns of " + std::to_string(offDaysPerRun) + " days off");
+  throw InternalError("no patterns of " + std::to_string(offDaysPerRun) + " days off");
 }
 
 Split splitOf(int code, int offDaysPerRun) {

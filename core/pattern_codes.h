@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 // The days-off patterns of a variant and how they fall into split classes.
 // A pattern code holds its off days (1 = Mo .. 7 = Su) as ascending digits.
 namespace pattern_codes {
+
+// The most patterns a variant has: the 35 ways of 3 days off in 7.
+inline constexpr std::size_t kMaxPatterns = 35;
 
 // Every code with offDaysPerRun (2 or 3) distinct days, in ascending order:
 // 21 codes 12..67 or 35 codes 123..567.

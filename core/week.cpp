@@ -3,9 +3,9 @@
 #include "core/builtin_tables.h"
 #include "core/calc_state.h"
 
-void startPass(CalcState& state, const Variant& variant) {
+void startPass(CalcState& state, const EngineFacts& engine) {
   state.clear();
-  loadBuiltInTables(state, variant);
+  loadBuiltInTables(state, engine);
 }
 
 void enterWeek(CalcState& state, const Week& week) {

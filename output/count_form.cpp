@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/calc_state.h"
-#include "core/variant.h"
+#include "output/variant.h"
 
 std::string countForm(Count value) {
   // Widened first, so that the magnitude of the most negative value is exact.
@@ -15,7 +15,7 @@ std::string countForm(Count value) {
 std::string patternText(const CalcState& state, const Variant& variant, int code) {
   // The digits of the code from the highest place down, one per day off.
   int place = 1;
-  for (int i = 1; i < variant.offDaysPerRun; ++i) place *= 10;
+  for (int i = 1; i < variant.engine.offDaysPerRun; ++i) place *= 10;
   std::string text;
   for (; place > 0; place /= 10) {
     if (!text.empty()) text += "/";

@@ -3,14 +3,15 @@
 #include <string_view>
 
 #include "core/calc_state.h"
-#include "core/variant.h"
 #include "output/count_form.h"
 #include "output/makers_notice.h"
+#include "output/report_text.h"
+#include "output/variant.h"
+#include "output/variant_texts.h"
 
 namespace {
 
-// The tab to column 10 with which every text line starts.
-constexpr std::string_view kTab = "         ";
+using report_text::kTab;
 // The lines that the pattern and the extras lists fill at least.
 constexpr int kPatternLines = 9;
 constexpr int kExtrasLines = 5;
@@ -28,7 +29,7 @@ class Page {
       text(t);
     }
   }
-  void separator() { text(std::string(60, '=')); }
+  void separator() { text(report_text::kRule); }
   // Blank, separator, blank, the heading, blank: the start of each section.
   void section(std::string_view heading) {
     blank();
@@ -49,7 +50,7 @@ class Page {
 std::vector<std::string> reportLines(const CalcState& state, const Variant& variant,
                                      std::span<const std::string> extraSection) {
   Page page;
-  page.text(variant.reportTitle);
+  page.text(reportTitle(variant.texts));
   page.section("Runs per day:");
   for (int day = 1; day <= 7; ++day) page.text(dayEntry(state, day, state.enteredRuns[day]));
   page.blank();
@@ -57,15 +58,15 @@ std::vector<std::string> reportLines(const CalcState& state, const Variant& vari
 
   page.section("Runs by days off:");
   int patterns = 0;
-  for (int code = variant.patternCodeMin; code <= variant.patternCodeMax; ++code) {
+  for (int code = variant.engine.patternCodeMin; code <= variant.engine.patternCodeMax; ++code) {
     if (state.patternCount[code] <= 0) continue;
     page.text(patternEntry(state, variant, code));
     ++patterns;
   }
   if (patterns < kPatternLines) page.blank(kPatternLines - patterns);
-  page.text(std::string(variant.runsLabel) + countForm(state.runCount));
-  page.text(splitEntry(variant.firstSplitLabel, state.splitCount1, state.splitPercent1));
-  page.text(splitEntry(variant.secondSplitLabel, state.splitCount2, state.splitPercent2));
+  page.text(std::string(variant.texts.runsLabel) + countForm(state.runCount));
+  page.text(splitEntry(variant.texts.firstSplitLabel, state.splitCount1, state.splitPercent1));
+  page.text(splitEntry(variant.texts.secondSplitLabel, state.splitCount2, state.splitPercent2));
 
   page.section("Extras:");
   int extrasDays = 0;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/calc_state.h"
-#include "core/variant.h"
 #include "output/count_form.h"
 #include "output/screen_geometry.h"
+#include "output/variant.h"
 
 namespace {
 
@@ -38,23 +38,23 @@ void drawPatterns(console::Screen& screen, const CalcState& state, const Variant
   screen.write("Runs by days off:");
   int row = kListRow;
   int col = kPatternColumn1;
-  for (int code = variant.patternCodeMin; code <= variant.patternCodeMax; ++code) {
+  for (int code = variant.engine.patternCodeMin; code <= variant.engine.patternCodeMax; ++code) {
     if (state.patternCount[code] <= 0) continue;
     writeLineAt(screen, row, col, patternEntry(state, variant, code));
     if (++row == kListRow + kRowsPerPatternColumn) {
       row = kListRow;
-      col = variant.patternColumn2;
+      col = variant.texts.patternColumn2;
     }
   }
 }
 
 void drawRunTotals(console::Screen& screen, const CalcState& state, const Variant& variant) {
   writeLineAt(screen, kLowerBoxRow, kMiddleTextCol,
-              std::string(variant.runsLabel) + countForm(state.runCount));
+              std::string(variant.texts.runsLabel) + countForm(state.runCount));
   writeLineAt(screen, kLowerBoxRow + 2, kMiddleTextCol,
-              splitEntry(variant.firstSplitLabel, state.splitCount1, state.splitPercent1));
+              splitEntry(variant.texts.firstSplitLabel, state.splitCount1, state.splitPercent1));
   writeLineAt(screen, kLowerBoxRow + 3, kMiddleTextCol,
-              splitEntry(variant.secondSplitLabel, state.splitCount2, state.splitPercent2));
+              splitEntry(variant.texts.secondSplitLabel, state.splitCount2, state.splitPercent2));
 }
 
 // One row per day that has extras, then the total below the divider.

@@ -9,6 +9,7 @@
 #include "batch/options.h"
 #include "batch/output_buffer.h"
 #include "core/version.h"
+#include "programs/variants.h"
 
 int main(int argc, char** argv) {
   try {
@@ -18,27 +19,25 @@ int main(int argc, char** argv) {
       // Written as the weeks are, so that a failed write is an error too.
       OutputBuffer out(STDOUT_FILENO);
       if (options.help) {
-        out.text() = usageText();
+        out.text() = helpText();
       } else {
         out.text() = "rotaplan ";
         out.text() += kVersion;
         out.text() += '\n';
       }
       out.flush();
-      return 0;
+      return kExitDone;
     }
-    return runBatch(options, STDOUT_FILENO);
+    return runBatch(options, {rotaplan4Variant(), rotaplan5Variant()}, STDOUT_FILENO);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "rotaplan: %s\n%s", e.what(),
-                 "Usage: rotaplan (--four | --five | --compare) [--format FORMAT] [--best]\n"
-                 "                [--explain] [--rotation [--max-work-days K]] [FILE...]\n"
-                 "Try 'rotaplan --help' for more.\n");
-    return 2;
+    std::fprintf(stderr, "rotaplan: %s\n%.*sTry 'rotaplan --help' for more.\n", e.what(),
+                 static_cast<int>(usageSynopsis().size()), usageSynopsis().data());
+    return kExitUsage;
   } catch (const std::system_error& e) {
     std::fprintf(stderr, "rotaplan: cannot write the output: %s\n", e.code().message().c_str());
-    return 1;
+    return kExitBadInput;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "rotaplan: %s\n", e.what());
-    return 1;
+    std::fprintf(stderr, "rotaplan: internal error, please report it: %s\n", e.what());
+    return kExitInternal;
   }
 }

@@ -2,8 +2,8 @@
 #include <span>
 
 #include "console/terminal/run_on_terminal.h"
-#include "engine4/variant.h"
 #include "programs/interactive_command_line.h"
+#include "programs/variants.h"
 #include "shell/pass_loop.h"
 
 int main(int argc, char** argv) {

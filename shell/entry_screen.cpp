@@ -3,9 +3,10 @@
 #include <string>
 
 #include "core/calc_state.h"
-#include "core/variant.h"
 #include "output/makers_notice.h"
 #include "output/screen_geometry.h"
+#include "output/variant.h"
+#include "output/variant_texts.h"
 
 namespace {
 
@@ -44,7 +45,9 @@ int centredColumn(int width) {
 void drawEntryScreen(console::Screen& screen, const CalcState& state, const Variant& variant) {
   screen.setColours(Colour::Black, Colour::LightMagenta);
   screen.moveTo(kTitleRow, 1);
-  screen.writeLine(variant.titleText);
+  std::string title = titleText(variant.texts);
+  title.resize(console::Screen::kCols, ' ');  // the bar fills the row
+  screen.writeLine(title);
 
   screen.setColours(Colour::BrightWhite, Colour::Black);
   screen.moveTo(kFrameTopRow, kFrameLeftCol);
@@ -66,7 +69,7 @@ void drawEntryScreen(console::Screen& screen, const CalcState& state, const Vari
 
   screen.setForeground(Colour::Yellow);
   int row = kNoticeBoxRow;
-  for (const std::string& line : makers_notice::screenLines(variant.programName)) {
+  for (const std::string& line : makers_notice::screenLines(variant.texts.programName)) {
     screen.moveTo(row++, centredColumn(static_cast<int>(line.size())));
     screen.writeLine(line);
   }

@@ -4,9 +4,9 @@
 
 #include "core/builtin_tables.h"
 #include "core/calc_state.h"
-#include "core/variant.h"
 #include "output/print_report.h"
 #include "output/results_screen.h"
+#include "output/variant.h"
 #include "shell/entry_screen.h"
 #include "shell/fault_screen.h"
 #include "shell/run_again_menu.h"
@@ -19,7 +19,7 @@ void runPass(console::Console& console, CalcState& state, const Variant& variant
   console::Screen& screen = console.screen();
   state.clear();
   screen.clear();
-  loadBuiltInTables(state, variant);
+  loadBuiltInTables(state, variant.engine);
   drawEntryScreen(screen, state, variant);
   if (collectWeek(console, state, variant) == WeekOutcome::Overflow) return;
   variant.calculate(state);
@@ -29,7 +29,7 @@ void runPass(console::Console& console, CalcState& state, const Variant& variant
 }  // namespace
 
 void runPasses(console::Console& console, const Variant& variant) {
-  CalcState state(variant);
+  CalcState state(variant.engine);
   for (;;) {
     try {
       runPass(console, state, variant);

@@ -1,8 +1,9 @@
 #include "shell/week_check.h"
 
 #include "core/calc_state.h"
-#include "core/variant.h"
 #include "output/screen_geometry.h"
+#include "output/variant.h"
+#include "output/variant_texts.h"
 #include "shell/entry_field.h"
 
 using console::Colour;
@@ -14,7 +15,7 @@ WeekOutcome collectWeek(console::Console& console, CalcState& state, const Varia
   for (int d = 1; d <= 7; ++d) {
     const screen_geometry::DayPlace place = screen_geometry::dayPlace(d);
     state.enterDay(d, readDayCount(console, place.row, place.fieldCol));
-    if (state.weeklyRuns > variant.weeklyLimit) {
+    if (state.weeklyRuns > variant.engine.weeklyLimit) {
       console.beep();
       screen.setForeground(Colour::LightRed);
       screen.moveTo(kLowerBoxRow, kLeftTextCol);
@@ -24,7 +25,7 @@ WeekOutcome collectWeek(console::Console& console, CalcState& state, const Varia
       screen.moveTo(kLowerBoxRow + 2, kLeftTextCol);
       screen.writeLine("per week cannot");
       screen.moveTo(kLowerBoxRow + 3, kLeftTextCol);
-      screen.writeLine(variant.overflowText);
+      screen.writeLine(overflowText(variant.engine));
       state.menuMode = MenuMode::Error;
       return WeekOutcome::Overflow;
     }

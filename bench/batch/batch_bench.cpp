@@ -18,8 +18,7 @@
 #include <string>
 
 #include "batch/batch_run.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "programs/variants.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ std::string weekFile(int workDays, bool fullRange, long weeks) {
   const std::string path = "/tmp/rotaplan_bench_" + std::to_string(workDays) +
                            (fullRange ? "_full_" : "_depot_") + std::to_string(weeks) + ".txt";
   if (::access(path.c_str(), R_OK) == 0) return path;
-  const Count limit = (workDays == 4 ? rotaplan4Variant() : rotaplan5Variant()).weeklyLimit;
+  const Count limit = (workDays == 4 ? rotaplan4Variant() : rotaplan5Variant()).engine.weeklyLimit;
   std::mt19937 rng(20261222u + workDays);
   std::uniform_int_distribution<int> day(0, fullRange ? limit / 7 : 400);
   std::string text;
@@ -52,7 +51,8 @@ void runWeeks(benchmark::State& state, Options options, long weeks) {
   options.workDaysPerRun = workDays;
   options.files = {weekFile(workDays, fullRange, weeks)};
   const int sink = ::open("/dev/null", O_WRONLY);
-  for (auto _ : state) benchmark::DoNotOptimize(runBatch(options, sink));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(runBatch(options, {rotaplan4Variant(), rotaplan5Variant()}, sink));
   ::close(sink);
   state.SetItemsProcessed(state.iterations() * weeks);
   state.SetLabel(std::to_string(workDays) + "-day, " + (fullRange ? "full range" : "depot-sized"));

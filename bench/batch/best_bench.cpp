@@ -8,11 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "batch/exact_best.h"
 #include "batch/exact_best_reference.h"
-#include "batch/week_calculator.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "planning/exact_best.h"
+#include "planning/week_calculator.h"
+#include "programs/variants.h"
 
 namespace {
 
@@ -26,14 +25,14 @@ const std::vector<Counts>& countsOf(int workDays, bool fullRange) {
   std::vector<Counts>& counts = cache[workDays == 4][fullRange];
   if (!counts.empty()) return counts;
   const Variant& v = workDays == 4 ? rotaplan4Variant() : rotaplan5Variant();
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   std::mt19937 rng(20261222u + workDays);
-  std::uniform_int_distribution<int> day(0, fullRange ? v.weeklyLimit / 7 : 400);
+  std::uniform_int_distribution<int> day(0, fullRange ? v.engine.weeklyLimit / 7 : 400);
   while (counts.size() < 20000) {
     Week w{};
     Count total = 0;
     for (Count& c : w) total += c = day(rng);
-    if (total > v.weeklyLimit) continue;
+    if (total > v.engine.weeklyLimit) continue;
     const CalcState& s = calc.calculate(w);
     Counts c{};
     for (int d = 1; d <= 7; ++d) c.off[d - 1] = s.offByDay[d];

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "batch/days_off_draws.h"
-#include "batch/exact_best.h"
 #include "batch/exact_best_reference.h"
+#include "planning/exact_best.h"
 
 namespace {
 

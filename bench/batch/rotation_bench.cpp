@@ -8,11 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "batch/rotation.h"
-#include "batch/week_calculator.h"
 #include "core/pattern_codes.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "planning/rotation.h"
+#include "planning/week_calculator.h"
+#include "programs/variants.h"
 #include "support/week.h"
 
 namespace {
@@ -23,24 +22,24 @@ const Variant& variantOf(int workDays) {
 
 std::vector<Count> linesOf(const CalcState& s, const Variant& v) {
   std::vector<Count> lines;
-  for (int code : pattern_codes::all(v.offDaysPerRun)) lines.push_back(s.patternCount[code]);
+  for (int code : pattern_codes::all(v.engine.offDaysPerRun)) lines.push_back(s.patternCount[code]);
   return lines;
 }
 
 void BM_RotationGeneratedWeeks(benchmark::State& state) {
   const Variant& v = variantOf(static_cast<int>(state.range(0)));
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   std::mt19937 rng(20261222u);
   std::vector<std::vector<Count>> weeks;
   long lines = 0;
   for (int i = 0; i < 2000; ++i) {
-    const CalcState& s = calc.calculate(generatedWeek(rng, v.weeklyLimit));
+    const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
     weeks.push_back(linesOf(s, v));
     lines += s.runCount;
   }
   for (auto _ : state) {
     for (const std::vector<Count>& week : weeks) {
-      benchmark::DoNotOptimize(rotate(v.offDaysPerRun, week, 6));
+      benchmark::DoNotOptimize(rotate(v.engine.offDaysPerRun, week, 6));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(weeks.size()));
@@ -54,10 +53,10 @@ void BM_RotationGeneratedWeeks(benchmark::State& state) {
 // weekly limit (5461 lines of 4-day weeks, 8191 of 5-day weeks).
 void BM_RotationLargestWeek(benchmark::State& state) {
   const Variant& v = variantOf(static_cast<int>(state.range(0)));
-  WeekCalculator calc(v);
-  const CalcState& s = calc.calculate(uniformWeek(v.weeklyLimit / 7));
+  WeekCalculator calc(v.engine);
+  const CalcState& s = calc.calculate(uniformWeek(v.engine.weeklyLimit / 7));
   const std::vector<Count> lines = linesOf(s, v);
-  for (auto _ : state) benchmark::DoNotOptimize(rotate(v.offDaysPerRun, lines, 6));
+  for (auto _ : state) benchmark::DoNotOptimize(rotate(v.engine.offDaysPerRun, lines, 6));
   state.counters["lines"] = s.runCount;
 }
 

@@ -9,8 +9,7 @@
 
 #include "bench/engine/bench_weeks.h"
 #include "bench/engine/week_runner.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "programs/variants.h"
 
 namespace {
 long allocations = 0;
@@ -55,8 +54,8 @@ bool check(const Variant& variant, const std::vector<engine_bench::BenchWeek>& w
     runner.calculate();
     const long made = allocations - before;
     std::printf("rotaplan%d %-16s runCount %5d: %ld allocations in calculate\n",
-                variant.workDaysPerRun, std::string(week.name).c_str(), runner.state().runCount,
-                made);
+                variant.engine.workDaysPerRun, std::string(week.name).c_str(),
+                runner.state().runCount, made);
     none = none && made == 0;
   }
   return none;

@@ -40,9 +40,8 @@
 #include "bench/engine/bench_weeks.h"
 #include "bench/engine/week_runner.h"
 #include "engine/plain_exchange.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
 #include "engine_steps/steps.h"
+#include "programs/variants.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ void benchCalculate(benchmark::State& st, const Variant* variant, BenchWeek week
     benchmark::DoNotOptimize(runner.state());
     benchmark::ClobberMemory();
   }
-  setCounters(st, week.sweeps, variant->exchangeRowCount);
+  setCounters(st, week.sweeps, variant->engine.exchangeRowCount);
 }
 
 // Runs the exchange sweeps of the week with the given sweep function, each time
@@ -85,8 +84,9 @@ void benchSweeps(benchmark::State& st, const Variant* variant, BenchWeek week) {
   WeekRunner runner(*variant);
   runner.reset(week.days);
   CalcState& s = runner.state();
-  engine_steps::sizeRuns(s, variant->workDaysPerRun, variant->offDaysPerRun, variant->extrasOrder);
-  engine_steps::layOutDaysOff(s, variant->offDaysPerRun);
+  engine_steps::sizeRuns(s, variant->engine.workDaysPerRun, variant->engine.offDaysPerRun,
+                         variant->engine.extrasOrder);
+  engine_steps::layOutDaysOff(s, variant->engine.offDaysPerRun);
   std::vector<Count> laidOut;
   for (int code : runner.validCodes()) laidOut.push_back(s.patternCount[code]);
   Count* counts = s.patternCount.data();
@@ -98,7 +98,7 @@ void benchSweeps(benchmark::State& st, const Variant* variant, BenchWeek week) {
     benchmark::ClobberMemory();
   }
   if (sweeps != week.sweeps) st.SkipWithError("sweep count differs");
-  setCounters(st, week.sweeps, variant->exchangeRowCount);
+  setCounters(st, week.sweeps, variant->engine.exchangeRowCount);
 }
 
 void benchRowLoop(benchmark::State& st, const Variant* variant, BenchWeek week) {
@@ -106,7 +106,7 @@ void benchRowLoop(benchmark::State& st, const Variant* variant, BenchWeek week) 
   runner.reset(week.days);
   runner.calculate();
   const CalcState& s = runner.state();
-  const int rowCount = variant->exchangeRowCount;
+  const int rowCount = variant->engine.exchangeRowCount;
   std::vector<std::uint16_t> rows;
   for (int r = 1; r <= rowCount; ++r) {
     for (int c = 1; c <= 4; ++c) rows.push_back(static_cast<std::uint16_t>(s.exchangeTable[r][c]));
@@ -131,14 +131,15 @@ bool checked(const Variant& variant, const BenchWeek& week) {
   WeekRunner runner(variant);
   const int sweeps = runner.sweeps(week.days);
   if (sweeps != week.sweeps) {
-    std::fprintf(stderr, "rotaplan%d %s: %d sweeps, written down as %d\n", variant.workDaysPerRun,
-                 std::string(week.name).c_str(), sweeps, week.sweeps);
+    std::fprintf(stderr, "rotaplan%d %s: %d sweeps, written down as %d\n",
+                 variant.engine.workDaysPerRun, std::string(week.name).c_str(), sweeps,
+                 week.sweeps);
     return false;
   }
   for (int i = 0; i < 2; ++i) {
     if (!engine_bench::matchesFreshState(runner, week.days)) {
       std::fprintf(stderr, "rotaplan%d %s: the reset state calculates differently\n",
-                   variant.workDaysPerRun, std::string(week.name).c_str());
+                   variant.engine.workDaysPerRun, std::string(week.name).c_str());
       return false;
     }
   }
@@ -161,8 +162,8 @@ bool plainAgrees(WeekRunner& runner, const engine_bench::Week& week) {
   runner.reset(week);
   CalcState& s = runner.state();
   const Variant& v = runner.variant();
-  engine_steps::sizeRuns(s, v.workDaysPerRun, v.offDaysPerRun, v.extrasOrder);
-  engine_steps::layOutDaysOff(s, v.offDaysPerRun);
+  engine_steps::sizeRuns(s, v.engine.workDaysPerRun, v.engine.offDaysPerRun, v.engine.extrasOrder);
+  engine_steps::layOutDaysOff(s, v.engine.offDaysPerRun);
   if (plainExchange(s) != sweeps) return false;
   for (int code : runner.validCodes()) {
     if (s.patternCount[code] != engine.patternCount[code]) return false;
@@ -176,7 +177,7 @@ bool plainChecked(const Variant& variant, const std::vector<BenchWeek>& weeks) {
   for (const BenchWeek& week : weeks) {
     if (!plainAgrees(runner, week.days)) {
       std::fprintf(stderr, "rotaplan%d %s: the plain sweep loop differs from the engine\n",
-                   variant.workDaysPerRun, std::string(week.name).c_str());
+                   variant.engine.workDaysPerRun, std::string(week.name).c_str());
       return false;
     }
   }
@@ -186,7 +187,7 @@ bool plainChecked(const Variant& variant, const std::vector<BenchWeek>& weeks) {
 // Many weeks of one kind, drawn as the batch benchmark draws its files: every
 // day 0..top.
 std::vector<engine_bench::Week> drawnWeeks(const Variant& variant, int top) {
-  std::mt19937 rng(20261222u + variant.workDaysPerRun);
+  std::mt19937 rng(20261222u + variant.engine.workDaysPerRun);
   std::uniform_int_distribution<int> day(0, top);
   std::vector<engine_bench::Week> weeks(100000);
   for (auto& w : weeks) {
@@ -207,9 +208,9 @@ void benchDrawn(benchmark::State& st, const Variant* variant, int top) {
   for (auto _ : st) {
     for (const auto& week : weeks) {
       runner.reset(week);
-      engine_steps::sizeRuns(s, variant->workDaysPerRun, variant->offDaysPerRun,
-                             variant->extrasOrder);
-      engine_steps::layOutDaysOff(s, variant->offDaysPerRun);
+      engine_steps::sizeRuns(s, variant->engine.workDaysPerRun, variant->engine.offDaysPerRun,
+                             variant->engine.extrasOrder);
+      engine_steps::layOutDaysOff(s, variant->engine.offDaysPerRun);
       sweeps += kPlain ? plainExchange(s) : engine_steps::exchangePatterns(s);
     }
     benchmark::DoNotOptimize(sweeps);
@@ -218,7 +219,7 @@ void benchDrawn(benchmark::State& st, const Variant* variant, int top) {
 }
 
 bool registerVariant(const Variant& variant, const std::vector<BenchWeek>& weeks) {
-  const std::string prefix = "rotaplan" + std::to_string(variant.workDaysPerRun) + "/";
+  const std::string prefix = "rotaplan" + std::to_string(variant.engine.workDaysPerRun) + "/";
   bool ok = plainChecked(variant, weeks);
   for (const BenchWeek& week : weeks) {
     if (!checked(variant, week)) {
@@ -235,7 +236,7 @@ bool registerVariant(const Variant& variant, const std::vector<BenchWeek>& weeks
     benchmark::RegisterBenchmark(("row_loop/" + suffix).c_str(), benchRowLoop, &variant, week);
   }
   for (const auto& [kind, top] :
-       {std::pair{"full_range", variant.weeklyLimit / 7}, std::pair{"depot", 400}}) {
+       {std::pair{"full_range", variant.engine.weeklyLimit / 7}, std::pair{"depot", 400}}) {
     benchmark::RegisterBenchmark(("drawn_plain/" + prefix + kind).c_str(), benchDrawn<true>,
                                  &variant, top)
         ->Unit(benchmark::kMillisecond);

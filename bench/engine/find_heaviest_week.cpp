@@ -41,8 +41,7 @@
 #include <vector>
 
 #include "bench/engine/week_runner.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "programs/variants.h"
 
 namespace {
 
@@ -193,7 +192,7 @@ class Searcher {
   // Weeks of three kinds: days spread over the whole range and scaled into the
   // limit, a random total split by random weights, and small days.
   Week randomWeek() {
-    const Count limit = options_.variant->weeklyLimit;
+    const Count limit = options_.variant->engine.weeklyLimit;
     Week w{};
     for (;;) {
       const int kind = pick(0, 2);
@@ -283,7 +282,7 @@ void randomSearch(const Options& o) {
     });
   }
   for (auto& t : threads) t.join();
-  std::printf("rotaplan%d, most %s found: %d, week {%s}\n", o.variant->workDaysPerRun,
+  std::printf("rotaplan%d, most %s found: %d, week {%s}\n", o.variant->engine.workDaysPerRun,
               modeName(o.mode), best.score(), weekText(best.week()).c_str());
 }
 
@@ -334,7 +333,7 @@ void exhaustiveSearch(const Options& o) {
       sum.weeks += entry.weeks;
     }
   }
-  std::printf("rotaplan%d, every week with days 0..%d: %s\n", o.variant->workDaysPerRun, k,
+  std::printf("rotaplan%d, every week with days 0..%d: %s\n", o.variant->engine.workDaysPerRun, k,
               modeName(o.mode));
   for (const auto& [score, entry] : total) {
     std::printf("  %4d: %12ld weeks, first {%s}\n", score, entry.weeks,

@@ -11,7 +11,7 @@ namespace {
 // many digits as the variant has days off per run.
 std::vector<int> codesOf(const Variant& v) {
   std::vector<int> codes;
-  for (int code = v.patternCodeMin; code <= v.patternCodeMax; ++code) {
+  for (int code = v.engine.patternCodeMin; code <= v.engine.patternCodeMax; ++code) {
     int digits = 0;
     int rest = code;
     int previous = 10;
@@ -23,7 +23,7 @@ std::vector<int> codesOf(const Variant& v) {
       rest /= 10;
       ++digits;
     }
-    if (ascending && digits == v.offDaysPerRun) codes.push_back(code);
+    if (ascending && digits == v.engine.offDaysPerRun) codes.push_back(code);
   }
   return codes;
 }
@@ -43,13 +43,13 @@ bool acceptedWeek(const Week& week, const Variant& variant) {
     if (n < 0 || n > 9999) return false;
     total += n;
   }
-  return total <= variant.weeklyLimit;
+  return total <= variant.engine.weeklyLimit;
 }
 
 WeekRunner::WeekRunner(const Variant& variant)
-    : variant_(&variant), state_(variant), validCodes_(codesOf(variant)) {
+    : variant_(&variant), state_(variant.engine), validCodes_(codesOf(variant)) {
   state_.clear();
-  loadBuiltInTables(state_, variant);
+  loadBuiltInTables(state_, variant.engine);
 }
 
 void WeekRunner::reset(const Week& week) {
@@ -78,8 +78,9 @@ void WeekRunner::reset(const Week& week) {
 int WeekRunner::sweeps(const Week& week) {
   reset(week);
   const Variant& v = *variant_;
-  engine_steps::sizeRuns(state_, v.workDaysPerRun, v.offDaysPerRun, v.extrasOrder);
-  engine_steps::layOutDaysOff(state_, v.offDaysPerRun);
+  engine_steps::sizeRuns(state_, v.engine.workDaysPerRun, v.engine.offDaysPerRun,
+                         v.engine.extrasOrder);
+  engine_steps::layOutDaysOff(state_, v.engine.offDaysPerRun);
   return engine_steps::exchangePatterns(state_);
 }
 
@@ -97,8 +98,8 @@ int WeekRunner::daysWithExtras() const {
 
 bool matchesFreshState(WeekRunner& runner, const Week& week) {
   const Variant& v = runner.variant();
-  CalcState fresh(v);
-  startPass(fresh, v);
+  CalcState fresh(v.engine);
+  startPass(fresh, v.engine);
   enterWeek(fresh, week);
   v.calculate(fresh);
 

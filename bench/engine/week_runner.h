@@ -5,8 +5,8 @@
 
 #include "core/calc_state.h"
 #include "core/count.h"
-#include "core/variant.h"
 #include "core/week.h"
+#include "output/variant.h"
 
 namespace engine_bench {
 

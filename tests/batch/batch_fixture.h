@@ -9,9 +9,8 @@
 #include "batch/week_line.h"
 #include "core/calc_state.h"
 #include "core/pattern_codes.h"
-#include "core/variant.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "output/variant.h"
+#include "programs/variants.h"
 #include "support/week.h"
 
 inline const Variant& variantOf(int workDaysPerRun) {
@@ -26,7 +25,7 @@ inline std::array<Count, 7> offByDayOf(const CalcState& s) {
 
 // Runs with split days off after the exchanges, and of those the second class.
 inline Count exchangeSplitRuns(const CalcState& s, const Variant& v) {
-  return v.offDaysPerRun == 3 ? s.splitCount1 + s.splitCount2 : s.splitCount1;
+  return v.engine.offDaysPerRun == 3 ? s.splitCount1 + s.splitCount2 : s.splitCount1;
 }
 
 // True when a pattern code has both Saturday (6) and Sunday (7) off, read

@@ -1,4 +1,4 @@
-#include "batch/best_assignment.h"
+#include "planning/best_assignment.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "batch/week_calculator.h"
 #include "batch_fixture.h"
 #include "core/fault.h"
+#include "planning/week_calculator.h"
 
 namespace {
 
@@ -72,14 +72,14 @@ class KnownWeeks : public testing::TestWithParam<KnownWeek> {};
 TEST_P(KnownWeeks, HaveNoSplitRuns) {
   const KnownWeek& k = GetParam();
   const Variant& v = variantOf(k.workDays);
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate(
       {k.everyDay, k.everyDay, k.everyDay, k.everyDay, k.everyDay, k.everyDay, k.everyDay});
-  const BestAssignment best = bestAssignment(v.offDaysPerRun, offByDayOf(s));
+  const BestAssignment best = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
   EXPECT_EQ(best.splitRuns, 0);
   EXPECT_EQ(best.splitCount2, 0);
-  EXPECT_EQ(patternsOf(v.offDaysPerRun, best), k.patterns);
-  checkAssignment(v.offDaysPerRun, offByDayOf(s), best);
+  EXPECT_EQ(patternsOf(v.engine.offDaysPerRun, best), k.patterns);
+  checkAssignment(v.engine.offDaysPerRun, offByDayOf(s), best);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,16 +148,16 @@ class Generated : public testing::TestWithParam<int> {};
 
 TEST_P(Generated, NeverWorseThanTheExchanges) {
   const Variant& v = variantOf(GetParam());
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   std::mt19937 rng(4711u + GetParam());
   int better = 0;
   for (int i = 0; i < 400; ++i) {
-    const Week week = generatedWeek(rng, v.weeklyLimit);
+    const Week week = generatedWeek(rng, v.engine.weeklyLimit);
     const CalcState& s = calc.calculate(week);
     const Off off = offByDayOf(s);
-    const BestAssignment best = bestAssignment(v.offDaysPerRun, off);
+    const BestAssignment best = bestAssignment(v.engine.offDaysPerRun, off);
     const std::string where = "week " + testing::PrintToString(week);
-    const Rank rank = checkAssignment(v.offDaysPerRun, off, best);
+    const Rank rank = checkAssignment(v.engine.offDaysPerRun, off, best);
     Count runs = 0;
     for (Count n : best.patternCount) runs += n;
     EXPECT_EQ(runs, s.runCount) << where;
@@ -167,10 +167,10 @@ TEST_P(Generated, NeverWorseThanTheExchanges) {
     if (exchange.first == 0) {
       // Without split runs the assignment is the only one there is.
       std::map<int, Count> exchanged;
-      for (int code : pattern_codes::all(v.offDaysPerRun)) {
+      for (int code : pattern_codes::all(v.engine.offDaysPerRun)) {
         if (s.patternCount[code] != 0) exchanged[code] = s.patternCount[code];
       }
-      EXPECT_EQ(patternsOf(v.offDaysPerRun, best), exchanged) << where;
+      EXPECT_EQ(patternsOf(v.engine.offDaysPerRun, best), exchanged) << where;
     }
   }
   EXPECT_GT(better, 0);  // the exchanges are not always the best
@@ -196,8 +196,8 @@ void PrintTo(const BadCounts& b, std::ostream* os) {
 
 class BadCountsTest : public testing::TestWithParam<BadCounts> {};
 
-TEST_P(BadCountsTest, AreAFault) {
-  EXPECT_THROW(bestAssignment(GetParam().offDays, GetParam().off), Fault);
+TEST_P(BadCountsTest, AreAnInternalError) {
+  EXPECT_THROW(bestAssignment(GetParam().offDays, GetParam().off), InternalError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BadCountsTest,

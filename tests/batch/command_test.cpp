@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "batch_fixture.h"
 #include "output/count_form.h"
+#include "output/variant_texts.h"
 #include "run_rotaplan.h"
 
 namespace {
@@ -44,12 +46,12 @@ TEST_P(Formats, CsvReadsBackAsTheCalculation) {
   const std::vector<std::string> header = splitText(rows[0], ',');
   std::map<std::string, std::size_t> column;
   for (std::size_t i = 0; i < header.size(); ++i) column[header[i]] = i;
-  const std::size_t patterns = pattern_codes::all(v.offDaysPerRun).size();
+  const std::size_t patterns = pattern_codes::all(v.engine.offDaysPerRun).size();
   ASSERT_EQ(header.size(), 2 + 21 + 1 + patterns + 3 + patterns);
   ASSERT_EQ(column.size(), header.size()) << "every column has its own name";
 
   for (std::size_t w = 0; w < kWeeks.size(); ++w) {
-    CalcState s(v);
+    CalcState s(v.engine);
     computeWeek(s, v, kWeeks[w]);  // as the interactive program works it out
     const std::vector<std::string> cells = splitText(rows[w + 1], ',');
     ASSERT_EQ(cells.size(), header.size()) << rows[w + 1];
@@ -72,14 +74,14 @@ TEST_P(Formats, CsvReadsBackAsTheCalculation) {
     EXPECT_EQ(at("splitPercent1"), s.splitPercent1);
     EXPECT_EQ(at("splitCount2"), s.splitCount2);
     EXPECT_EQ(at("splitPercent2"), s.splitPercent2);
-    EXPECT_EQ(at("weekendsOff"), weekendRuns(s, v.offDaysPerRun));
+    EXPECT_EQ(at("weekendsOff"), weekendRuns(s, v.engine.offDaysPerRun));
     Count bestWeekends = 0;
-    for (int code : pattern_codes::all(v.offDaysPerRun)) {
+    for (int code : pattern_codes::all(v.engine.offDaysPerRun)) {
       if (hasWeekendOff(code)) bestWeekends += at("best " + patternText(s, v, code));
     }
     EXPECT_EQ(at("bestWeekendsOff"), bestWeekends);
     Count bestRuns = 0;
-    for (int code : pattern_codes::all(v.offDaysPerRun)) {
+    for (int code : pattern_codes::all(v.engine.offDaysPerRun)) {
       const std::string text = patternText(s, v, code);
       EXPECT_EQ(at(text), s.patternCount[code]) << text;
       bestRuns += at("best " + text);
@@ -98,7 +100,7 @@ TEST_P(Formats, JsonReadsBackAsTheCalculation) {
   const std::vector<std::string> lines = splitText(run.out, '\n');
   ASSERT_EQ(lines.size(), kWeeks.size());
   for (std::size_t w = 0; w < kWeeks.size(); ++w) {
-    CalcState s(v);
+    CalcState s(v.engine);
     computeWeek(s, v, kWeeks[w]);  // as the interactive program works it out
     const nlohmann::json j = nlohmann::json::parse(lines[w]);
     std::vector<Count> days(kWeeks[w].begin(), kWeeks[w].end()), extras;
@@ -112,11 +114,11 @@ TEST_P(Formats, JsonReadsBackAsTheCalculation) {
     EXPECT_EQ(j.at("splitPercent1"), s.splitPercent1);
     EXPECT_EQ(j.at("splitCount2"), s.splitCount2);
     EXPECT_EQ(j.at("splitPercent2"), s.splitPercent2);
-    EXPECT_EQ(j.at("weekendsOff"), weekendRuns(s, v.offDaysPerRun));
+    EXPECT_EQ(j.at("weekendsOff"), weekendRuns(s, v.engine.offDaysPerRun));
     EXPECT_EQ(j.at("source"), "-:" + std::to_string(w + 3));
     EXPECT_EQ(j.at("label"), "");
     Patterns expected;
-    for (int code : pattern_codes::all(v.offDaysPerRun)) {
+    for (int code : pattern_codes::all(v.engine.offDaysPerRun)) {
       if (s.patternCount[code] > 0) expected[patternText(s, v, code)] = s.patternCount[code];
     }
     EXPECT_EQ(j.at("patterns").get<Patterns>(), expected);
@@ -146,7 +148,7 @@ TEST_P(Formats, ReportPagesFollowOneAnother) {
   // its form feed) and the four of the section with the weekends off.
   ASSERT_EQ(lines.size(), 2 * 64u);
   const std::string tab(9, ' ');
-  const std::string title = tab + std::string(variantOf(GetParam()).reportTitle);
+  const std::string title = tab + reportTitle(variantOf(GetParam()).texts);
   EXPECT_EQ(lines[0], tab + "-:3");
   EXPECT_EQ(lines[1], title);
   EXPECT_EQ(lines[63], "\f");
@@ -186,7 +188,7 @@ TEST(BadInput, IsReportedAndPassedOver) {
   EXPECT_EQ(rows[3].substr(0, 19), "-:9,,7,7,7,7,7,7,0,");
   const std::vector<std::string> errors = splitText(run.err, '\n');
   ASSERT_EQ(errors.size(), 4u) << run.err;
-  const std::string from = "rotaplan: (standard input):";
+  const std::string from = "rotaplan: -:";
   EXPECT_EQ(errors[0], from + "2: expected seven whole numbers (Mo to Su), found 6");
   EXPECT_EQ(errors[1], from + "4: \"three\" is not a whole number");
   EXPECT_EQ(errors[2], from + "6: Su is 10000, outside 0..9999");
@@ -199,8 +201,7 @@ TEST(BadInput, FiveDayLimit) {
                               "5851 5851 5851 5851 5851 5851 5854\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(splitText(run.out, '\n').size(), 1u);
-  EXPECT_EQ(run.err,
-            "rotaplan: (standard input):2: the weekly total 40960 exceeds the limit of 40959\n");
+  EXPECT_EQ(run.err, "rotaplan: -:2: the weekly total 40960 exceeds the limit of 40959\n");
 }
 
 TEST(Files, AreReadInOrderAndUnreadableOnesReported) {
@@ -294,7 +295,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "       rotaplan --compare",
                     ""},
         CommandLine{"--explain", 2, "",
-                    "choose the week: --four or --five\nUsage: rotaplan "
-                    "(--four | --five | --compare)"}));
+                    "choose the week: --four or --five\nUsage: rotaplan (--four | --five) "
+                    "[--format FORMAT]"},
+        // Long options as getopt_long takes them: abbreviated, with = or a
+        // blank before the value, anywhere among the files.
+        CommandLine{"-h", 0, "Usage: rotaplan (--four | --five)", ""},
+        CommandLine{"-V", 0, "rotaplan 1.0\n", ""},
+        CommandLine{"--fou --form=csv", 0, "source,label,Mo,", ""},
+        CommandLine{"--five --for csv --be", 0, "source,label,Mo,", ""},
+        CommandLine{"- --four --format csv", 0, "source,label,Mo,", ""},
+        CommandLine{"--four --rot --max 5 --format csv", 0, "source,label,position,", ""},
+        CommandLine{"--four --ex", 2, "", "option '--ex' is ambiguous"},
+        CommandLine{"--four --f", 2, "", "option '--f' is ambiguous"},
+        CommandLine{"--four --best=yes", 2, "", "--best takes no value"},
+        CommandLine{"--four -x", 2, "", "unknown option '-x'"},
+        CommandLine{"--four --max-work-days 5", 2, "", "--max-work-days goes with --rotation"},
+        CommandLine{"--four --rotation --max-work-days", 2, "",
+                    "--max-work-days needs a number of days"},
+        CommandLine{"--four -- --five", 1, "", "--five: cannot read"}),
+    [](const testing::TestParamInfo<CommandLine>& line) {
+      std::string name = std::to_string(line.index) + "_";
+      for (const char c : std::string(line.param.args)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      }
+      return name;
+    });
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/best_assignment.h"
 #include "batch_fixture.h"
 #include "engine_steps/steps.h"
+#include "planning/best_assignment.h"
 #include "run_rotaplan.h"
 
 namespace {
@@ -25,7 +25,7 @@ std::string compareWeeks(int count) {
   text += "top: 9999 9999 1850 0 0 0 0\n";  // over the 4-day limit only
   text += "6 6 6 6 6 6 6\n";
   for (int i = 0; i < count; ++i) {
-    const Week w = generatedWeek(rng, rotaplan5Variant().weeklyLimit);
+    const Week w = generatedWeek(rng, rotaplan5Variant().engine.weeklyLimit);
     text += "week " + std::to_string(i) + ":";
     for (Count n : w) {
       text += ' ';
@@ -131,8 +131,7 @@ TEST(Compare, WeekOverBothLimitsIsABadLine) {
   const Ran run = runRotaplan("--compare --format json",
                               "1 1 1 1 1 1 1\n9999 9999 9999 9999 9999 1 0\n2 2 2 2 2 2 2\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "rotaplan: (standard input):2: the weekly total 49996 exceeds the limit of 40959\n");
+  EXPECT_EQ(run.err, "rotaplan: -:2: the weekly total 49996 exceeds the limit of 40959\n");
   const std::vector<std::string> lines = splitText(run.out, '\n');
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(json::parse(lines[1]).at("source"), "-:3");
@@ -159,15 +158,15 @@ TEST(Compare, ReportTableHoldsBothVariants) {
   const Variant* variants[2] = {&rotaplan4Variant(), &rotaplan5Variant()};
   std::vector<std::string> four, five;
   for (const Variant* v : variants) {
-    CalcState s(*v);
+    CalcState s(v->engine);
     computeWeek(s, *v, week);
     const Count split = exchangeSplitRuns(s, *v);
-    const Count best = bestAssignment(v->offDaysPerRun, offByDayOf(s)).splitRuns;
+    const Count best = bestAssignment(v->engine.offDaysPerRun, offByDayOf(s)).splitRuns;
     std::vector<std::string>& values = v == variants[0] ? four : five;
     values = {std::to_string(s.runCount), std::to_string(s.totalExtras),
               std::to_string(split) + " (" +
                   std::to_string(engine_steps::percentOfRuns(split, s.runCount)) + " %)",
-              std::to_string(weekendRuns(s, v->offDaysPerRun)), std::to_string(best)};
+              std::to_string(weekendRuns(s, v->engine.offDaysPerRun)), std::to_string(best)};
   }
   const char* names[5] = {"Full-week runs", "Extras", "Split runs", "Runs with Sa and Su off",
                           "Best split runs"};

@@ -4,10 +4,9 @@
 #include <array>
 #include <random>
 
-#include "batch/week_calculator.h"
 #include "core/count.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "planning/week_calculator.h"
+#include "programs/variants.h"
 #include "support/week.h"
 
 // Days-off counts of many kinds, both variants in turn, for holding one way of
@@ -24,23 +23,22 @@ struct DaysOff {
 class DaysOffDraws {
  public:
   explicit DaysOffDraws(unsigned seed)
-      : rng_(seed), calc4_(rotaplan4Variant()), calc5_(rotaplan5Variant()) {}
+      : rng_(seed), calc4_(rotaplan4Variant().engine), calc5_(rotaplan5Variant().engine) {}
 
   DaysOff next() {
     const long n = drawn_++;
     WeekCalculator& calc = n % 2 == 0 ? calc4_ : calc5_;
-    const Variant& v = calc.variant();
     DaysOff d;
-    d.offDays = v.offDaysPerRun;
+    d.offDays = calc.engine().offDaysPerRun;
     switch (n / 2 % 6) {
       case 0:
-        fromWeek(calc, generatedWeek(rng_, v.weeklyLimit), d);
+        fromWeek(calc, generatedWeek(rng_, calc.engine().weeklyLimit), d);
         break;
       case 1:
-        fromWeek(calc, evenWeek(400, v.weeklyLimit), d);
+        fromWeek(calc, evenWeek(400, calc.engine().weeklyLimit), d);
         break;
       case 2:
-        fromWeek(calc, evenWeek(v.weeklyLimit / 7, v.weeklyLimit), d);
+        fromWeek(calc, evenWeek(calc.engine().weeklyLimit / 7, calc.engine().weeklyLimit), d);
         break;
       case 3:
         spread(d, uniform(1, 12), false);

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "batch/best_assignment.h"
 #include "core/count.h"
+#include "planning/best_assignment.h"
 
 // The solver-free best assignment as it was first written (Bellman-Ford on
 // every total, then the simplex from the first step's basis), kept unchanged

@@ -2,7 +2,7 @@
 // counts), against the integer program solved by branch and bound
 // (generated weeks and the heaviest weeks), field by field, and against the
 // method as first written, pattern for pattern.
-#include "batch/exact_best.h"
+#include "planning/exact_best.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <random>
 #include <vector>
 
-#include "batch/best_assignment.h"
-#include "batch/week_calculator.h"
 #include "batch_fixture.h"
 #include "bench/engine/bench_weeks.h"
 #include "days_off_draws.h"
 #include "exact_best_reference.h"
+#include "planning/best_assignment.h"
+#include "planning/week_calculator.h"
 
 namespace {
 
@@ -103,26 +103,27 @@ TEST_P(ExactBest, MatchesTryingEveryAssignment) {
 // weeks, against branch and bound.
 TEST_P(ExactBest, MatchesBranchAndBound) {
   const Variant& v = variantOf(GetParam());
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   std::vector<Week> weeks;
   for (const auto& w : (GetParam() == 4 ? engine_bench::weeks4() : engine_bench::weeks5())) {
     weeks.push_back(w.days);
   }
   std::mt19937 rng(31u + GetParam());
   const int generated = kSanitized ? 60 : 600;
-  for (int i = 0; i < generated; ++i) weeks.push_back(generatedWeek(rng, v.weeklyLimit));
+  for (int i = 0; i < generated; ++i) weeks.push_back(generatedWeek(rng, v.engine.weeklyLimit));
   for (const Week& week : weeks) {
     const Off off = offByDayOf(calc.calculate(week));
     const std::string where = testing::PrintToString(week);
     BestAssignment best;
-    ASSERT_TRUE(exactBestAssignment(v.offDaysPerRun, off, runsOf(v.offDaysPerRun, off), best))
+    ASSERT_TRUE(
+        exactBestAssignment(v.engine.offDaysPerRun, off, runsOf(v.engine.offDaysPerRun, off), best))
         << where;
-    const BestAssignment oracle = bestAssignmentByBranchAndBound(v.offDaysPerRun, off);
+    const BestAssignment oracle = bestAssignmentByBranchAndBound(v.engine.offDaysPerRun, off);
     EXPECT_EQ(best.splitRuns, oracle.splitRuns) << where;
     EXPECT_EQ(best.splitCount2, oracle.splitCount2) << where;
-    expectMeets(v.offDaysPerRun, off, best, where);
+    expectMeets(v.engine.offDaysPerRun, off, best, where);
     // bestAssignment gives the same.
-    EXPECT_EQ(bestAssignment(v.offDaysPerRun, off).patternCount, best.patternCount) << where;
+    EXPECT_EQ(bestAssignment(v.engine.offDaysPerRun, off).patternCount, best.patternCount) << where;
     if (HasFailure()) return;
   }
 }

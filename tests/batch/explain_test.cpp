@@ -8,12 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "batch/best_assignment.h"
 #include "batch/explain_text.h"
-#include "batch/nearest_weeks.h"
-#include "batch/week_calculator.h"
 #include "batch_fixture.h"
 #include "output/makers_notice.h"
+#include "planning/best_assignment.h"
+#include "planning/nearest_weeks.h"
+#include "planning/week_calculator.h"
 #include "run_rotaplan.h"
 
 namespace {
@@ -23,11 +23,11 @@ namespace {
 // out whole (with the exchanges) and given its best assignment; then the
 // nearest weeks picked as the search documents it.
 Explanation bruteForce(const Variant& v, const Week& week, int maxDistance) {
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate(week);
   Explanation e;
   e.splitRuns = exchangeSplitRuns(s, v);
-  e.bestSplitRuns = bestAssignment(v.offDaysPerRun, offByDayOf(s)).splitRuns;
+  e.bestSplitRuns = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
   if (e.bestSplitRuns == 0) return e;
   std::vector<std::vector<NearWeek>> atDistance(static_cast<std::size_t>(maxDistance) + 1);
   const int side = 2 * maxDistance + 1;
@@ -43,13 +43,13 @@ Explanation bruteForce(const Variant& v, const Week& week, int maxDistance) {
       distance += std::abs(near.change[d]);
       total += near.week[d];
     }
-    if (distance == 0 || distance > maxDistance || total > v.weeklyLimit) continue;
+    if (distance == 0 || distance > maxDistance || total > v.engine.weeklyLimit) continue;
     if (std::any_of(near.week.begin(), near.week.end(), [](Count n) { return n < 0 || n > 9999; }))
       continue;
     const CalcState& c = calc.calculate(near.week);
     near.runCount = c.runCount;
     near.totalExtras = c.totalExtras;
-    near.bestSplitRuns = bestAssignment(v.offDaysPerRun, offByDayOf(c)).splitRuns;
+    near.bestSplitRuns = bestAssignment(v.engine.offDaysPerRun, offByDayOf(c)).splitRuns;
     if (near.bestSplitRuns < e.bestSplitRuns)
       atDistance[static_cast<std::size_t>(distance)].push_back(near);
   }
@@ -89,12 +89,12 @@ void expectSame(const Explanation& got, const Explanation& want, const std::stri
 TEST(FewestSplitRuns, AreThoseOfTheBestAssignment) {
   for (const int workDays : {4, 5}) {
     const Variant& v = variantOf(workDays);
-    WeekCalculator calc(v);
+    WeekCalculator calc(v.engine);
     std::mt19937 rng(5u + static_cast<unsigned>(workDays));
     for (int i = 0; i < 200; ++i) {
-      const CalcState& s = calc.calculate(generatedWeek(rng, v.weeklyLimit));
-      EXPECT_EQ(fewestSplitRuns(v.offDaysPerRun, offByDayOf(s)),
-                bestAssignment(v.offDaysPerRun, offByDayOf(s)).splitRuns);
+      const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
+      EXPECT_EQ(fewestSplitRuns(v.engine.offDaysPerRun, offByDayOf(s)),
+                bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns);
     }
   }
 }
@@ -103,8 +103,8 @@ class NearestWeeksSearch : public testing::TestWithParam<int> {};
 
 TEST_P(NearestWeeksSearch, MatchesTryingEveryWeekNearBy) {
   const Variant& v = variantOf(GetParam());
-  WeekCalculator calc(v);
-  NearestWeeks nearest(v);
+  WeekCalculator calc(v.engine);
+  NearestWeeks nearest(v.engine);
   std::mt19937 rng(31u + static_cast<unsigned>(GetParam()));
   std::uniform_int_distribution<Count> day(0, 14);
   int withSplits = 0, found = 0;
@@ -114,7 +114,7 @@ TEST_P(NearestWeeksSearch, MatchesTryingEveryWeekNearBy) {
     if (i % 5 == 0) week[6] = 0;  // some weeks at the edge of the day range
     const int maxDistance = i % 3 == 0 ? 1 : 2;
     const CalcState& s = calc.calculate(week);
-    const Count bestSplit = bestAssignment(v.offDaysPerRun, offByDayOf(s)).splitRuns;
+    const Count bestSplit = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
     const Explanation got = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, maxDistance);
     expectSame(got, bruteForce(v, week, maxDistance),
                testing::PrintToString(week) + " within " + std::to_string(maxDistance));
@@ -129,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(BothVariants, NearestWeeksSearch, testing::Values(4, 5)
 
 TEST(NearestWeeksSearch, KeepsDaysWithinTheirRangeAndTheWeekWithinTheLimit) {
   const Variant& v = variantOf(4);
-  WeekCalculator calc(v);
-  NearestWeeks nearest(v);
+  WeekCalculator calc(v.engine);
+  NearestWeeks nearest(v.engine);
   for (const Week& week : {Week{9999, 9999, 1849, 0, 0, 0, 0}, Week{0, 9999, 0, 9999, 0, 1, 0}}) {
     const CalcState& s = calc.calculate(week);
-    const Count bestSplit = bestAssignment(v.offDaysPerRun, offByDayOf(s)).splitRuns;
+    const Count bestSplit = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
     const Explanation e = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, 2);
     expectSame(e, bruteForce(v, week, 2), testing::PrintToString(week));
     for (int i = 0; i < e.alternativeCount; ++i) {
@@ -143,7 +143,7 @@ TEST(NearestWeeksSearch, KeepsDaysWithinTheirRangeAndTheWeekWithinTheLimit) {
         EXPECT_LE(n, 9999);
         total += n;
       }
-      EXPECT_LE(total, v.weeklyLimit);
+      EXPECT_LE(total, v.engine.weeklyLimit);
     }
   }
 }
@@ -260,10 +260,10 @@ TEST_P(FixedWeeks, ExplainTheirSplits) {
   EXPECT_EQ(text, f.sentences);
 
   const Variant& v = variantOf(f.workDays);
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate(f.week);
-  const Count bestSplit = bestAssignment(v.offDaysPerRun, offByDayOf(s)).splitRuns;
-  NearestWeeks nearest(v);
+  const Count bestSplit = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
+  NearestWeeks nearest(v.engine);
   const Explanation e = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, 3);
   EXPECT_EQ(explainSentences(e), f.sentences);
 

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
-#include "batch/best_assignment.h"
 #include "batch/pattern_names.h"
 #include "batch/report_format.h"
-#include "batch/week_calculator.h"
 #include "batch_fixture.h"
 #include "output/count_form.h"
 #include "output/makers_notice.h"
 #include "output/report.h"
+#include "output/variant_texts.h"
+#include "planning/best_assignment.h"
+#include "planning/pattern_counts.h"
+#include "planning/week_answer.h"
+#include "planning/week_calculator.h"
 
 namespace {
 
@@ -28,14 +32,20 @@ class ReportPage : public testing::TestWithParam<PageCase> {};
 
 const std::string kTab(9, ' ');
 
+// The planner's answer with the state (and the best assignment) alone; the
+// answer lives as long as the test.
 VariantAnswer answerOf(const Variant& v, const PatternNames& names, const CalcState& s,
                        const BestAssignment* best = nullptr) {
-  VariantAnswer a;
-  a.variant = &v;
-  a.names = &names;
+  static std::deque<WeekAnswer> answers;
+  WeekAnswer& a = answers.emplace_back();
+  a.engine = &v.engine;
   a.state = &s;
+  a.splitRuns = splitRunsOf(v.engine.offDaysPerRun, exchangeCounts(s, v.engine.offDaysPerRun));
+  a.weekendsOff = exchangeWeekendsOff(s, v.engine.offDaysPerRun);
   a.best = best;
-  return a;
+  if (best != nullptr)
+    a.bestWeekendsOff = weekendsOffOf(v.engine.offDaysPerRun, best->patternCount);
+  return {a, v, names};
 }
 
 // The page is the printed page, line by line, with a line feed in place of
@@ -44,7 +54,7 @@ VariantAnswer answerOf(const Variant& v, const PatternNames& names, const CalcSt
 // weekend off and a separator.
 TEST_P(ReportPage, IsThePrintedPage) {
   const Variant& v = variantOf(GetParam().workDays);
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate(GetParam().week);
   const PatternNames names = patternNames(s, v);
   std::string page;
@@ -55,7 +65,7 @@ TEST_P(ReportPage, IsThePrintedPage) {
   EXPECT_EQ(lines[0], kTab + "weeks.txt:12");
   lines.erase(lines.begin());
   const std::vector<std::string> weekends = {
-      kTab + "Runs with Sa and Su off:" + countForm(weekendRuns(s, v.offDaysPerRun)), "",
+      kTab + "Runs with Sa and Su off:" + countForm(weekendRuns(s, v.engine.offDaysPerRun)), "",
       kTab + std::string(60, '='), ""};
   const auto at = std::find(lines.begin(), lines.end(), weekends[0]);
   ASSERT_NE(at, lines.end()) << page;
@@ -76,13 +86,13 @@ TEST_P(ReportPage, IsThePrintedPage) {
 
 TEST(ReportPageSource, PutsTheLabelFirst) {
   const Variant& v = variantOf(5);
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate({1, 2, 3, 4, 5, 6, 7});
   const PatternNames names = patternNames(s, v);
   std::string page;
   appendReportPage(page, {"-:3", "North depot \xc3\xa9"}, answerOf(v, names, s));
   EXPECT_EQ(splitText(page, '\n')[0], kTab + "North depot \xc3\xa9 (-:3)");
-  EXPECT_EQ(splitText(page, '\n')[1], kTab + std::string(v.reportTitle));
+  EXPECT_EQ(splitText(page, '\n')[1], kTab + std::string(reportTitle(v.texts)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Weeks, ReportPage,
@@ -97,10 +107,10 @@ INSTANTIATE_TEST_SUITE_P(Weeks, ReportPage,
 // separator and before the maker's notice; the rest of the page is unchanged.
 TEST(ReportPageWithBest, AddsTheSectionBeforeTheNotice) {
   const Variant& v = variantOf(4);
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate({6, 6, 6, 6, 6, 6, 6});
   const PatternNames names = patternNames(s, v);
-  const BestAssignment best = bestAssignment(v.offDaysPerRun, offByDayOf(s));
+  const BestAssignment best = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
   std::string plain, withBest;
   appendReportPage(plain, {"-:1", ""}, answerOf(v, names, s));
   appendReportPage(withBest, {"-:1", ""}, answerOf(v, names, s, &best));

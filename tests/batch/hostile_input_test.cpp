@@ -158,7 +158,7 @@ TEST_P(HostileInput, IsPassedOverWithAShortCleanMessage) {
   expectCleanMessages(run.err);
 }
 
-const std::string kFrom = "rotaplan: (standard input):2: ";
+const std::string kFrom = "rotaplan: -:2: ";
 const std::string kForty(40, '9');
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "batch/roster_lines.h"
+#include "planning/roster_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/best_assignment.h"
-#include "batch/week_calculator.h"
 #include "batch_fixture.h"
+#include "planning/best_assignment.h"
+#include "planning/week_calculator.h"
 #include "run_rotaplan.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST_P(LinesOfGeneratedWeeks, TallyToThePatternCounts) {
   std::mt19937 rng(77u + static_cast<unsigned>(workDays) + (best ? 10u : 0u));
   std::vector<Week> weeks = {uniformWeek(0), uniformWeek(6), {20, 5, 5, 5, 5, 0, 0}};
   const int generated = best ? 40 : 120;
-  for (int i = 0; i < generated; ++i) weeks.push_back(generatedWeek(rng, v.weeklyLimit));
+  for (int i = 0; i < generated; ++i) weeks.push_back(generatedWeek(rng, v.engine.weeklyLimit));
   std::string input;
   for (const Week& w : weeks) {
     for (Count n : w) input += std::to_string(n) + " ";
@@ -81,13 +81,13 @@ TEST_P(LinesOfGeneratedWeeks, TallyToThePatternCounts) {
   const std::vector<std::string> jsonLines = splitText(objects.out, '\n');
   ASSERT_EQ(jsonLines.size(), weeks.size());
 
-  WeekCalculator calc(v);
-  const auto codes = pattern_codes::all(v.offDaysPerRun);
+  WeekCalculator calc(v.engine);
+  const auto codes = pattern_codes::all(v.engine.offDaysPerRun);
   for (std::size_t w = 0; w < weeks.size(); ++w) {
     const std::string source = "-:" + std::to_string(w + 1);
     const CalcState& s = calc.calculate(weeks[w]);
     std::vector<Count> counts(codes.size());
-    const BestAssignment assignment = bestAssignment(v.offDaysPerRun, offByDayOf(s));
+    const BestAssignment assignment = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
     for (std::size_t i = 0; i < codes.size(); ++i) {
       counts[i] = best ? assignment.patternCount[i] : s.patternCount[codes[i]];
     }
@@ -114,7 +114,7 @@ TEST_P(LinesOfGeneratedWeeks, TallyToThePatternCounts) {
         ++off;
         code = code * 10 + d + 1;
       }
-      EXPECT_EQ(off, v.offDaysPerRun) << line;
+      EXPECT_EQ(off, v.engine.offDaysPerRun) << line;
       EXPECT_GE(code, lastCode) << "ascending pattern order";
       lastCode = code;
       const auto at = std::find(codes.begin(), codes.end(), code);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/best_assignment.h"
 #include "batch_fixture.h"
 #include "output/count_form.h"
+#include "planning/best_assignment.h"
 #include "run_rotaplan.h"
 
 namespace {
@@ -29,11 +29,11 @@ std::string weekLines() {
 
 // The lines a week's rotation must hold: pattern text to count.
 std::map<std::string, Count> expectedLines(const Variant& v, const Week& week, bool best) {
-  CalcState s(v);
+  CalcState s(v.engine);
   computeWeek(s, v, week);
   std::map<std::string, Count> lines;
-  const auto codes = pattern_codes::all(v.offDaysPerRun);
-  const BestAssignment b = bestAssignment(v.offDaysPerRun, offByDayOf(s));
+  const auto codes = pattern_codes::all(v.engine.offDaysPerRun);
+  const BestAssignment b = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const Count n = best ? b.patternCount[i] : s.patternCount[codes[i]];
     if (n > 0) lines[patternText(s, v, codes[i])] = n;
@@ -91,7 +91,7 @@ TEST_P(RotationCommand, CsvRowsAreTheWeeksLinesInCycleOrder) {
       EXPECT_EQ(cells[4 + d] == "OFF", named) << rows[i];
       off += cells[4 + d] == "OFF" ? 1 : 0;
     }
-    EXPECT_EQ(off, v.offDaysPerRun);
+    EXPECT_EQ(off, v.engine.offDaysPerRun);
   }
   for (std::size_t w = 0; w < kWeeks.size(); ++w) {
     const std::string source = "-:" + std::to_string(w + 1);

@@ -1,4 +1,4 @@
-#include "batch/rotation.h"
+#include "planning/rotation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "batch/best_assignment.h"
-#include "batch/week_calculator.h"
 #include "batch_fixture.h"
 #include "core/fault.h"
 #include "core/pattern_codes.h"
+#include "planning/best_assignment.h"
+#include "planning/week_calculator.h"
 
 namespace {
 
@@ -294,7 +294,7 @@ TEST_P(Exact, MatchesTryingEveryOrder) {
 TEST_P(Exact, MatchesTryingEveryOrderOnSmallWeeks) {
   const int offDays = GetParam();
   const Variant& v = variantOf(7 - offDays);
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   std::mt19937 rng(77u + static_cast<unsigned>(offDays));
   std::uniform_int_distribution<Count> day(0, 6);
   int tried = 0;
@@ -362,21 +362,22 @@ class GeneratedWeeks : public testing::TestWithParam<int> {};
 // the limit whenever an order within it exists, and the same on every call.
 TEST_P(GeneratedWeeks, GiveValidCycles) {
   const Variant& v = variantOf(GetParam());
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   std::mt19937 rng(31u + static_cast<unsigned>(GetParam()));
   for (int i = 0; i < 120; ++i) {
-    const CalcState& s = calc.calculate(generatedWeek(rng, v.weeklyLimit));
+    const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
     std::vector<Count> counts;
-    for (int code : pattern_codes::all(v.offDaysPerRun)) counts.push_back(s.patternCount[code]);
+    for (int code : pattern_codes::all(v.engine.offDaysPerRun))
+      counts.push_back(s.patternCount[code]);
     const int limit = 4 + i % 6;
-    const Rotation r = rotate(v.offDaysPerRun, counts, limit);
-    checkRotation(v.offDaysPerRun, counts, limit, r);
+    const Rotation r = rotate(v.engine.offDaysPerRun, counts, limit);
+    checkRotation(v.engine.offDaysPerRun, counts, limit, r);
     if (i % 10 == 0) {
-      EXPECT_EQ(rotate(v.offDaysPerRun, counts, limit).codes, r.codes);
+      EXPECT_EQ(rotate(v.engine.offDaysPerRun, counts, limit).codes, r.codes);
     }
     // A cycle within one day less than the smallest limit does not exist.
     if (r.smallestMaxWorkDays > 1) {
-      EXPECT_FALSE(rotate(v.offDaysPerRun, counts, r.smallestMaxWorkDays - 1).feasible);
+      EXPECT_FALSE(rotate(v.engine.offDaysPerRun, counts, r.smallestMaxWorkDays - 1).feasible);
     }
   }
 }
@@ -387,15 +388,16 @@ TEST_P(GeneratedWeeks, GiveValidCycles) {
 // not at all.
 TEST_P(GeneratedWeeks, SpreadTheWeekendOffLinesNearTheLeastGap) {
   const Variant& v = variantOf(GetParam());
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   std::mt19937 rng(57u + static_cast<unsigned>(GetParam()));
   int spread = 0, atLeast = 0;
   for (int i = 0; i < 400; ++i) {
-    const CalcState& s = calc.calculate(generatedWeek(rng, v.weeklyLimit));
+    const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
     std::vector<Count> counts;
-    for (int code : pattern_codes::all(v.offDaysPerRun)) counts.push_back(s.patternCount[code]);
+    for (int code : pattern_codes::all(v.engine.offDaysPerRun))
+      counts.push_back(s.patternCount[code]);
     const int limit = 4 + i % 6;
-    const Rotation r = rotate(v.offDaysPerRun, counts, limit);
+    const Rotation r = rotate(v.engine.offDaysPerRun, counts, limit);
     if (r.weekendLines.empty()) continue;
     ++spread;
     const int least = leastWeekendGap(r.codes, std::max(limit, r.smallestMaxWorkDays));
@@ -489,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HandPicked, NoFullWeekRunsGiveAnEmptyCycle) {
   const Variant& v = variantOf(4);
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate({3, 0, 0, 0, 0, 0, 0});
   ASSERT_EQ(s.runCount, 0);
   std::vector<Count> counts;
@@ -516,11 +518,12 @@ TEST(WeekendSpread, IsEvenOnLargeWeeks) {
   // lines make gaps of six weeks at the least.
   for (const Case c : {Case{4, 2}, Case{5, 6}}) {
     const Variant& v = variantOf(c.workDays);
-    WeekCalculator calc(v);
+    WeekCalculator calc(v.engine);
     const CalcState& s = calc.calculate({700, 700, 700, 700, 700, 500, 400});
     std::vector<Count> counts;
-    for (int code : pattern_codes::all(v.offDaysPerRun)) counts.push_back(s.patternCount[code]);
-    const Rotation r = rotate(v.offDaysPerRun, counts, 6);
+    for (int code : pattern_codes::all(v.engine.offDaysPerRun))
+      counts.push_back(s.patternCount[code]);
+    const Rotation r = rotate(v.engine.offDaysPerRun, counts, 6);
     ASSERT_TRUE(r.feasible);
     EXPECT_EQ(r.codes.size(), c.workDays == 4 ? 1100u : 880u);
     EXPECT_EQ(r.weekendLines.size(), c.workDays == 4 ? 600u : 380u);
@@ -529,7 +532,7 @@ TEST(WeekendSpread, IsEvenOnLargeWeeks) {
 }
 
 TEST(Rotation, NeedsALimitOfOneDayOrMore) {
-  EXPECT_THROW(rotate(2, std::vector<Count>(21, 1), 0), Fault);
+  EXPECT_THROW(rotate(2, std::vector<Count>(21, 1), 0), InternalError);
 }
 
 }  // namespace

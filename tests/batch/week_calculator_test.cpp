@@ -1,4 +1,4 @@
-#include "batch/week_calculator.h"
+#include "planning/week_calculator.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@ class WeekCalculatorTest : public testing::TestWithParam<int> {};
 // but for the daysOff slots, which the batch does not fill.
 TEST_P(WeekCalculatorTest, GivesTheStateOfAFreshPass) {
   const Variant& v = variantOf(GetParam());
-  WeekCalculator calc(v);
-  CalcState pass(v);
+  WeekCalculator calc(v.engine);
+  CalcState pass(v.engine);
   std::mt19937 rng(99u + GetParam());
   for (int i = 0; i < 300; ++i) {
-    const Week week = generatedWeek(rng, v.weeklyLimit);
+    const Week week = generatedWeek(rng, v.engine.weeklyLimit);
     const CalcState& s = calc.calculate(week);
     computeWeek(pass, v, week);
 
@@ -29,10 +29,10 @@ TEST_P(WeekCalculatorTest, GivesTheStateOfAFreshPass) {
       ASSERT_EQ(s.extrasByDay[d], pass.extrasByDay[d]) << where;
       ASSERT_EQ(s.offByDay[d], pass.offByDay[d]) << where;
     }
-    for (int r = 0; r <= v.exchangeRowCount; ++r) {
+    for (int r = 0; r <= v.engine.exchangeRowCount; ++r) {
       for (int c = 0; c <= 4; ++c) ASSERT_EQ(s.exchangeTable[r][c], pass.exchangeTable[r][c]);
     }
-    for (int c = 0; c <= v.patternCodeMax; ++c) {
+    for (int c = 0; c <= v.engine.patternCodeMax; ++c) {
       ASSERT_EQ(s.patternCount[c], pass.patternCount[c]) << where << " code " << c;
     }
     // The batch needs only the pattern counts: its daysOff has no slots.
@@ -48,11 +48,11 @@ TEST_P(WeekCalculatorTest, GivesTheStateOfAFreshPass) {
 
 TEST_P(WeekCalculatorTest, TakesTheLimitAndRefusesOneMore) {
   const Variant& v = variantOf(GetParam());
-  WeekCalculator calc(v);
+  WeekCalculator calc(v.engine);
   Week week{9999, 9999, 0, 0, 0, 0, 0};
-  week[2] = v.weeklyLimit - 2 * 9999 - (v.weeklyLimit > 30000 ? 2 * 9999 : 0);
-  if (v.weeklyLimit > 30000) week[3] = week[4] = 9999;
-  EXPECT_EQ(calc.calculate(week).weeklyRuns, v.weeklyLimit);
+  week[2] = v.engine.weeklyLimit - 2 * 9999 - (v.engine.weeklyLimit > 30000 ? 2 * 9999 : 0);
+  if (v.engine.weeklyLimit > 30000) week[3] = week[4] = 9999;
+  EXPECT_EQ(calc.calculate(week).weeklyRuns, v.engine.weeklyLimit);
   week[6] = 1;
   EXPECT_THROW(calc.calculate(week), BadWeek);
 }

@@ -21,7 +21,7 @@ class Calculate : public testing::TestWithParam<WholeCase> {};
 
 TEST_P(Calculate, GivesEveryFigure) {
   const WholeCase& c = GetParam();
-  CalcState s(c.variant);
+  CalcState s(c.variant.engine);
   computeWeek(s, c.variant, c.week);
   EXPECT_EQ(s.runCount, c.runCount);
   EXPECT_EQ(patternsOf(s, c.variant), c.patterns);

@@ -18,10 +18,11 @@ namespace {
 // clearing the rest: the fields the steps read and write are set again.
 class Checker {
  public:
-  explicit Checker(const Variant& v) : v_(v), slots_(v), counts_(v), oracle_(v) {
-    startPass(slots_, v);
-    startPass(counts_, v);
-    startPass(oracle_, v);
+  explicit Checker(const Variant& v)
+      : v_(v), slots_(v.engine), counts_(v.engine), oracle_(v.engine) {
+    startPass(slots_, v.engine);
+    startPass(counts_, v.engine);
+    startPass(oracle_, v.engine);
     engine_steps::planExchange(counts_, plan_);
   }
 
@@ -29,14 +30,15 @@ class Checker {
   std::string check(const Week& week) {
     reset(slots_, week);
     reset(counts_, week);
-    engine_steps::sizeRuns(slots_, v_.workDaysPerRun, v_.offDaysPerRun, v_.extrasOrder);
-    engine_steps::layOutDaysOff(slots_, v_.offDaysPerRun);
-    engine_steps::sizeRunCounts(counts_, v_.workDaysPerRun, v_.extrasOrder);
-    engine_steps::countPatterns(counts_, v_.offDaysPerRun);
+    engine_steps::sizeRuns(slots_, v_.engine.workDaysPerRun, v_.engine.offDaysPerRun,
+                           v_.engine.extrasOrder);
+    engine_steps::layOutDaysOff(slots_, v_.engine.offDaysPerRun);
+    engine_steps::sizeRunCounts(counts_, v_.engine.workDaysPerRun, v_.engine.extrasOrder);
+    engine_steps::countPatterns(counts_, v_.engine.offDaysPerRun);
     const Count* laidOut = slots_.patternCount.data();
     const Count* counted = counts_.patternCount.data();
     Count* oracle = oracle_.patternCount.data();
-    for (int c = v_.patternCodeMin; c <= v_.patternCodeMax; ++c) {
+    for (int c = v_.engine.patternCodeMin; c <= v_.engine.patternCodeMax; ++c) {
       if (laidOut[c] != counted[c]) return "layout, code " + std::to_string(c);
       oracle[c] = laidOut[c];
     }
@@ -45,7 +47,7 @@ class Checker {
     if (sweeps != expected) {
       return std::to_string(sweeps) + " sweeps, the plain loop " + std::to_string(expected);
     }
-    for (int c = v_.patternCodeMin; c <= v_.patternCodeMax; ++c) {
+    for (int c = v_.engine.patternCodeMin; c <= v_.engine.patternCodeMax; ++c) {
       if (oracle[c] != counted[c]) {
         return "exchange, code " + std::to_string(c);
       }
@@ -68,7 +70,7 @@ class Checker {
     s.runCount = 0;
     s.totalExtras = 0;
     Count* count = s.patternCount.data();
-    for (int c = v_.patternCodeMin; c <= v_.patternCodeMax; ++c) count[c] = 0;
+    for (int c = v_.engine.patternCodeMin; c <= v_.engine.patternCodeMax; ++c) count[c] = 0;
   }
 
   const Variant& v_;
@@ -123,12 +125,12 @@ TEST_P(Equivalence, GeneratedWeeks) {
   for (int i = 0; i < kWeeks; ++i) {
     Week w{};
     if (i % 2 == 0) {
-      w = generatedWeek(rng, v.weeklyLimit);
+      w = generatedWeek(rng, v.engine.weeklyLimit);
     } else {
-      const Count top = std::min<Count>(9999, v.weeklyLimit / 7 + (i % 4 == 1 ? 0 : 1500));
+      const Count top = std::min<Count>(9999, v.engine.weeklyLimit / 7 + (i % 4 == 1 ? 0 : 1500));
       do {
         for (Count& n : w) n = std::uniform_int_distribution<Count>(0, top)(rng);
-      } while (w[0] + w[1] + w[2] + w[3] + w[4] + w[5] + w[6] > v.weeklyLimit);
+      } while (w[0] + w[1] + w[2] + w[3] + w[4] + w[5] + w[6] > v.engine.weeklyLimit);
     }
     const std::string differs = checker.check(w);
     ASSERT_TRUE(differs.empty()) << testing::PrintToString(w) << ": " << differs;
@@ -158,12 +160,13 @@ INSTANTIATE_TEST_SUITE_P(BothVariants, Equivalence, testing::Values(4, 5));
 // records them.
 TEST(EquivalenceTrace, TradesOfTheHeaviestWeek) {
   const Variant& v = rotaplan4Variant();
-  CalcState s(v), plain(v);
+  CalcState s(v.engine), plain(v.engine);
   const Week week = engine_bench::weeks4().back().days;
   for (CalcState* state : {&s, &plain}) {
     enterWeek(*state, v, week);
-    engine_steps::sizeRuns(*state, v.workDaysPerRun, v.offDaysPerRun, v.extrasOrder);
-    engine_steps::layOutDaysOff(*state, v.offDaysPerRun);
+    engine_steps::sizeRuns(*state, v.engine.workDaysPerRun, v.engine.offDaysPerRun,
+                           v.engine.extrasOrder);
+    engine_steps::layOutDaysOff(*state, v.engine.offDaysPerRun);
   }
   std::vector<engine_steps::Trade> trace, plainTrace;
   EXPECT_EQ(engine_steps::exchangePatterns(s, &trace), plainExchange(plain, &plainTrace));

@@ -29,11 +29,11 @@ class Exchange : public testing::TestWithParam<ExchangeCase> {};
 
 TEST_P(Exchange, SweepsTradesAndFinalCounts) {
   const ExchangeCase& c = GetParam();
-  CalcState s(c.variant);
+  CalcState s(c.variant.engine);
   enterWeek(s, c.variant, c.week);
-  engine_steps::sizeRuns(s, c.variant.workDaysPerRun, c.variant.offDaysPerRun,
-                         c.variant.extrasOrder);
-  engine_steps::layOutDaysOff(s, c.variant.offDaysPerRun);
+  engine_steps::sizeRuns(s, c.variant.engine.workDaysPerRun, c.variant.engine.offDaysPerRun,
+                         c.variant.engine.extrasOrder);
+  engine_steps::layOutDaysOff(s, c.variant.engine.offDaysPerRun);
   std::vector<engine_steps::Trade> trace;
   EXPECT_EQ(engine_steps::exchangePatterns(s, &trace), c.sweeps);
   ASSERT_EQ(trace.size(), c.trades.size());
@@ -136,11 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The largest accepted week and the week whose go-between keeps trading one
 // run at a time: the counts of trades per sweep and the final patterns.
 TEST(Exchange, LongRunningFourDayWeeks) {
-  CalcState s(v4);
+  CalcState s(v4.engine);
   std::vector<engine_steps::Trade> trace;
   auto run = [&](const Week& week) {
     enterWeek(s, v4, week);
-    engine_steps::sizeRuns(s, 4, 3, v4.extrasOrder);
+    engine_steps::sizeRuns(s, 4, 3, v4.engine.extrasOrder);
     engine_steps::layOutDaysOff(s, 3);
     trace.clear();
     return engine_steps::exchangePatterns(s, &trace);

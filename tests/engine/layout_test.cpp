@@ -17,15 +17,15 @@ using ::PrintTo;
 
 void sizeAndLayOut(CalcState& s, const Variant& v, const Week& week) {
   enterWeek(s, v, week);
-  engine_steps::sizeRuns(s, v.workDaysPerRun, v.offDaysPerRun, v.extrasOrder);
-  engine_steps::layOutDaysOff(s, v.offDaysPerRun);
+  engine_steps::sizeRuns(s, v.engine.workDaysPerRun, v.engine.offDaysPerRun, v.engine.extrasOrder);
+  engine_steps::layOutDaysOff(s, v.engine.offDaysPerRun);
 }
 
 class Layout : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Layout, PatternCodesBeforeTheExchange) {
   const LayoutCase& c = GetParam();
-  CalcState s(c.variant);
+  CalcState s(c.variant.engine);
   sizeAndLayOut(s, c.variant, c.week);
   EXPECT_EQ(patternsOf(s, c.variant), c.patterns);
 }
@@ -71,10 +71,10 @@ std::vector<Count> slotsOf(const CalcState& s) {
 }
 
 TEST(Layout, SlotsHoldTheOffDaysInDayOrder) {
-  CalcState s4(v4);
+  CalcState s4(v4.engine);
   sizeAndLayOut(s4, v4, uniformWeek(2));
   EXPECT_EQ(slotsOf(s4), (std::vector<Count>{1, 2, 2, 3, 3, 4, 5, 6, 7}));
-  CalcState s5(v5);
+  CalcState s5(v5.engine);
   sizeAndLayOut(s5, v5, uniformWeek(5));
   EXPECT_EQ(slotsOf(s5), (std::vector<Count>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}));
   sizeAndLayOut(s5, v5, {7, 7, 7, 7, 7, 7, 0});

@@ -26,16 +26,16 @@ bool validCode(int code, int digits) {
 
 void expectDaysOffMatch(const CalcState& s, const Variant& v, const char* when) {
   Count runs = 0;
-  for (int c = v.patternCodeMin; c <= v.patternCodeMax; ++c) {
+  for (int c = v.engine.patternCodeMin; c <= v.engine.patternCodeMax; ++c) {
     if (s.patternCount[c] == 0) continue;
     ASSERT_GT(s.patternCount[c], 0) << when;
-    ASSERT_TRUE(validCode(c, v.offDaysPerRun)) << when << " code " << c;
+    ASSERT_TRUE(validCode(c, v.engine.offDaysPerRun)) << when << " code " << c;
     runs += s.patternCount[c];
   }
   EXPECT_EQ(runs, s.runCount) << when;
   for (int d = 1; d <= 7; ++d) {
     Count off = 0;
-    for (int c = v.patternCodeMin; c <= v.patternCodeMax; ++c) {
+    for (int c = v.engine.patternCodeMin; c <= v.engine.patternCodeMax; ++c) {
       if (holdsDay(c, d)) off += s.patternCount[c];
     }
     EXPECT_EQ(off, s.offByDay[d]) << when << " day " << d;
@@ -47,16 +47,17 @@ class Properties : public testing::TestWithParam<int> {};
 TEST_P(Properties, HoldForGeneratedWeeks) {
   const Variant& v = GetParam() == 4 ? rotaplan4Variant() : rotaplan5Variant();
   std::mt19937 rng(20261222u + GetParam());
-  CalcState s(v);
+  CalcState s(v.engine);
   for (int i = 0; i < 3000; ++i) {
-    const Week week = generatedWeek(rng, v.weeklyLimit);
+    const Week week = generatedWeek(rng, v.engine.weeklyLimit);
     SCOPED_TRACE(testing::PrintToString(week));
     enterWeek(s, v, week);
-    engine_steps::sizeRuns(s, v.workDaysPerRun, v.offDaysPerRun, v.extrasOrder);
-    engine_steps::layOutDaysOff(s, v.offDaysPerRun);
+    engine_steps::sizeRuns(s, v.engine.workDaysPerRun, v.engine.offDaysPerRun,
+                           v.engine.extrasOrder);
+    engine_steps::layOutDaysOff(s, v.engine.offDaysPerRun);
     expectDaysOffMatch(s, v, "after the layout");
 
-    CalcState whole(v);
+    CalcState whole(v.engine);
     enterWeek(whole, v, week);
     v.calculate(whole);
     expectDaysOffMatch(whole, v, "after the exchange");
@@ -71,8 +72,8 @@ TEST_P(Properties, HoldForGeneratedWeeks) {
       EXPECT_EQ(whole.workRuns[d] + whole.extrasByDay[d], week[d - 1]);
     }
     EXPECT_EQ(extras, whole.totalExtras);
-    EXPECT_EQ(whole.totalExtras, whole.weeklyRuns - v.workDaysPerRun * whole.runCount);
-    EXPECT_EQ(work, v.workDaysPerRun * whole.runCount);
+    EXPECT_EQ(whole.totalExtras, whole.weeklyRuns - v.engine.workDaysPerRun * whole.runCount);
+    EXPECT_EQ(work, v.engine.workDaysPerRun * whole.runCount);
     EXPECT_LE(whole.splitCount2, whole.runCount);
     EXPECT_LE(whole.splitCount1, whole.runCount);
     EXPECT_LE(whole.splitPercent1, 100);

@@ -20,15 +20,16 @@ class Sizing : public testing::TestWithParam<SizingCase> {};
 
 TEST_P(Sizing, RunsExtrasAndDaysOff) {
   const SizingCase& c = GetParam();
-  CalcState s(c.variant);
+  CalcState s(c.variant.engine);
   enterWeek(s, c.variant, c.week);
-  engine_steps::sizeRuns(s, c.variant.workDaysPerRun, c.variant.offDaysPerRun,
-                         c.variant.extrasOrder);
+  engine_steps::sizeRuns(s, c.variant.engine.workDaysPerRun, c.variant.engine.offDaysPerRun,
+                         c.variant.engine.extrasOrder);
   EXPECT_EQ(s.runCount, c.runCount);
   EXPECT_EQ(dayValues(s.extrasByDay), c.extras);
   EXPECT_EQ(s.totalExtras, c.totalExtras);
   EXPECT_EQ(dayValues(s.offByDay), c.offByDay);
-  EXPECT_EQ(s.daysOff.size(), static_cast<std::size_t>(c.runCount * c.variant.offDaysPerRun + 1));
+  EXPECT_EQ(s.daysOff.size(),
+            static_cast<std::size_t>(c.runCount * c.variant.engine.offDaysPerRun + 1));
   for (int d = 1; d <= 7; ++d) {
     EXPECT_EQ(s.workRuns[d], c.runCount - c.offByDay[d - 1]);
     EXPECT_EQ(s.enteredRuns[d], c.week[d - 1]);

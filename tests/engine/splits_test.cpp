@@ -23,7 +23,7 @@ class Splits : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(Splits, TotalsAndPercentages) {
   const SplitCase& c = GetParam();
-  CalcState s(c.variant);
+  CalcState s(c.variant.engine);
   enterWeek(s, c.variant, c.week);
   c.variant.calculate(s);
   EXPECT_EQ(s.runCount, c.runCount);

@@ -14,7 +14,7 @@ std::string summary(const CalcState& s, const Variant& v) {
     out += s.DayName[d] + ":" + std::to_string(s.enteredRuns[d]) + "/" +
            std::to_string(s.extrasByDay[d]) + "/" + std::to_string(s.offByDay[d]) + " ";
   }
-  for (int c = 0; c <= v.patternCodeMax; ++c) {
+  for (int c = 0; c <= v.engine.patternCodeMax; ++c) {
     if (s.patternCount[c] != 0)
       out += std::to_string(c) + "=" + std::to_string(s.patternCount[c]) + " ";
   }
@@ -28,11 +28,11 @@ std::string summary(const CalcState& s, const Variant& v) {
 TEST(CalcState, SecondPassAfterClearGivesTheSameResult) {
   for (const Variant* v : {&rotaplan4Variant(), &rotaplan5Variant()}) {
     const Week week{15, 3112, 2253, 1431, 1077, 1775, 1461};
-    CalcState fresh(*v);
+    CalcState fresh(v->engine);
     enterWeek(fresh, *v, week);
     v->calculate(fresh);
 
-    CalcState reused(*v);
+    CalcState reused(v->engine);
     enterWeek(reused, *v, uniformWeek(3121));
     v->calculate(reused);
     enterWeek(reused, *v, week);  // clears, loads the tables again
@@ -43,7 +43,7 @@ TEST(CalcState, SecondPassAfterClearGivesTheSameResult) {
 
 TEST(CalcState, ClearEmptiesEverything) {
   const Variant& v = rotaplan4Variant();
-  CalcState s(v);
+  CalcState s(v.engine);
   enterWeek(s, v, uniformWeek(6));
   v.calculate(s);
   s.menuMode = MenuMode::Error;
@@ -58,8 +58,8 @@ TEST(CalcState, ClearEmptiesEverything) {
 
 TEST(BuiltInTables, LoadTheDayNamesAndEveryRow) {
   const Variant& v4 = rotaplan4Variant();
-  CalcState s(v4);
-  loadBuiltInTables(s, v4);
+  CalcState s(v4.engine);
+  loadBuiltInTables(s, v4.engine);
   EXPECT_EQ(s.DayName[1], "Mo");
   EXPECT_EQ(s.DayName[7], "Su");
   EXPECT_EQ(s.DayName[8], "");
@@ -70,8 +70,8 @@ TEST(BuiltInTables, LoadTheDayNamesAndEveryRow) {
   EXPECT_EQ(s.exchangeTable[137][1], 145);
 
   const Variant& v5 = rotaplan5Variant();
-  CalcState s5(v5);
-  loadBuiltInTables(s5, v5);
+  CalcState s5(v5.engine);
+  loadBuiltInTables(s5, v5.engine);
   EXPECT_EQ(s5.exchangeTable[1][2], 37);
   EXPECT_EQ(s5.exchangeTable[70][4], 67);
   EXPECT_THROW(s5.exchangeTable[71][1], Fault);
@@ -79,7 +79,7 @@ TEST(BuiltInTables, LoadTheDayNamesAndEveryRow) {
 
 TEST(Faults, IndexesOutsideTheDimensionedRanges) {
   const Variant& v4 = rotaplan4Variant();
-  CalcState s(v4);
+  CalcState s(v4.engine);
   EXPECT_NO_THROW(s.patternCount[567]);
   EXPECT_THROW(s.patternCount[568], Fault);
   EXPECT_THROW(s.patternCount[-1], Fault);
@@ -93,13 +93,13 @@ TEST(Faults, IndexesOutsideTheDimensionedRanges) {
   EXPECT_NO_THROW(s.patternCount.range(123, 445));
   EXPECT_THROW(s.patternCount.range(123, 446), Fault);
 
-  CalcState s5(rotaplan5Variant());
+  CalcState s5(rotaplan5Variant().engine);
   EXPECT_NO_THROW(s5.patternCount[67]);
   EXPECT_THROW(s5.patternCount[68], Fault);
 }
 
 TEST(Faults, DaysOffBeyondTheStoreCannotBeObtained) {
-  CalcState s(rotaplan4Variant());
+  CalcState s(rotaplan4Variant().engine);
   EXPECT_NO_THROW(s.sizeDaysOff(16383));
   EXPECT_EQ(s.daysOff[16383], 0);
   EXPECT_THROW(s.daysOff[16384], Fault);
@@ -108,14 +108,14 @@ TEST(Faults, DaysOffBeyondTheStoreCannotBeObtained) {
 
 TEST(Faults, AnExchangeCodeOutsideThePatternRange) {
   const Variant& v = rotaplan5Variant();
-  CalcState s(v);
+  CalcState s(v.engine);
   enterWeek(s, v, uniformWeek(6));
   s.exchangeTable[3][3] = 99;
   EXPECT_THROW(v.calculate(s), Fault);
 }
 
 TEST(Faults, RunningOutOfBuiltInItems) {
-  Variant shortRows = rotaplan5Variant();
+  EngineFacts shortRows = rotaplan5Variant().engine;
   shortRows.exchangeRows = " 12,37,17,23\n 12,47";
   CalcState s(shortRows);
   EXPECT_THROW(loadBuiltInTables(s, shortRows), Fault);

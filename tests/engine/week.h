@@ -11,7 +11,7 @@ using Patterns = std::map<int, Count>;
 // The pattern codes that hold runs, with their counts.
 inline Patterns patternsOf(const CalcState& s, const Variant& v) {
   Patterns out;
-  for (int c = v.patternCodeMin; c <= v.patternCodeMax; ++c) {
+  for (int c = v.engine.patternCodeMin; c <= v.engine.patternCodeMax; ++c) {
     if (s.patternCount[c] != 0) out[c] = s.patternCount[c];
   }
   return out;
@@ -28,10 +28,10 @@ inline Week dayValues(const DayArray& a) {
 // makes it visible to them with `using ::PrintTo;`.
 template <typename Case>
 requires requires(const Case& c) {
-  c.variant.workDaysPerRun;
+  c.variant.engine.workDaysPerRun;
   c.week;
 }
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.variant.workDaysPerRun << "-day week";
+  *os << c.variant.engine.workDaysPerRun << "-day week";
   for (Count n : c.week) *os << " " << n;
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/variant.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "output/variant.h"
+#include "output/variant_texts.h"
+#include "programs/variants.h"
 #include "shell/pass_loop.h"
 #include "support/memory_console.h"
 
@@ -152,7 +152,7 @@ std::string weekViolation(const console::Screen& screen, const Variant& variant,
   std::array<std::string, 4> box;
   for (int i = 0; i < 4; ++i) box[i] = screen.text(10 + i, 3, 21);
   if (box[0].starts_with("Error")) return "a pass ended in the fault screen";
-  const long limit = variant.weeklyLimit;
+  const long limit = variant.engine.weeklyLimit;
   if (resultsForm) {
     if (week.asked != 7) return "results after " + std::to_string(week.asked) + " days";
     if (week.total > limit) return "a total over the limit was accepted";
@@ -167,7 +167,7 @@ std::string weekViolation(const console::Screen& screen, const Variant& variant,
            std::to_string(week.asked) + " days";
   }
   const std::array<std::string, 4> message = {"Overflow:", "Total daily runs", "per week cannot",
-                                              std::string(variant.overflowText)};
+                                              std::string(overflowText(variant.engine))};
   for (int i = 0; i < 4; ++i) {
     if (box[i] != padded(message[i], 21)) return "the overflow message reads \"" + box[i] + "\"";
   }
@@ -278,7 +278,7 @@ class CheckingConsole : public console::MemoryConsole {
       return;
     }
     if (!offersPrint) fail("the menu lost its print choice after a report");
-    const std::string title = kTab + std::string(variant_.reportTitle);
+    const std::string title = kTab + reportTitle(variant_.texts);
     if (page.empty() || page.front() != title) fail("report does not start with its title");
     if (page.back() != "\f") fail("report does not end with the form feed");
     if (page.size() < 15) fail("report of " + std::to_string(page.size()) + " lines");
@@ -368,7 +368,9 @@ void buildScript(console::MemoryConsole& console, std::span<const std::uint8_t> 
 std::string screenViolation(const console::Screen& screen, const Variant& variant,
                             int firstBlankRow) {
   const std::string title = screen.text(1);
-  if (title != variant.titleText) return "title bar reads \"" + title + "\"";
+  std::string bar = titleText(variant.texts);
+  bar.resize(console::Screen::kCols, ' ');
+  if (title != bar) return "title bar reads \"" + title + "\"";
   for (int col = 1; col <= console::Screen::kCols; ++col) {
     const console::Cell& cell = screen.at(1, col);
     if (cell.fg != kTitleFg || cell.bg != kTitleBg)

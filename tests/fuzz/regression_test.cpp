@@ -12,8 +12,7 @@
 #include "console/screen.h"
 #include "core/builtin_tables.h"
 #include "core/calc_state.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "programs/variants.h"
 #include "shell/entry_screen.h"
 #include "tests/fuzz/fuzz_harness.h"
 
@@ -94,9 +93,9 @@ TEST(HarnessInput, SpareBytesAndMissingArgumentsAreHarmless) {
 // The screen check itself finds every kind of damage.
 class ScreenCheck : public testing::Test {
  protected:
-  ScreenCheck() : state_(rotaplan4Variant()) {
+  ScreenCheck() : state_(rotaplan4Variant().engine) {
     state_.clear();
-    loadBuiltInTables(state_, rotaplan4Variant());
+    loadBuiltInTables(state_, rotaplan4Variant().engine);
     screen_.setColours(console::Colour::BrightWhite, console::Colour::Black);
     screen_.clear();
     drawEntryScreen(screen_, state_, rotaplan4Variant());

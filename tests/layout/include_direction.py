@@ -13,15 +13,16 @@ import sys
 ALLOWED = {
     "console": set(),
     "console/terminal": {"console"},
-    "core": {"console"},
+    "core": set(),
     "engine_steps": {"core"},
     "engine4": {"engine_steps", "core"},
     "engine5": {"engine_steps", "core"},
+    "planning": {"engine4", "engine5", "engine_steps", "core"},
     "output": {"core", "console"},
     "shell": {"output", "core", "console"},
-    "batch": {"output", "engine4", "engine5", "engine_steps", "core", "console"},
-    "programs": {"shell", "batch", "output", "engine4", "engine5", "engine_steps", "core",
-                 "console", "console/terminal"},
+    "batch": {"planning", "output", "engine_steps", "core"},
+    "programs": {"shell", "batch", "planning", "output", "engine4", "engine5", "engine_steps",
+                 "core", "console", "console/terminal"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -30,8 +30,8 @@ TEST(PatternText, DayNamesOfTheDigitsJoinedBySlash) {
       {rotaplan5Variant(), 12, "Mo/Tu"},     {rotaplan5Variant(), 67, "Sa/Su"},
   };
   for (const auto& c : cases) {
-    CalcState s(c.variant);
-    startPass(s, c.variant);
+    CalcState s(c.variant.engine);
+    startPass(s, c.variant.engine);
     EXPECT_EQ(patternText(s, c.variant, c.code), c.text) << c.code;
   }
 }
@@ -39,15 +39,15 @@ TEST(PatternText, DayNamesOfTheDigitsJoinedBySlash) {
 TEST(PatternText, ADigitOutsideTheDaysGivesTheEmptyName) {
   // 130 is no pattern code; its last digit names the unused entry 0.
   const Variant& v = rotaplan4Variant();
-  CalcState s(v);
-  startPass(s, v);
+  CalcState s(v.engine);
+  startPass(s, v.engine);
   EXPECT_EQ(patternText(s, v, 130), "Mo/We/");
 }
 
 TEST(PatternEntry, TextColonAndCount) {
   const Variant& v = rotaplan4Variant();
-  CalcState s(v);
-  startPass(s, v);
+  CalcState s(v.engine);
+  startPass(s, v.engine);
   s.patternCount[137] = 5;
   EXPECT_EQ(patternEntry(s, v, 137), "Mo/We/Su: 5 ");
   EXPECT_EQ(patternEntry(s, v, 567), "Fr/Sa/Su: 0 ");
@@ -55,8 +55,8 @@ TEST(PatternEntry, TextColonAndCount) {
 
 TEST(DayEntry, NameColonAndCount) {
   const Variant& v = rotaplan5Variant();
-  CalcState s(v);
-  startPass(s, v);
+  CalcState s(v.engine);
+  startPass(s, v.engine);
   EXPECT_EQ(dayEntry(s, 2, 1), "Tu: 1 ");
   EXPECT_EQ(dayEntry(s, 7, 9999), "Su: 9999 ");
 }

@@ -6,9 +6,8 @@
 
 #include "console/screen.h"
 #include "core/calc_state.h"
-#include "core/variant.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "output/variant.h"
+#include "programs/variants.h"
 #include "support/week.h"
 
 // A screen in which every cell but row 25, column 80 (writing there would

@@ -81,7 +81,7 @@ class PrintReportToSpooler : public testing::Test {
   }
 
   const Variant& variant = rotaplan4Variant();
-  CalcState state{variant};
+  CalcState state{variant.engine};
   std::string page;
   std::optional<PrivateSpooler> spooler;
   SpoolerConsole console{"cups:office"};

@@ -64,7 +64,7 @@ testing::AssertionResult otherRowsUntouched(const console::Screen& screen) {
 // marker.
 class PrintReport : public testing::Test {
  protected:
-  PrintReport() : state(variant) {
+  PrintReport() : state(variant.engine) {
     computeWeek(state, variant, {6, 6, 6, 6, 6, 6, 6});
     page = reportLines(state, variant);
     fillWithMarker(console.screen());
@@ -212,7 +212,7 @@ TEST(PrinterFaultRecovery, TheReasonFitsRow21) {
     } con;
     con.failing.reason = c.reason;
     con.then([&con, &c] { EXPECT_TRUE(row21Holds(con.screen(), c.shown)) << c.shown; }).type("k");
-    CalcState state(rotaplan4Variant());
+    CalcState state(rotaplan4Variant().engine);
     printReport(con, state, rotaplan4Variant());
     EXPECT_TRUE(con.scriptDone());
     EXPECT_TRUE(row21Holds(con.screen(), ""));

@@ -38,7 +38,7 @@ void expectBlank(const std::vector<std::string>& page, std::size_t from, std::si
 
 TEST(Report, FiveDaySixOnEveryDayWholePage) {
   const Variant& v = rotaplan5Variant();
-  CalcState s(v);
+  CalcState s(v.engine);
   computeWeek(s, v, {6, 6, 6, 6, 6, 6, 6});
   std::vector<std::string> expected = {
       tab("Restwise For 5-Day Weeks : Version 1.0"),
@@ -96,7 +96,7 @@ TEST(Report, FiveDaySixOnEveryDayWholePage) {
 
 TEST(Report, FourDaySixOnEveryDay) {
   const Variant& v = rotaplan4Variant();
-  CalcState s(v);
+  CalcState s(v.engine);
   computeWeek(s, v, {6, 6, 6, 6, 6, 6, 6});
   const auto page = reportLines(s, v);
   ASSERT_EQ(page.size(), 59u);
@@ -121,7 +121,7 @@ TEST(Report, FourDaySixOnEveryDay) {
 
 TEST(Report, AllDaysZeroKeepsTheFullPage) {
   for (const Variant* v : {&rotaplan4Variant(), &rotaplan5Variant()}) {
-    CalcState s(*v);
+    CalcState s(v->engine);
     computeWeek(s, *v, {0, 0, 0, 0, 0, 0, 0});
     const auto page = reportLines(s, *v);
     ASSERT_EQ(page.size(), 59u);
@@ -129,9 +129,9 @@ TEST(Report, AllDaysZeroKeepsTheFullPage) {
     for (int d = 0; d < 7; ++d) EXPECT_EQ(line(page, 7 + d), tab(std::string(days[d]) + ": 0 "));
     EXPECT_EQ(line(page, 15), tab("Daily runs per week: 0 "));
     expectBlank(page, 21, 29);
-    EXPECT_EQ(line(page, 30), tab(std::string(v->runsLabel) + " 0 "));
-    EXPECT_EQ(line(page, 31), tab(std::string(v->firstSplitLabel) + " 0 ( 0 %)"));
-    EXPECT_EQ(line(page, 32), tab(std::string(v->secondSplitLabel) + " 0 ( 0 %)"));
+    EXPECT_EQ(line(page, 30), tab(std::string(v->texts.runsLabel) + " 0 "));
+    EXPECT_EQ(line(page, 31), tab(std::string(v->texts.firstSplitLabel) + " 0 ( 0 %)"));
+    EXPECT_EQ(line(page, 32), tab(std::string(v->texts.secondSplitLabel) + " 0 ( 0 %)"));
     expectBlank(page, 38, 42);
     EXPECT_EQ(line(page, 43), tab("Total extras: 0 "));
   }
@@ -139,7 +139,7 @@ TEST(Report, AllDaysZeroKeepsTheFullPage) {
 
 TEST(Report, EightPatternsLeaveOneBlankLine) {
   const Variant& v = rotaplan4Variant();
-  CalcState s(v);
+  CalcState s(v.engine);
   computeWeek(s, v, {4, 9, 5, 5, 7, 9, 2});
   const auto page = reportLines(s, v);
   ASSERT_EQ(page.size(), 59u);
@@ -166,8 +166,8 @@ TEST(Report, LongerListsPushThePageDown) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.patterns << " patterns, " << c.extrasDays << " extras days");
-    CalcState s(v);
-    startPass(s, v);
+    CalcState s(v.engine);
+    startPass(s, v.engine);
     for (int i = 0; i < c.patterns; ++i) s.patternCount[codes[i]] = i + 1;
     for (int d = 1; d <= c.extrasDays; ++d) s.extrasByDay[d] = 1;
     s.runCount = 55;
@@ -209,7 +209,7 @@ TEST(Report, EveryLineFitsTheTabAndSixtyNineColumns) {
       {rotaplan5Variant(), {9999, 0, 9999, 0, 9999, 0, 9999}},
   };
   for (const auto& c : cases) {
-    CalcState s(c.variant);
+    CalcState s(c.variant.engine);
     computeWeek(s, c.variant, c.week);
     for (const std::string& text : reportLines(s, c.variant)) {
       if (text.empty() || text == "\f") continue;

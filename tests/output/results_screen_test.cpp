@@ -166,7 +166,7 @@ TEST(ResultsScreen, WeeksCellByCell) {
   };
   for (const WeekCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CalcState s(c.variant);
+    CalcState s(c.variant.engine);
     computeWeek(s, c.variant, c.week);
     console::Screen screen;
     fillWithMarker(screen);
@@ -179,7 +179,7 @@ TEST(ResultsScreen, WeeksCellByCell) {
 
 TEST(ResultsScreen, SetsOnlyTheForegroundAndKeepsTheBackgroundInForce) {
   const Variant& v = rotaplan5Variant();
-  CalcState s(v);
+  CalcState s(v.engine);
   computeWeek(s, v, {0, 0, 0, 0, 0, 0, 0});
   console::Screen screen;
   fillWithMarker(screen);

@@ -6,8 +6,7 @@
 #include "core/calc_state.h"
 #include "core/fault.h"
 #include "engine4/calculate.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "programs/variants.h"
 #include "screen_check.h"
 #include "shell/run_again_menu.h"
 
@@ -28,7 +27,7 @@ class Menu : public testing::TestWithParam<MenuCase> {};
 
 TEST_P(Menu, KeyGivesChoice) {
   const MenuCase& c = GetParam();
-  CalcState state(rotaplan4Variant());
+  CalcState state(rotaplan4Variant().engine);
   state.menuMode = c.mode;
   console::MemoryConsole console;
   console.press(c.key);
@@ -128,8 +127,9 @@ TEST(FaultScreen, TheHandlerIsArmedAgainInEveryPass) {
 }
 
 TEST(FaultScreen, AFaultWhileLoadingTheBuiltInTables) {
-  Variant shortRows = rotaplan5Variant();
-  shortRows.exchangeRows = " 12,37,17,23";
+  EngineFacts shortFacts = rotaplan5Variant().engine;
+  shortFacts.exchangeRows = " 12,37,17,23";
+  const Variant shortRows{shortFacts, rotaplan5Variant().texts, rotaplan5Variant().calculate};
   console::MemoryConsole console;
   console.type("x");
   EXPECT_TRUE(runProgram(console, shortRows));

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "programs/variants.h"
 #include "screen_check.h"
 #include "shell/entry_screen.h"
 #include "support/results_shown.h"
@@ -107,7 +106,7 @@ TEST_P(SixOnEveryDay, ShowsTheResultsInTheEntryScreen) {
   EXPECT_FALSE(runProgram(console, c.variant));
 
   const std::vector<ShownItem> results =
-      withResultLabels(sixOnEveryDayResults(static_cast<int>(c.variant.workDaysPerRun)));
+      withResultLabels(sixOnEveryDayResults(static_cast<int>(c.variant.engine.workDaysPerRun)));
   Screen25 s = entryScreen(c.days);
   fields(s, {"6", "6", "6", "6", "6", "6", "6"});
   for (const ShownItem& item : results) s[item.row].at(item.col, item.text);

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "console/screen.h"
-#include "core/variant.h"
+#include "output/variant.h"
 #include "shell/pass_loop.h"
 #include "support/memory_console.h"
 

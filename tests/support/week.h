@@ -5,10 +5,9 @@
 
 #include "core/builtin_tables.h"
 #include "core/calc_state.h"
-#include "core/variant.h"
 #include "core/week.h"
-#include "engine4/variant.h"
-#include "engine5/variant.h"
+#include "output/variant.h"
+#include "programs/variants.h"
 
 // Helpers the tests of several subsystems share: a week as typed, the state
 // the shell hands to the engine, and generated weeks within the limits.
@@ -20,7 +19,7 @@ inline Week uniformWeek(Count n) {
 // The start of a pass with the week typed in, as the shell hands it to the
 // engine.
 inline void enterWeek(CalcState& s, const Variant& v, const Week& week) {
-  startPass(s, v);
+  startPass(s, v.engine);
   enterWeek(s, week);
 }
 

@@ -1,4 +1,4 @@
-#include "batch/best_assignment.h"
+#include "planning/best_assignment.h"
 
 #include <CbcModel.hpp>
 #include <ClpSimplex.hpp>
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/exact_best.h"
 #include "core/fault.h"
 #include "core/pattern_codes.h"
+#include "planning/exact_best.h"
 
 namespace {
 
@@ -82,25 +82,25 @@ void solveByBranchAndBound(const Program& p, BestAssignment& out) {
   model.setNumberThreads(0);
   model.branchAndBound();
   if (!model.isProvenOptimal() || model.bestSolution() == nullptr) {
-    throw Fault("no days-off assignment meets these counts");
+    throw InternalError("no days-off assignment meets these counts");
   }
   if (!takeWhole(model.bestSolution(), p.columns, out)) {
-    throw Fault("the solver gave a count that is not whole");
+    throw InternalError("the solver gave a count that is not whole");
   }
 }
 
 // The number of runs, after checking that the counts can make whole runs.
 Count runCountOf(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
-  pattern_codes::all(offDaysPerRun);  // a Fault for any other number of days off
+  pattern_codes::all(offDaysPerRun);  // refuses any other number of days off
   std::int64_t total = 0;
   for (Count c : offByDay) {
-    if (c < 0) throw Fault("a negative days-off count");
+    if (c < 0) throw InternalError("a negative days-off count");
     total += c;
   }
-  if (total % offDaysPerRun != 0) throw Fault("days off do not make whole runs");
+  if (total % offDaysPerRun != 0) throw InternalError("days off do not make whole runs");
   const Count runCount = static_cast<Count>(total / offDaysPerRun);
   for (Count c : offByDay) {
-    if (c > runCount) throw Fault("more runs off on a day than there are runs");
+    if (c > runCount) throw InternalError("more runs off on a day than there are runs");
   }
   return runCount;
 }
@@ -118,7 +118,7 @@ void total(int offDaysPerRun, const std::array<Count, 7>& offByDay, BestAssignme
     if (s != Split::None) best.splitRuns += runs;
     if (s == Split::Second) best.splitCount2 += runs;
   }
-  if (off != offByDay) throw Fault("the days-off assignment does not meet the counts");
+  if (off != offByDay) throw InternalError("the days-off assignment does not meet the counts");
 }
 
 }  // namespace

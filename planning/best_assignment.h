@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/count.h"
+#include "planning/pattern_counts.h"
 
 // The best days-off patterns for given days-off counts: the assignment of
 // patterns to runs with the fewest split runs, and among those the fewest runs
@@ -12,13 +13,13 @@ struct BestAssignment {
   Count splitRuns = 0;    // runs whose days off are not consecutive
   Count splitCount2 = 0;  // runs of the second split class
   // Runs per pattern, in the order of pattern_codes::all(offDaysPerRun).
-  std::array<Count, 35> patternCount{};
+  PatternCounts patternCount{};
 };
 
 // offByDay[0..6] is the number of runs with Mo..Su off; their sum must be a
 // multiple of offDaysPerRun (2 or 3), and no day may have more runs off than
 // there are runs. The same counts give the same assignment on every call.
-// Counts that no assignment meets are a Fault. Worked out without a general
+// Counts that break these conditions are an InternalError. Worked out without a general
 // solver (exact_best.h), allocation-free, in about a microsecond; only counts
 // whose second step ends on a vertex that is not whole would go to the
 // integer program below (none among the weeks tried).

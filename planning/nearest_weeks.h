@@ -8,7 +8,7 @@
 #include "core/week.h"
 
 struct CalcState;
-struct Variant;
+struct EngineFacts;
 
 // A week near a given one, with its sizing and the split runs of its best
 // assignment.
@@ -36,7 +36,7 @@ struct Explanation {
 // Searches the weeks near a week for fewer split runs. The distance of two
 // weeks is the sum over the days of the difference of their runs; every
 // week within the distance is tried (each day 0..9999, the weekly total
-// within the variant's limit), so the answer is exact: when the best
+// within the engine's limit), so the answer is exact: when the best
 // assignment of the week still has split runs, the nearest weeks are those
 // at the smallest distance whose best reaches 0 split runs, or, when none
 // does within maxDistance, at the smallest distance that reaches the fewest.
@@ -49,7 +49,7 @@ struct Explanation {
 // alone. Days off met before in the same search are not worked out again.
 class NearestWeeks {
  public:
-  explicit NearestWeeks(const Variant& variant);
+  explicit NearestWeeks(const EngineFacts& engine);
   ~NearestWeeks();
   NearestWeeks(const NearestWeeks&) = delete;
   NearestWeeks& operator=(const NearestWeeks&) = delete;
@@ -76,7 +76,7 @@ class NearestWeeks {
   void keep(const std::array<Count, 7>& offByDay, Count splitRuns);
   Count bestSplitRunsOf(const std::array<Count, 7>& offByDay);
 
-  const Variant& variant_;
+  const EngineFacts& engine_;
   std::unique_ptr<CalcState> scratch_;
   std::vector<CacheSlot> cache_;
   std::size_t cached_ = 0;

@@ -1,17 +1,16 @@
-#include "batch/nearest_weeks.h"
+#include "planning/nearest_weeks.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <tuple>
 
-#include "batch/best_assignment.h"
 #include "core/calc_state.h"
-#include "core/variant.h"
+#include "core/engine_facts.h"
 #include "engine_steps/steps.h"
+#include "planning/best_assignment.h"
 
 namespace {
 
-constexpr Count kDayMax = 9999;
 constexpr std::size_t kCacheSlots = 1 << 13;  // a power of two
 
 std::size_t hashOf(const std::array<Count, 7>& off) {
@@ -42,7 +41,7 @@ struct FirstThree {
 };
 
 // Calls visit for every change of exactly `distance` runs in all that keeps
-// each day of the week within 0..kDayMax.
+// each day of the week within 0..kDayRunsMax.
 template <class Visit>
 void forEachChange(const Week& week, int distance, Visit&& visit) {
   Week change{};
@@ -50,7 +49,7 @@ void forEachChange(const Week& week, int distance, Visit&& visit) {
     if (day == 6) {
       for (const Count c : {left, -left}) {
         const Count n = week[6] + c;
-        if (n < 0 || n > kDayMax) continue;
+        if (n < 0 || n > kDayRunsMax) continue;
         change[6] = c;
         visit(change);
         if (left == 0) break;
@@ -60,7 +59,7 @@ void forEachChange(const Week& week, int distance, Visit&& visit) {
     for (Count k = 0; k <= left; ++k) {
       for (const Count c : {k, -k}) {
         const Count n = week[day] + c;
-        if (n < 0 || n > kDayMax) continue;
+        if (n < 0 || n > kDayRunsMax) continue;
         change[day] = c;
         self(self, day + 1, left - k);
         if (k == 0) break;
@@ -73,8 +72,8 @@ void forEachChange(const Week& week, int distance, Visit&& visit) {
 
 }  // namespace
 
-NearestWeeks::NearestWeeks(const Variant& variant)
-    : variant_(variant), scratch_(std::make_unique<CalcState>(variant)), cache_(kCacheSlots) {
+NearestWeeks::NearestWeeks(const EngineFacts& engine)
+    : engine_(engine), scratch_(std::make_unique<CalcState>(engine)), cache_(kCacheSlots) {
   scratch_->clear();
 }
 
@@ -89,7 +88,7 @@ NearestWeeks::Sized NearestWeeks::size(const Week& week) {
     total += week[d - 1];
   }
   s.weeklyRuns = s.workTotal = total;
-  engine_steps::sizeRunCounts(s, variant_.workDaysPerRun, variant_.extrasOrder);
+  engine_steps::sizeRunCounts(s, engine_.workDaysPerRun, engine_.extrasOrder);
   Sized sized{s.runCount, s.totalExtras, {}};
   for (int d = 1; d <= 7; ++d) sized.offByDay[d - 1] = s.offByDay[d];
   return sized;
@@ -111,7 +110,7 @@ void NearestWeeks::keep(const std::array<Count, 7>& offByDay, Count splitRuns) {
 Count NearestWeeks::bestSplitRunsOf(const std::array<Count, 7>& offByDay) {
   const CacheSlot& slot = cache_[slotOf(offByDay)];
   if (slot.search == search_) return slot.splitRuns;
-  const Count split = fewestSplitRuns(variant_.offDaysPerRun, offByDay);
+  const Count split = fewestSplitRuns(engine_.offDaysPerRun, offByDay);
   keep(offByDay, split);
   return split;
 }
@@ -148,7 +147,7 @@ Explanation NearestWeeks::explain(const CalcState& state, Count splitRuns, Count
         near.week[d] = week[d] + change[d];
         total += near.week[d];
       }
-      if (total > variant_.weeklyLimit) return;
+      if (total > engine_.weeklyLimit) return;
       const Sized sized = size(near.week);
       near.bestSplitRuns = bestSplitRunsOf(sized.offByDay);
       if (near.bestSplitRuns >= bestSplitRuns) return;

@@ -1,4 +1,4 @@
-#include "batch/roster_lines.h"
+#include "planning/roster_lines.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "batch/exact_best.h"
+#include "planning/exact_best.h"
 
 #include <algorithm>
 #include <bit>
@@ -106,17 +106,17 @@ struct Edge {
 struct Tables {
   int offDays = 0;
   int patterns = 0;
-  std::array<std::uint8_t, 35> days{};      // a bit per day off, Mo the lowest
-  std::array<Split, 35> split{};            // split class
-  std::array<bool, 35> second{};            // split class Second
+  std::array<std::uint8_t, pattern_codes::kMaxPatterns> days{};  // a bit per day off, Mo the lowest
+  std::array<Split, pattern_codes::kMaxPatterns> split{};        // split class
+  std::array<bool, pattern_codes::kMaxPatterns> second{};        // split class Second
   std::array<int, 7> consecutive{};         // the consecutive pattern starting on day i
   std::array<std::int8_t, 1000> indexOf{};  // index of a code, -1 for none
   // The equations a pattern's column has a 1 in: its days, then the
   // consecutive runs' (7) for a consecutive pattern; kNoRow fills the rest.
-  std::array<std::array<std::uint8_t, 4>, 35> rows{};
+  std::array<std::array<std::uint8_t, 4>, pattern_codes::kMaxPatterns> rows{};
   // What a run of each pattern adds to the days off of each day (0..6), to
   // the split runs (7) and to those of the second class (8).
-  std::array<std::array<Count, 35>, 9> weight{};
+  std::array<std::array<Count, pattern_codes::kMaxPatterns>, 9> weight{};
   // The edges in the order they are relaxed: those running up the nodes by
   // their first node upward, then those running down by their first node
   // downward, so that one sweep carries a distance along any path that turns
@@ -601,7 +601,7 @@ bool optimize(const Tables& t, Basis& b, Objective objective) {
       costly[r] = sum;
     }
     const double ownCost = objective == Objective::Second ? b.det : 0;
-    std::array<double, 35> reduced;
+    std::array<double, pattern_codes::kMaxPatterns> reduced;
     for (int j = 0; j < t.patterns; ++j) {
       const auto& rows = t.rows[j];
       reduced[j] = (t.second[j] ? ownCost : 0) -

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "batch/best_assignment.h"
 #include "core/count.h"
+#include "planning/best_assignment.h"
 
 // The best days-off assignment without a general solver, for counts already
 // checked (whole runs, no day off more often than there are runs): the most

@@ -3,13 +3,14 @@
 #include <array>
 
 #include "core/count.h"
+#include "core/pattern_codes.h"
 
 struct CalcState;
 
 // Runs per days-off pattern, in the order of pattern_codes::all(offDaysPerRun)
-// (the first 21 entries with two days off, all 35 with three), as the best
+// (the first 21 entries with two days off, all of them with three), as the best
 // assignment holds them.
-using PatternCounts = std::array<Count, 35>;
+using PatternCounts = std::array<Count, pattern_codes::kMaxPatterns>;
 
 // The runs per pattern after the exchanges of a worked-out week.
 PatternCounts exchangeCounts(const CalcState& state, int offDaysPerRun);

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "batch/pattern_counts.h"
+#include "planning/pattern_counts.h"
 
 // One line of a roster: the week of one full-week run.
 struct RosterLine {

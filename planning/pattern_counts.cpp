@@ -1,4 +1,4 @@
-#include "batch/pattern_counts.h"
+#include "planning/pattern_counts.h"
 
 #include <vector>
 
@@ -30,7 +30,7 @@ const WeekendPlaces& weekendPlaces(int offDaysPerRun) {
   static const WeekendPlaces two = weekendPlacesOf(2);
   static const WeekendPlaces three = weekendPlacesOf(3);
   if (offDaysPerRun == 2) return two;
-  if (offDaysPerRun != 3) pattern_codes::all(offDaysPerRun);  // a Fault: no such patterns
+  if (offDaysPerRun != 3) pattern_codes::all(offDaysPerRun);  // refuses any other number
   return three;
 }
 

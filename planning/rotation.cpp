@@ -1,4 +1,4 @@
-#include "batch/rotation.h"
+#include "planning/rotation.h"
 
 #include <algorithm>
 #include <array>
@@ -199,7 +199,7 @@ class Builder {
     lastWeekend_ = groups_[start].weekend;
     take(start, order);
     while (static_cast<long>(order.size()) < total_) take(nextGroup(path), order);
-    if (path.t > path.s) throw Fault("the rotation does not close");
+    if (path.t > path.s) throw InternalError("the rotation does not close");
     return order;
   }
 
@@ -321,7 +321,7 @@ class Builder {
           bestKey = key;
         }
       }
-      if (best == groups_.size()) throw Fault("the rotation found no next line");
+      if (best == groups_.size()) throw InternalError("the rotation found no next line");
       vertices_[best].n -= 1;
       path.t = groups_[best].tail;
       const bool fine = hasCycle(vertices_);
@@ -589,7 +589,7 @@ std::vector<int> runsCycle(std::vector<Group> groups, int limit) {
             best = g;
           }
         }
-        if (best == groups.size()) throw Fault("the rotation found no next line");
+        if (best == groups.size()) throw InternalError("the rotation found no next line");
         // All its lines of the run in a row when that leaves a cycle (each
         // may follow the one before), else one.
         const int before = end.t;
@@ -610,7 +610,7 @@ std::vector<int> runsCycle(std::vector<Group> groups, int limit) {
         refused[best] = true;
       }
     }
-    if (end.t > end.s) throw Fault("the rotation does not close");
+    if (end.t > end.s) throw InternalError("the rotation does not close");
     return path;
   };
   // Runs of the same lines are ordered alike.
@@ -648,7 +648,7 @@ int longestStretch(std::span<const int> codes) {
 }
 
 Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, int maxWorkDays) {
-  if (maxWorkDays < 1) throw Fault("a rotation needs a limit of at least one work day");
+  if (maxWorkDays < 1) throw InternalError("a rotation needs a limit of at least one work day");
   const std::span<const int> codes = pattern_codes::all(offDaysPerRun);
   std::vector<Group> groups;
   int innerLimit = 1;

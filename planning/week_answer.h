@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "core/count.h"
+#include "planning/best_assignment.h"
+#include "planning/nearest_weeks.h"
+#include "planning/roster_lines.h"
+#include "planning/rotation.h"
+
+struct CalcState;
+struct EngineFacts;
+
+// What the planner is asked of every week.
+struct Questions {
+  bool best = false;        // the best assignment of the days off
+  bool explain = false;     // why the split runs (needs best)
+  int explainDistance = 3;  // how far the nearest weeks are searched
+  bool lines = false;       // the roster lines (of the best assignment with best)
+  bool rotation = false;    // the lines ordered into a rotating roster
+  int maxWorkDays = 6;      // the longest work stretch a rotation may have
+};
+
+// The planner's answer for one week and one variant: the worked-out state
+// with the figures the formats show, and what the questions asked for. A
+// week that the variant refuses (over its weekly limit, when both variants
+// are compared) has no state and says why in refused. Everything a format
+// writes is here: a format computes nothing.
+struct WeekAnswer {
+  const EngineFacts* engine = nullptr;
+  const CalcState* state = nullptr;
+  Count splitRuns = 0;    // after the exchanges: the runs whose days off are not together
+  Count weekendsOff = 0;  // after the exchanges: the runs with Saturday and Sunday off
+  const BestAssignment* best = nullptr;
+  Count bestWeekendsOff = 0;  // the same in the best assignment
+  const Explanation* explain = nullptr;
+  const std::vector<RosterLine>* lines = nullptr;
+  const Rotation* rotation = nullptr;
+  std::string_view refused;
+};

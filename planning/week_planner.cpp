@@ -1,0 +1,67 @@
+#include "planning/week_planner.h"
+
+#include "core/calc_state.h"
+#include "core/fault.h"
+#include "core/pattern_codes.h"
+#include "planning/pattern_counts.h"
+
+namespace {
+
+std::array<Count, 7> offByDayOf(const CalcState& s) {
+  std::array<Count, 7> off{};
+  for (int d = 1; d <= 7; ++d) off[d - 1] = s.offByDay[d];
+  return off;
+}
+
+}  // namespace
+
+WeekPlanner::WeekPlanner(const EngineFacts& engine) : calculator_(engine), nearest_(engine) {}
+
+PatternCounts WeekPlanner::lineCounts() const {
+  const int offDays = engine().offDaysPerRun;
+  return answer_.best != nullptr ? best_.patternCount : exchangeCounts(state(), offDays);
+}
+
+const WeekAnswer& WeekPlanner::answer(const Week& week, const Questions& asked) {
+  const CalcState& s = calculator_.calculate(week);
+  const int offDays = engine().offDaysPerRun;
+  answer_ = WeekAnswer{};
+  answer_.engine = &engine();
+  answer_.state = &s;
+  answer_.splitRuns = splitRunsOf(offDays, exchangeCounts(s, offDays));
+  answer_.weekendsOff = exchangeWeekendsOff(s, offDays);
+  if (asked.best) {
+    best_ = bestAssignment(offDays, offByDayOf(s));
+    answer_.best = &best_;
+    answer_.bestWeekendsOff = weekendsOffOf(offDays, best_.patternCount);
+  }
+  if (asked.explain) {
+    if (!asked.best) throw InternalError("an explanation needs the best assignment");
+    explanation_ = nearest_.explain(s, answer_.splitRuns, best_.splitRuns, asked.explainDistance);
+    answer_.explain = &explanation_;
+  }
+  if (asked.lines) {
+    rosterLines(offDays, lineCounts(), lines_);
+    answer_.lines = &lines_;
+  }
+  if (asked.rotation) {
+    const PatternCounts counts = lineCounts();
+    const std::size_t patterns = pattern_codes::all(offDays).size();
+    lineCount_.assign(counts.begin(), counts.begin() + static_cast<long>(patterns));
+    rotation_ = rotate(offDays, lineCount_, asked.maxWorkDays);
+    answer_.rotation = &rotation_;
+  }
+  return answer_;
+}
+
+const WeekAnswer& WeekPlanner::answerOrRefuse(const Week& week, const Questions& asked) {
+  try {
+    return answer(week, asked);
+  } catch (const BadWeek& e) {
+    refused_ = e.what();
+    answer_ = WeekAnswer{};
+    answer_.engine = &engine();
+    answer_.refused = refused_;
+    return answer_;
+  }
+}

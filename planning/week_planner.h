@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/engine_facts.h"
+#include "core/week.h"
+#include "planning/nearest_weeks.h"
+#include "planning/week_answer.h"
+#include "planning/week_calculator.h"
+
+// Answers the questions of week after week with one variant's engine. What
+// an answer points to stays valid until the next week.
+//
+//   WeekPlanner planner(engine5::facts());
+//   const WeekAnswer& a = planner.answer(week, {.best = true});
+class WeekPlanner {
+ public:
+  explicit WeekPlanner(const EngineFacts& engine);
+
+  // Works out the week and what is asked. A week over the engine's limit is
+  // a BadWeek.
+  const WeekAnswer& answer(const Week& week, const Questions& asked);
+
+  // The same, with a week over the limit refused in the answer.
+  const WeekAnswer& answerOrRefuse(const Week& week, const Questions& asked);
+
+  // The state of the last week; before the first, cleared with the tables
+  // (and so the day names) loaded.
+  const CalcState& state() const { return calculator_.state(); }
+  const EngineFacts& engine() const { return calculator_.engine(); }
+
+ private:
+  // The pattern counts the lines come from: the best assignment's when there
+  // is one, else the exchange's.
+  PatternCounts lineCounts() const;
+
+  WeekCalculator calculator_;
+  NearestWeeks nearest_;
+  WeekAnswer answer_;
+  BestAssignment best_;
+  Explanation explanation_;
+  std::vector<RosterLine> lines_;
+  std::vector<Count> lineCount_;
+  Rotation rotation_;
+  std::string refused_;
+};
