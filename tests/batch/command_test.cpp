@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_fixture.h"
+#include "support/plan_fixture.h"
 #include "output/count_form.h"
 #include "output/variant_texts.h"
 #include "run_rotaplan.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_fixture.h"
+#include "support/plan_fixture.h"
 #include "engine_steps/steps.h"
 #include "planning/best_assignment.h"
 #include "run_rotaplan.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "batch/explain_text.h"
-#include "batch_fixture.h"
+#include "support/plan_fixture.h"
 #include "output/makers_notice.h"
 #include "planning/best_assignment.h"
 #include "planning/nearest_weeks.h"

@@ -7,7 +7,7 @@
 
 #include "batch/pattern_names.h"
 #include "batch/report_format.h"
-#include "batch_fixture.h"
+#include "support/plan_fixture.h"
 #include "output/count_form.h"
 #include "output/makers_notice.h"
 #include "output/report.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "batch_fixture.h"
+#include "support/plan_fixture.h"
 #include "run_rotaplan.h"
 
 namespace {

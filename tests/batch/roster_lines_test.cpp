@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_fixture.h"
+#include "support/plan_fixture.h"
 #include "planning/best_assignment.h"
 #include "planning/week_calculator.h"
 #include "run_rotaplan.h"

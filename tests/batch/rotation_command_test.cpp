@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_fixture.h"
+#include "support/plan_fixture.h"
 #include "output/count_form.h"
 #include "planning/best_assignment.h"
 #include "run_rotaplan.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch_fixture.h"
+#include "support/plan_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Holds the best assignment, and the fewest split runs alone, to the method
-// as it was first written (tests/batch/exact_best_reference.cpp), field for
+// as it was first written (tests/planning/exact_best_reference.cpp), field for
 // field and pattern for pattern: on drawn days-off counts of every kind
-// (tests/batch/days_off_draws.h) and on every days-off count of up to a number of runs. Prints the
+// (tests/planning/days_off_draws.h) and on every days-off count of up to a number of runs. Prints the
 // first differences and how many there were; exits 1 when there was any.
 //
 //   best_compare [DRAWS [SEED [RUNS]]]   (1000000 draws, seed 1, up to 8 runs)
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "batch/days_off_draws.h"
-#include "batch/exact_best_reference.h"
+#include "planning/days_off_draws.h"
+#include "planning/exact_best_reference.h"
 #include "planning/exact_best.h"
 
 namespace {

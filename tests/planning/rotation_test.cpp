@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "batch_fixture.h"
+#include "support/plan_fixture.h"
 #include "core/fault.h"
 #include "core/pattern_codes.h"
 #include "planning/best_assignment.h"

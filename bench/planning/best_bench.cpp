@@ -1,6 +1,6 @@
 // Time per call of the best assignment, worked out by exactBestAssignment and
 // by the method as first written, and of the fewest split runs alone
-// (tests/batch/exact_best_reference.cpp), on the days-off counts of the weeks batch_bench reads:
+// (tests/planning/exact_best_reference.cpp), on the days-off counts of the weeks batch_bench reads:
 // depot-sized (every day 0..400 runs) and the full range (every day 0..weeklyLimit/7), both
 // variants.
 #include <benchmark/benchmark.h>
@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "batch/exact_best_reference.h"
+#include "planning/exact_best_reference.h"
 #include "planning/exact_best.h"
 #include "planning/week_calculator.h"
 #include "programs/variants.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch_fixture.h"
+#include "support/plan_fixture.h"
 #include "core/fault.h"
 #include "planning/week_calculator.h"
 

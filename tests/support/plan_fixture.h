@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/week_line.h"
 #include "core/calc_state.h"
+#include "core/fault.h"
 #include "core/pattern_codes.h"
 #include "output/variant.h"
 #include "programs/variants.h"

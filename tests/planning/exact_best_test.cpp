@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "batch_fixture.h"
+#include "support/plan_fixture.h"
 #include "bench/engine/bench_weeks.h"
 #include "days_off_draws.h"
 #include "exact_best_reference.h"
