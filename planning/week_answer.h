@@ -5,6 +5,7 @@
 
 #include "core/count.h"
 #include "planning/best_assignment.h"
+#include "planning/labour_rules.h"
 #include "planning/nearest_weeks.h"
 #include "planning/roster_lines.h"
 #include "planning/rotation.h"
@@ -20,6 +21,8 @@ struct Questions {
   bool lines = false;       // the roster lines (of the best assignment with best)
   bool rotation = false;    // the lines ordered into a rotating roster
   int maxWorkDays = 6;      // the longest work stretch a rotation may have
+  bool cover = false;       // the fewest runs that leave no work uncovered
+  LabourRules rules;        // what the answers must meet
 };
 
 // The planner's answer for one week and one variant: the worked-out state
