@@ -47,7 +47,7 @@ Questions questionsOf(const Options& options) {
   asked.explainDistance = options.explainDistance;
   asked.lines = options.format == OutputFormat::Lines || options.format == OutputFormat::LinesJson;
   asked.rotation = options.rotation;
-  asked.maxWorkDays = options.maxWorkDays;
+  asked.rules.blocks.maxWorkDays = options.maxWorkDays;
   return asked;
 }
 

@@ -20,7 +20,6 @@ struct Questions {
   int explainDistance = 3;  // how far the nearest weeks are searched
   bool lines = false;       // the roster lines (of the best assignment with best)
   bool rotation = false;    // the lines ordered into a rotating roster
-  int maxWorkDays = 6;      // the longest work stretch a rotation may have
   bool cover = false;       // the fewest runs that leave no work uncovered
   LabourRules rules;        // what the answers must meet
 };
