@@ -47,7 +47,8 @@ Questions questionsOf(const Options& options) {
   asked.explainDistance = options.explainDistance;
   asked.lines = options.format == OutputFormat::Lines || options.format == OutputFormat::LinesJson;
   asked.rotation = options.rotation;
-  asked.rules.blocks.maxWorkDays = options.maxWorkDays;
+  asked.cover = options.cover;
+  asked.rules = options.rules;
   return asked;
 }
 

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <iterator>
+#include <optional>
 
 #include "batch/quoted_text.h"
 #include "core/week.h"
@@ -23,6 +24,11 @@ enum OptionKey : int {
   kExplainDistance,
   kRotation,
   kMaxWorkDays,
+  kMinWorkDays,
+  kMinDaysOff,
+  kMaxDaysOff,
+  kWeekendsOff,
+  kCover,
   kHelp = 'h',
   kVersion = 'V',
 };
@@ -37,6 +43,11 @@ constexpr option kLongOptions[] = {
     {"explain-distance", required_argument, nullptr, kExplainDistance},
     {"rotation", no_argument, nullptr, kRotation},
     {"max-work-days", required_argument, nullptr, kMaxWorkDays},
+    {"min-work-days", required_argument, nullptr, kMinWorkDays},
+    {"min-days-off", required_argument, nullptr, kMinDaysOff},
+    {"max-days-off", required_argument, nullptr, kMaxDaysOff},
+    {"weekends-off", required_argument, nullptr, kWeekendsOff},
+    {"cover", no_argument, nullptr, kCover},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -62,13 +73,42 @@ OutputFormat formatNamed(std::string_view name) {
   throw UsageError("unknown format '" + visibleText(name) + "' (" + kFormatNames + ")");
 }
 
-int maxWorkDaysNamed(std::string_view text) {
+// The longest block a rule may name: beyond it no rule bites.
+constexpr int kBlockRuleMax = 13;
+// The longest span of weeks a weekend rule may name: a year.
+constexpr int kWeekendWeeksMax = 52;
+
+// A whole number of the text, all of it, or nothing.
+std::optional<int> wholeNumberOf(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 13) {
-    throw UsageError("--max-work-days takes a whole number of days from 1 to 13");
-  }
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+// The value of a block rule (--min-work-days and the like): 1..13 days.
+int blockDaysNamed(int key, std::string_view text) {
+  const std::optional<int> value = wholeNumberOf(text);
+  if (!value || *value < 1 || *value > kBlockRuleMax) {
+    throw UsageError("--" + std::string(nameOf(key)) + " takes a whole number of days from 1 to " +
+                     std::to_string(kBlockRuleMax));
+  }
+  return *value;
+}
+
+// A/B: at least A weekends off in any B consecutive weeks.
+WeekendRule weekendRuleNamed(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  const std::optional<int> weekends = wholeNumberOf(text.substr(0, slash));
+  const std::optional<int> weeks =
+      slash == std::string_view::npos ? std::nullopt : wholeNumberOf(text.substr(slash + 1));
+  if (!weekends || !weeks || *weekends < 1 || *weekends > *weeks || *weeks > kWeekendWeeksMax) {
+    throw UsageError(
+        "--weekends-off takes A/B, at least A weekends off in any B weeks, with 1 <= "
+        "A <= B <= " +
+        std::to_string(kWeekendWeeksMax) + ", not '" + visibleText(text) + "'");
+  }
+  return {*weekends, *weeks};
 }
 
 void chooseVariant(Options& options, int workDaysPerRun) {
@@ -108,15 +148,33 @@ std::string missingValue(int key) {
     case kFormat:
       return std::string("--format needs a value (") + kFormatNames + ")";
     case kMaxWorkDays:
-      return "--max-work-days needs a number of days";
+    case kMinWorkDays:
+    case kMinDaysOff:
+    case kMaxDaysOff:
+      return "--" + std::string(nameOf(key)) + " needs a number of days";
+    case kWeekendsOff:
+      return "--weekends-off needs A/B, at least A weekends off in any B weeks";
     default:
       return "--" + std::string(nameOf(key)) + " needs a value";
   }
 }
 
+// A block rule's bounds in order.
+void checkBounds(int low, std::string_view lowName, int high, std::string_view highName) {
+  if (low > high) {
+    throw UsageError("--" + std::string(lowName) + " " + std::to_string(low) + " is above --" +
+                     std::string(highName) + " " + std::to_string(high));
+  }
+}
+
 // The planner's options that go together only in some ways.
-void checkPlannerOptions(Options& options, bool limitGiven) {
-  if (limitGiven && !options.rotation) throw UsageError("--max-work-days goes with --rotation");
+void checkPlannerOptions(Options& options, int blockRuleGiven) {
+  if (blockRuleGiven != 0 && !options.rotation) {
+    throw UsageError("--" + std::string(nameOf(blockRuleGiven)) + " goes with --rotation");
+  }
+  const BlockRules& blocks = options.rules.blocks;
+  checkBounds(blocks.minWorkDays, "min-work-days", blocks.maxWorkDays, "max-work-days");
+  checkBounds(blocks.minDaysOff, "min-days-off", blocks.maxDaysOff, "max-days-off");
   if (!options.help && !options.version && !options.compare && options.workDaysPerRun == 0) {
     throw UsageError("choose the week: --four or --five");
   }
@@ -145,7 +203,7 @@ Options parseOptions(std::span<const char* const> args) {
   opterr = 0;
 
   Options options;
-  bool limitGiven = false;
+  int blockRuleGiven = 0;  // the last block rule given, 0 for none
   for (;;) {
     const int key = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
     if (key == -1) break;
@@ -179,8 +237,26 @@ Options parseOptions(std::span<const char* const> args) {
         options.rotation = true;
         break;
       case kMaxWorkDays:
-        options.maxWorkDays = maxWorkDaysNamed(optarg);
-        limitGiven = true;
+        options.rules.blocks.maxWorkDays = blockDaysNamed(key, optarg);
+        blockRuleGiven = key;
+        break;
+      case kMinWorkDays:
+        options.rules.blocks.minWorkDays = blockDaysNamed(key, optarg);
+        blockRuleGiven = key;
+        break;
+      case kMinDaysOff:
+        options.rules.blocks.minDaysOff = blockDaysNamed(key, optarg);
+        blockRuleGiven = key;
+        break;
+      case kMaxDaysOff:
+        options.rules.blocks.maxDaysOff = blockDaysNamed(key, optarg);
+        blockRuleGiven = key;
+        break;
+      case kWeekendsOff:
+        options.rules.weekendsOff = weekendRuleNamed(optarg);
+        break;
+      case kCover:
+        options.cover = true;
         break;
       case kHelp:
         options.help = true;
@@ -195,7 +271,7 @@ Options parseOptions(std::span<const char* const> args) {
     }
   }
   for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[static_cast<std::size_t>(i)]);
-  checkPlannerOptions(options, limitGiven);
+  checkPlannerOptions(options, blockRuleGiven);
   return options;
 }
 
@@ -256,8 +332,8 @@ std::string helpText() {
          "  -h, --help         show this text\n"
          "  -V, --version      show the version\n"
          "\n"
-         "Options may be abbreviated while they stay unambiguous (--rot --max 5), and\n"
-         "take their values as --opt=value or --opt value.\n"
+         "Options may be abbreviated while they stay unambiguous (--rot --max-w 5),\n"
+         "and take their values as --opt=value or --opt value.\n"
          "\n"
          "Every record also gives weekendsOff, the runs with both Saturday and Sunday\n"
          "off. The nearest weeks are those at the smallest distance (the sum over the\n"

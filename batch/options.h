@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "planning/labour_rules.h"
+
 enum class OutputFormat { Report, Csv, Json, Lines, LinesJson };
 
 // The largest distance the nearest weeks are searched to.
@@ -20,7 +22,8 @@ struct Options {
   OutputFormat format = OutputFormat::Report;
   bool best = false;
   bool rotation = false;    // order each week's lines into a rotating roster
-  int maxWorkDays = 6;      // the longest work stretch a rotation may have, 1..13
+  bool cover = false;       // the fewest runs that leave no work uncovered
+  LabourRules rules;        // weekends off (any answer), blocks (with --rotation)
   bool compare = false;     // both variants side by side
   bool explain = false;     // why the split runs (sets best)
   int explainDistance = 3;  // how far the nearest weeks are searched

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/plan_fixture.h"
 #include "output/count_form.h"
 #include "output/variant_texts.h"
 #include "run_rotaplan.h"
+#include "support/plan_fixture.h"
 
 namespace {
 
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"--fou --form=csv", 0, "source,label,Mo,", ""},
         CommandLine{"--five --for csv --be", 0, "source,label,Mo,", ""},
         CommandLine{"- --four --format csv", 0, "source,label,Mo,", ""},
-        CommandLine{"--four --rot --max 5 --format csv", 0, "source,label,position,", ""},
+        CommandLine{"--four --rot --max-w 5 --format csv", 0, "source,label,position,", ""},
         CommandLine{"--four --ex", 2, "", "option '--ex' is ambiguous"},
         CommandLine{"--four --f", 2, "", "option '--f' is ambiguous"},
         CommandLine{"--four --best=yes", 2, "", "--best takes no value"},
@@ -312,7 +312,27 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"--four --max-work-days 5", 2, "", "--max-work-days goes with --rotation"},
         CommandLine{"--four --rotation --max-work-days", 2, "",
                     "--max-work-days needs a number of days"},
-        CommandLine{"--four -- --five", 1, "", "--five: cannot read"}),
+        CommandLine{"--four -- --five", 1, "", "--five: cannot read"},
+        // The labour rules: their values, their bounds, what they go with.
+        CommandLine{"--four --weekends-off 1/4", 0, "", ""},
+        CommandLine{"--four --weekends-off=4/4 --format csv", 0, "source,label,Mo,", ""},
+        CommandLine{"--four --weekends-off 5/4", 2, "", "1 <= A <= B <= 52, not '5/4'"},
+        CommandLine{"--four --weekends-off 1/53", 2, "", "not '1/53'"},
+        CommandLine{"--four --weekends-off 0/4", 2, "", "not '0/4'"},
+        CommandLine{"--four --weekends-off 1", 2, "", "--weekends-off takes A/B"},
+        CommandLine{"--four --weekends-off 1/4x", 2, "", "not '1/4x'"},
+        CommandLine{"--four --weekends-off", 2, "", "--weekends-off needs A/B"},
+        CommandLine{"--four --min-days-off 2", 2, "", "--min-days-off goes with --rotation"},
+        CommandLine{"--four --rotation --min-work-days 0", 2, "",
+                    "--min-work-days takes a whole number of days from 1 to 13"},
+        CommandLine{"--four --rotation --max-days-off 14", 2, "",
+                    "--max-days-off takes a whole number of days from 1 to 13"},
+        CommandLine{"--four --rotation --min-work-days 5 --max-work-days 4", 2, "",
+                    "--min-work-days 5 is above --max-work-days 4"},
+        CommandLine{"--five --rotation --min-days-off 3 --max-days-off 2", 2, "",
+                    "--min-days-off 3 is above --max-days-off 2"},
+        CommandLine{"--five --rotation --min-work-days 4 --min-days-off 2 --max-days-off 4", 0, "",
+                    ""}),
     [](const testing::TestParamInfo<CommandLine>& line) {
       std::string name = std::to_string(line.index) + "_";
       for (const char c : std::string(line.param.args)) {
