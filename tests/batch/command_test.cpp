@@ -11,6 +11,7 @@
 #include "output/count_form.h"
 #include "output/variant_texts.h"
 #include "run_rotaplan.h"
+#include "support/param_name.h"
 #include "support/plan_fixture.h"
 
 namespace {
@@ -333,12 +334,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "--min-days-off 3 is above --max-days-off 2"},
         CommandLine{"--five --rotation --min-work-days 4 --min-days-off 2 --max-days-off 4", 0, "",
                     ""}),
-    [](const testing::TestParamInfo<CommandLine>& line) {
-      std::string name = std::to_string(line.index) + "_";
-      for (const char c : std::string(line.param.args)) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      }
-      return name;
-    });
+    NamedBy<&CommandLine::args>());
 
 }  // namespace

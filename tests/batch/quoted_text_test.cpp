@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/param_name.h"
+
 namespace {
 
 struct Quoted {
@@ -31,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CsvFields,
                                          Quoted{"the \"big\" one", "\"the \"\"big\"\" one\""},
                                          Quoted{"two\nlines", "\"two\nlines\""},
                                          Quoted{"cr\r", "\"cr\r\""}, Quoted{" lead", " lead"},
-                                         Quoted{"D\xc3\xa9p\xc3\xb4t", "D\xc3\xa9p\xc3\xb4t"}));
+                                         Quoted{"D\xc3\xa9p\xc3\xb4t", "D\xc3\xa9p\xc3\xb4t"}),
+                         NamedBy<&Quoted::text>());
 
 struct Escaped {
   std::string text;
@@ -55,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JsonStrings,
                                                  "\"\xc3\xa9\xe2\x80\x94\xf0\x9f\x9a\x8c\""},
                                          Escaped{"bad\xff", "\"bad\\ufffd\""},
                                          Escaped{"cut\xe2\x80", "\"cut\\ufffd\\ufffd\""},
-                                         Escaped{"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""}));
+                                         Escaped{"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""}),
+                         NamedBy<&Escaped::json>());
 
 }  // namespace
