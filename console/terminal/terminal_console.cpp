@@ -51,6 +51,14 @@ bool localeIsUtf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
+termios modesOf(int fd) {
+  termios modes{};
+  if (::tcgetattr(fd, &modes) != 0) {
+    throw TerminalUnusable("the terminal's modes cannot be read");
+  }
+  return modes;
+}
+
 }  // namespace
 
 TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int outFd) try
@@ -60,13 +68,28 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
   std::setlocale(LC_CTYPE, "");
   utf8_ = localeIsUtf8();
   terminal_caps::requireCursorAddressing(outFd_);
-  termios shellModes{};
-  if (::tcgetattr(inFd_, &shellModes) != 0) {
-    throw TerminalUnusable("the terminal's modes cannot be read");
-  }
+  const termios shellModes = modesOf(inFd_);
+  openStreams();
+  // Before the library starts, so that it leaves these signals to us.
+  signal_flags::catchTerminalSignals();
+  startLibrary();
+  prepareRescue(shellModes);
+  setKeyModes();
+  lineDrawing_ = terminal_caps::hasLineDrawing();
+  startColours();
+  cursorHidden_ = curs_set(0) != ERR;
+  leaveok(stdscr, cursorHidden_ ? TRUE : FALSE);
+  fitToTerminal();
+  enterMainScreen();
+} catch (...) {
+  // The printer port took the signals it answers, which go back too.
+  signal_flags::releaseSignals();
+  throw;
+}
 
-  // The library reads and writes through streams of its own on copies of the
-  // descriptors, which it may close without closing the caller's.
+// The library reads and writes through streams of its own on copies of the
+// descriptors, which it may close without closing the caller's.
+void TerminalConsole::openStreams() {
   const int inCopy = ::fcntl(inFd_, F_DUPFD_CLOEXEC, 3);
   const int outCopy = ::fcntl(outFd_, F_DUPFD_CLOEXEC, 3);
   in_ = inCopy >= 0 ? ::fdopen(inCopy, "r") : nullptr;
@@ -78,20 +101,23 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
     if (out_ == nullptr && outCopy >= 0) ::close(outCopy);
     throw TerminalUnusable("the terminal could not be opened");
   }
+}
 
-  // Before the library starts, so that it leaves these signals to us.
-  signal_flags::catchTerminalSignals();
+void TerminalConsole::startLibrary() {
   terminal_ = newterm(nullptr, out_, in_);
   if (terminal_ == nullptr) {
     std::fclose(in_);
     std::fclose(out_);
     throw TerminalUnusable("the terminal could not be started");
   }
-  // What a crash or a terminal that takes nothing needs: a descriptor of the
-  // terminal of its own that never waits, the modes it had, and the bytes
-  // that show the cursor and leave the colours. Where the terminal cannot be
-  // opened afresh, a copy of the output descriptor puts the modes back alone,
-  // as a write on it might wait.
+}
+
+// What a crash or a terminal that takes nothing needs: a descriptor of the
+// terminal of its own that never waits, the modes it had, and the bytes that
+// show the cursor and leave the colours. Where the terminal cannot be opened
+// afresh, a copy of the output descriptor puts the modes back alone, as a
+// write on it might wait.
+void TerminalConsole::prepareRescue(const termios& shellModes) {
   char name[256];
   const int rescueFd = ::ttyname_r(outFd_, name, sizeof name) == 0
                            ? ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
@@ -101,6 +127,9 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
   } else if (const int modesFd = ::fcntl(outFd_, F_DUPFD_CLOEXEC, 3); modesFd >= 0) {
     signal_flags::keepRescue(modesFd, shellModes, {});
   }
+}
+
+void TerminalConsole::setKeyModes() {
   cbreak();  // keys one by one; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals
   noecho();
   nonl();
@@ -111,38 +140,30 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
   typeahead(-1);
   set_escdelay(static_cast<int>(kEscapeDelay.count()));
   decoder_ = KeyDecoder(utf8_, terminal_caps::backspaceSequence());
-  lineDrawing_ = terminal_caps::hasLineDrawing();
+}
 
-  if (has_colors() && start_color() == OK) {
-    colourMode_ = chooseColourMode(COLORS, COLOR_PAIRS);
-    pairs_ = COLOR_PAIRS;
-    // Pair 0 is the terminal's own colours, which every update ends with;
-    // only where the 64 pairs are all needed is it taken as white on black.
-    if (colourMode_ == ColourMode::EightBold && pairs_ <= 64) {
-      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    } else {
-      use_default_colors();
-    }
-    if (colourMode_ != ColourMode::Monochrome) {
-      [[maybe_unused]] const LibraryLeakIgnored pairIndex;
-      for (int bg = 0; bg < 8; ++bg) {
-        for (int fg = 0; fg < 16; ++fg) {
-          const CellStyle style = cellStyle(fg, bg, colourMode_, pairs_);
-          if (style.pair != 0)
-            init_pair(static_cast<short>(style.pair), static_cast<short>(style.fg),
-                      static_cast<short>(style.bg));
-        }
-      }
+// Without colours the mode stays monochrome.
+void TerminalConsole::startColours() {
+  if (!has_colors() || start_color() != OK) return;
+  colourMode_ = chooseColourMode(COLORS, COLOR_PAIRS);
+  pairs_ = COLOR_PAIRS;
+  // Pair 0 is the terminal's own colours, which every update ends with;
+  // only where the 64 pairs are all needed is it taken as white on black.
+  if (colourMode_ == ColourMode::EightBold && pairs_ <= 64) {
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  } else {
+    use_default_colors();
+  }
+  if (colourMode_ == ColourMode::Monochrome) return;
+  [[maybe_unused]] const LibraryLeakIgnored pairIndex;
+  for (int bg = 0; bg < 8; ++bg) {
+    for (int fg = 0; fg < 16; ++fg) {
+      const CellStyle style = cellStyle(fg, bg, colourMode_, pairs_);
+      if (style.pair != 0)
+        init_pair(static_cast<short>(style.pair), static_cast<short>(style.fg),
+                  static_cast<short>(style.bg));
     }
   }
-  cursorHidden_ = curs_set(0) != ERR;
-  leaveok(stdscr, cursorHidden_ ? TRUE : FALSE);
-  fitToTerminal();
-  enterMainScreen();
-} catch (...) {
-  // The printer port took the signals it answers, which go back too.
-  signal_flags::releaseSignals();
-  throw;
 }
 
 void TerminalConsole::enterMainScreen() {

@@ -14,9 +14,10 @@
 #include "console/terminal/terminal_colours.h"
 #include "console/terminal/terminal_faults.h"
 
-// The screen library's handle of one terminal.
+// The screen library's handle of one terminal, and the terminal's modes.
 struct screen;
 using SCREEN = struct screen;
+struct termios;
 
 namespace console {
 
@@ -77,6 +78,12 @@ class TerminalConsole : public Console {
   void fitToTerminal();
   void repaint();
   void enterMainScreen();
+  // The steps of taking over the terminal.
+  void openStreams();
+  void startLibrary();
+  void prepareRescue(const termios& shellModes);
+  void setKeyModes();
+  void startColours();
   void drawCell(int row, int col, const Cell& cell);
 
   int inFd_;
