@@ -67,7 +67,7 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
       printer_(printerPath, PrinterPort::kTimeout, [this] { answerSignals(); }) {
   std::setlocale(LC_CTYPE, "");
   utf8_ = localeIsUtf8();
-  terminal_caps::requireCursorAddressing(outFd_);
+  terminal_caps::requireCursorAddressing(outFd_, kShownCols, kShownRows);
   const termios shellModes = modesOf(inFd_);
   openStreams();
   // Before the library starts, so that it leaves these signals to us.

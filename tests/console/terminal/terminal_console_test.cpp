@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "console/terminal/terminal_faults.h"
@@ -115,6 +116,14 @@ TEST(TerminalStart, ATerminalTypeWithoutCursorAddressingIsUnusable) {
   ::setenv("TERM", "dumb", 1);
   EXPECT_THROW(TerminalConsole(kNoPrinter, pty.slave(), pty.slave()), TerminalUnusable);
   EXPECT_EQ(openDescriptors(), before);
+  // The message asks for the size the programs need.
+  try {
+    TerminalConsole console(kNoPrinter, pty.slave(), pty.slave());
+    ADD_FAILURE() << "a dumb terminal was taken";
+  } catch (const TerminalUnusable& unusable) {
+    EXPECT_NE(std::string(unusable.what()).find("of at least 80 x 21"), std::string::npos)
+        << unusable.what();
+  }
 }
 
 TEST_F(Terminal, EveryContinueSetsTheModesAgain) {
