@@ -59,6 +59,9 @@ termios modesOf(int fd) {
   return modes;
 }
 
+// Ctrl-L: repaints the screen, and is no key of the programs.
+constexpr Key kRepaintKey = charKey(12);
+
 }  // namespace
 
 TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int outFd) try
@@ -227,7 +230,9 @@ void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
 
 void TerminalConsole::repaint() {
   const Screen& model = screen();
+  const bool wasHidden = tooSmall_;
   tooSmall_ = LINES < kShownRows || COLS < kShownCols;
+  if (wasHidden && !tooSmall_) dropKeysTypedUnseen();
   wattrset(stdscr, A_NORMAL);
   werase(stdscr);
   if (tooSmall_) {
@@ -330,14 +335,31 @@ void TerminalConsole::suspend() {
 }
 
 std::optional<Key> TerminalConsole::takeKey() {
+  if (tooSmall_) {
+    dropDecodedKeys();
+    return std::nullopt;
+  }
   while (const std::optional<Key> key = decoder_.next()) {
-    if (*key == charKey(12)) {  // Ctrl-L
+    if (*key == kRepaintKey) {
       repaint();
       continue;
     }
     return key;
   }
   return std::nullopt;
+}
+
+void TerminalConsole::dropDecodedKeys() {
+  while (const std::optional<Key> key = decoder_.next()) {
+    if (*key == kRepaintKey) repaint();
+  }
+}
+
+void TerminalConsole::dropKeysTypedUnseen() {
+  ::tcflush(inFd_, TCIFLUSH);
+  if (decoder_.holding()) decoder_.expire();
+  while (decoder_.next()) {
+  }
 }
 
 std::optional<Key> TerminalConsole::readKey(bool wait) {
@@ -374,7 +396,13 @@ bool TerminalConsole::readBytes(int timeout) {
     char bytes[256];
     const ssize_t n = ::read(inFd_, bytes, sizeof bytes);
     if (n > 0) {
+      // A resize that came before the bytes decides whether they were typed
+      // at the screen or at the notice; so does one that ended the notice,
+      // as nobody types at a screen before it shows.
+      const bool hiddenBefore = tooSmall_;
+      answerSignals();
       decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+      if (hiddenBefore || tooSmall_) dropDecodedKeys();
       if (decoder_.holding()) escapeEnd_ = Clock::now() + kEscapeDelay;
       return true;
     }

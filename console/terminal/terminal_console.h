@@ -28,12 +28,14 @@ namespace console {
 // drawing or plain ASCII (otherwise), the 16 colours in the terminal's
 // numbering. Before every key read the changed cells reach the terminal.
 // While the terminal is smaller than 80 x 21 it shows a notice instead, and
-// the screen again as soon as it is large enough. Ctrl-L repaints; Ctrl-Z
-// suspends with the terminal restored; every continue sets the terminal's
-// modes again and repaints. A hang-up, SIGTERM and the other ending signals
-// or the end of input raise TerminalGone from the key reads, Ctrl-C
-// BreakRequested. No alternate screen is used, so the last screen stays on
-// the terminal.
+// the screen again as soon as it is large enough. No key acts on a screen
+// the user cannot see: while the notice shows every key is dropped (Ctrl-L
+// repaints the notice), and when the screen shows again whatever was typed
+// and not yet read is dropped too. Ctrl-L repaints; Ctrl-Z suspends with the
+// terminal restored; every continue sets the terminal's modes again and
+// repaints. A hang-up, SIGTERM and the other ending signals or the end of
+// input raise TerminalGone from the key reads, Ctrl-C BreakRequested. No
+// alternate screen is used, so the last screen stays on the terminal.
 class TerminalConsole : public Console {
  public:
   // The rows of the model the terminal shows, and so the least size of the
@@ -73,6 +75,12 @@ class TerminalConsole : public Console {
   // and feeds the bytes to the decoder; false when nothing came.
   bool readBytes(int timeout);
   std::optional<Key> takeKey();
+  // Keys that came while the notice hides the screen: none is acted on;
+  // Ctrl-L repaints the notice.
+  void dropDecodedKeys();
+  // The screen shows again: what was typed meanwhile and not yet read, and
+  // what the decoder holds, goes.
+  void dropKeysTypedUnseen();
   void answerSignals();
   void suspend();
   void fitToTerminal();

@@ -183,6 +183,42 @@ TEST(TerminalSize, ANoticeShowsOnlyBelowEightyByTwentyOne) {
   }
 }
 
+// While the notice covers the screen no key is acted on unseen: a key read
+// then is dropped, and so is one still unread when the screen shows again or
+// one that comes with the resize that brings the notice. Only keys typed once
+// the screen is back count.
+TEST(TerminalSize, KeysTypedUnderTheNoticeAreDropped) {
+  PtyPair pty(60, 20);
+  PtyReader reader(pty);
+  TerminalConsole console(kNoPrinter, pty.slave(), pty.slave());
+  pty.type("P");
+  ASSERT_TRUE(pty.waitingOnSlave());
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+  pty.type("x");
+  ASSERT_TRUE(pty.waitingOnSlave());
+  pty.resize(80, 25);
+  std::raise(SIGWINCH);
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+  pty.type("7");
+  EXPECT_EQ(console.waitKey(), charKey('7'));
+
+  pty.resize(79, 25);
+  std::raise(SIGWINCH);
+  pty.type("q\x1b[A\r");
+  ASSERT_TRUE(pty.waitingOnSlave());
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+  pty.type("\x0c");  // Ctrl-L repaints the notice, and is no key either
+  ASSERT_TRUE(pty.waitingOnSlave());
+  const std::size_t before = reader.output().size();
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+  EXPECT_TRUE(reader.waitFor("(It is 79 x 25 now.)", before));
+  pty.resize(80, 21);
+  std::raise(SIGWINCH);
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+  pty.type("8");
+  EXPECT_EQ(console.waitKey(), charKey('8'));
+}
+
 // A run of the terminal backend in a child process of its own, as signals end
 // it: the child's exit status, what the terminal was sent, the modes left on
 // the terminal and the time from the signal to the end.
