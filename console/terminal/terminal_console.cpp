@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -49,6 +50,12 @@ struct LibraryLeakIgnored {};
 bool localeIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// NO_COLOR set to any text but the empty one asks for no colours.
+bool coloursRefused() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour != nullptr && *noColour != '\0';
 }
 
 termios modesOf(int fd) {
@@ -145,9 +152,10 @@ void TerminalConsole::setKeyModes() {
   decoder_ = KeyDecoder(utf8_, terminal_caps::backspaceSequence());
 }
 
-// Without colours the mode stays monochrome.
+// Without colours (the terminal has none, or NO_COLOR asks for none) the
+// mode stays monochrome and no colour reaches the terminal.
 void TerminalConsole::startColours() {
-  if (!has_colors() || start_color() != OK) return;
+  if (coloursRefused() || !has_colors() || start_color() != OK) return;
   colourMode_ = chooseColourMode(COLORS, COLOR_PAIRS);
   pairs_ = COLOR_PAIRS;
   // Pair 0 is the terminal's own colours, which every update ends with;

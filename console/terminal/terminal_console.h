@@ -26,7 +26,10 @@ namespace console {
 // the model, which hold everything the programs write: box drawing, ■ and █
 // as their Unicode characters (in a UTF-8 locale) or as the terminal's line
 // drawing or plain ASCII (otherwise), the 16 colours in the terminal's
-// numbering. Before every key read the changed cells reach the terminal.
+// numbering, or none when NO_COLOR is set and not empty (then, as on a
+// terminal without colours, a bright foreground is bold and a coloured
+// background reverse video). Before every key read the changed cells reach
+// the terminal.
 // While the terminal is smaller than 80 x 21 it shows a notice instead, and
 // the screen again as soon as it is large enough. No key acts on a screen
 // the user cannot see: while the notice shows every key is dropped (Ctrl-L

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -217,6 +218,49 @@ TEST(TerminalSize, KeysTypedUnderTheNoticeAreDropped) {
   EXPECT_EQ(console.pollKey(), std::nullopt);
   pty.type("8");
   EXPECT_EQ(console.waitKey(), charKey('8'));
+}
+
+// NO_COLOR set to anything but the empty text: no colour reaches the
+// terminal; a bright foreground is bold and a coloured background reverse
+// video, as on a terminal without colours.
+TEST(TerminalColour, NoColorDrawsWithoutColours) {
+  struct Case {
+    const char* noColor;  // nullptr: unset
+    bool colours;
+  };
+  for (const Case c : {Case{nullptr, true}, Case{"", true}, Case{"1", false}, Case{"no", false}}) {
+    if (c.noColor == nullptr) {
+      ::unsetenv("NO_COLOR");
+    } else {
+      ::setenv("NO_COLOR", c.noColor, 1);
+    }
+    PtyPair pty(80, 25);
+    PtyReader reader(pty);
+    {
+      TerminalConsole console(kNoPrinter, pty.slave(), pty.slave());
+      Screen& screen = console.screen();
+      screen.setColours(Colour::LightGreen, Colour::Black);
+      screen.write("GREEN");
+      screen.setColours(Colour::Black, Colour::LightRed);
+      screen.write("BAR");
+      screen.setColours(Colour::Blue, Colour::Black);
+      screen.write("BLUE-END");
+      console.show();
+      ASSERT_TRUE(reader.waitFor("BLUE-END"));
+    }
+    ::unsetenv("NO_COLOR");
+    const std::string out = reader.output();
+    const std::string what = c.noColor == nullptr ? "unset" : std::string("\"") + c.noColor + "\"";
+    // xterm's colour sequences: ESC [ 3x, 4x, 9x, 10x, 38;5;n and 48;5;n.
+    static const std::regex colourSequence(
+        "\x1b\\[([0-9;]*;)?(3[0-9]|4[0-9]|9[0-7]|10[0-7])(;[0-9;]*)?m");
+    EXPECT_EQ(std::regex_search(out, colourSequence), c.colours) << "NO_COLOR " << what;
+    if (!c.colours) {
+      // Bold and reverse video (xterm's attributes: ESC [ 0;1m, ESC [ 0;7m).
+      EXPECT_NE(out.find(";1m"), std::string::npos) << "NO_COLOR " << what;
+      EXPECT_NE(out.find(";7m"), std::string::npos) << "NO_COLOR " << what;
+    }
+  }
 }
 
 // A run of the terminal backend in a child process of its own, as signals end
