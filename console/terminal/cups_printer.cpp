@@ -139,7 +139,7 @@ void CupsPrinter::start(const std::string& page) {
     }).detach();
   } catch (...) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    throw PrinterFault("printer " + name() + ": the page cannot be sent now");
+    throw PrinterFault(name(), ": the page cannot be sent now");
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   sending_ = std::move(sending);
@@ -158,12 +158,12 @@ void CupsPrinter::send(const std::string& page) {
     if (signal_flags::takeBreak()) throw BreakRequested{};
     if (onInterrupt_) onInterrupt_();
     if (Clock::now() >= deadline) {
-      throw PrinterFault("printer " + name() + ": the print server answered nothing in time");
+      throw PrinterFault(name(), ": the print server answered nothing in time");
     }
   }
   const std::string error = std::move(sending_->error);
   sending_.reset();
-  if (!error.empty()) throw PrinterFault("printer " + name() + ": " + error);
+  if (!error.empty()) throw PrinterFault(name(), ": " + error);
 }
 
 }  // namespace console

@@ -156,9 +156,29 @@ def a_missing_queue_recovers_with_a_key():
         expect(p.wait_exit() == 0, f"status {p.status()}")
 
 
+# A path of 300 characters under a deep folder: the name is shortened, so
+# that row 21 holds the whole reason; bytes that are no ASCII show as '?'.
+def a_long_printer_name_keeps_the_whole_reason_on_row_21():
+    with Pane() as p:
+        path = "/nonexistent/planning"
+        while len(path) < 290:
+            path += "/depot"
+        path += "/b\u00fcro/lp0"
+        results(p, "ROTAPLAN4", f"ROTAPLAN_PRINTER={path}")
+        p.type("P")
+        p.wait_text(FAULT_MESSAGE, row=20)
+        reason = p.row(21)
+        expect(reason.startswith("  printer /nonex") and "..." in reason, repr(reason))
+        expect(reason.endswith("/b??ro/lp0 not reachable: No such file or directory"),
+               repr(reason))
+        p.keys("C-c")
+        expect(p.wait_exit() == 130, f"status {p.status()}")
+
+
 CASES = {f.__name__: f for f in [p_prints_the_page, a_failing_printer_recovers_with_a_key,
                                   a_spooler_queue_gets_the_page,
-                                  a_missing_queue_recovers_with_a_key]}
+                                  a_missing_queue_recovers_with_a_key,
+                                  a_long_printer_name_keeps_the_whole_reason_on_row_21]}
 
 if __name__ == "__main__":
     if sys.argv[1:] == ["--list"]:  # the build asks for the cases
