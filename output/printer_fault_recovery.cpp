@@ -94,7 +94,12 @@ void recoverPrinterFault(console::Console& console, const console::PrinterFault&
   screen.moveTo(kRow, 1);
   screen.writeLine(message());
   console.show();
-  console.waitKey();
+  try {
+    console.waitKey();
+  } catch (const console::BreakRequested&) {
+    blankReasonRow(screen);
+    throw;
+  }
   screen.moveTo(kRow, 1);
   screen.writeLine(std::string(console::Screen::kCols, ' '));
   blankReasonRow(screen);

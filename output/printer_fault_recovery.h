@@ -10,5 +10,6 @@
 // left at black on red, the cursor at row 21, column 1. The reason always
 // fits row 21: a printer's name too long for it is shortened in its middle
 // to "..." (code page 437 has no ellipsis). Ctrl-Break while waiting for the
-// key passes through as console::BreakRequested.
+// key passes through as console::BreakRequested, once row 21 is blank again,
+// so that "*Break*" at the cursor stands on a clean row.
 void recoverPrinterFault(console::Console& console, const console::PrinterFault& fault);

@@ -175,10 +175,27 @@ def a_long_printer_name_keeps_the_whole_reason_on_row_21():
         expect(p.wait_exit() == 130, f"status {p.status()}")
 
 
+# Ctrl-C while the printer message waits: the reason goes first, so that
+# "*Break*" stands alone on row 21 and the shell's prompt comes below it.
+def ctrl_c_at_the_printer_message_leaves_a_clean_row_21():
+    with Pane() as p:
+        set_printer(None)
+        results(p)
+        p.type("P")
+        p.wait_text(FAULT_MESSAGE, row=20)
+        p.wait_text("not reachable", row=21)
+        p.keys("C-c")
+        expect(p.wait_exit() == 130, f"status {p.status()}")
+        p.wait_text(Pane.PROMPT, row=22)
+        expect(p.row(21) == "*Break*".ljust(80), repr(p.row(21)))
+        expect(p.row(20).startswith(FAULT_MESSAGE), repr(p.row(20)))
+
+
 CASES = {f.__name__: f for f in [p_prints_the_page, a_failing_printer_recovers_with_a_key,
                                   a_spooler_queue_gets_the_page,
                                   a_missing_queue_recovers_with_a_key,
-                                  a_long_printer_name_keeps_the_whole_reason_on_row_21]}
+                                  a_long_printer_name_keeps_the_whole_reason_on_row_21,
+                                  ctrl_c_at_the_printer_message_leaves_a_clean_row_21]}
 
 if __name__ == "__main__":
     if sys.argv[1:] == ["--list"]:  # the build asks for the cases

@@ -183,6 +183,10 @@ TEST_F(PrintReport, CtrlBreakWhileTheMessageWaitsEndsThePrinting) {
   EXPECT_EQ(console.beeps(), 1);
   EXPECT_TRUE(row20Holds(screen(), kMessage));
   EXPECT_FALSE(console.scriptDone());
+  // The reason is gone, so that "*Break*" at the cursor stands on a clean row.
+  EXPECT_TRUE(row21Holds(screen(), ""));
+  EXPECT_EQ(screen().cursorRow(), 21);
+  EXPECT_EQ(screen().cursorCol(), 1);
 }
 
 // A reason longer than the row is cut at column 80, and bytes that are no
