@@ -12,7 +12,7 @@ void printReport(console::Console& console, const CalcState& state, const Varian
         console.printer().printLine(line);
         break;
       } catch (const console::PrinterFault& fault) {
-        recoverPrinterFault(console, fault.what());
+        recoverPrinterFault(console, fault);
       }
     }
   }

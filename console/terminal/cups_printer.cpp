@@ -5,15 +5,14 @@
 #include <signal.h>
 #include <sys/socket.h>
 
-#include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "console/console.h"
 #include "console/terminal/signal_flags.h"
+#include "console/terminal/spooler_faults.h"
 
 namespace console {
 
@@ -44,6 +43,10 @@ struct DestInfoFree {
   void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
 };
 
+// How long a connection of the program's own may take, made to learn why
+// libcups could not connect.
+constexpr std::chrono::milliseconds kProbeTimeout{1'000};
+
 // Sends the page as one plain-text job; what went wrong, or nothing. A job
 // the server has begun and that cannot be completed is cancelled, so that it
 // never prints in part (on a connection that failed the cancel may not reach
@@ -61,11 +64,13 @@ std::string sendJob(const std::string& queue, const std::string& title, const st
   if (!http) return "print server " + where + " not found";
   int cancel = 0;
   if (httpReconnect2(http.get(), static_cast<int>(connectTimeout.count()), &cancel) != 0) {
-    const int err = httpError(http.get());
-    return "print server " + where + " not reachable" +
-           (err != 0 ? std::string(": ") + std::strerror(err) : std::string());
+    return spooler_faults::connectFailure(
+        where, spooler_faults::tryConnect(server, ippPort(), kProbeTimeout));
   }
-  const auto spoolerError = [] { return std::string(cupsLastErrorString()); };
+  const auto spoolerError = [&http, &queue] {
+    return spooler_faults::requestFailure(httpError(http.get()), cupsLastError(),
+                                          cupsLastErrorString(), queue.empty());
+  };
 
   std::unique_ptr<cups_dest_t, DestFree> dest(
       cupsGetNamedDest(http.get(), queue.empty() ? nullptr : queue.c_str(), nullptr));
@@ -87,7 +92,7 @@ std::string sendJob(const std::string& queue, const std::string& title, const st
   if (sent) return {};
   const std::string error = spoolerError();
   cupsCancelDestJob(http.get(), dest.get(), job);
-  return error.empty() ? "the job was not taken" : error;
+  return error;
 }
 
 }  // namespace
@@ -139,7 +144,7 @@ void CupsPrinter::start(const std::string& page) {
     }).detach();
   } catch (...) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    throw PrinterFault("printer " + name() + ": the page cannot be sent now");
+    throw PrinterFault(name(), ": the page cannot be sent now");
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   sending_ = std::move(sending);
@@ -158,12 +163,12 @@ void CupsPrinter::send(const std::string& page) {
     if (signal_flags::takeBreak()) throw BreakRequested{};
     if (onInterrupt_) onInterrupt_();
     if (Clock::now() >= deadline) {
-      throw PrinterFault("printer " + name() + ": the print server answered nothing in time");
+      throw PrinterFault(name(), ": the print server answered nothing in time");
     }
   }
   const std::string error = std::move(sending_->error);
   sending_.reset();
-  if (!error.empty()) throw PrinterFault("printer " + name() + ": " + error);
+  if (!error.empty()) throw PrinterFault(name(), ": " + error);
 }
 
 }  // namespace console

@@ -45,9 +45,9 @@ std::unique_ptr<Printer> ChosenPrinter::choose() const {
     case PrinterChoice::Kind::Invalid:
       break;
   }
-  throw PrinterFault(std::string("printer \"") + text + "\"" +
+  throw PrinterFault("\"" + text + "\"",
                      (fromEnvironment ? std::string(" (") + kVariable + ")" : std::string()) +
-                     " is not " + kPrinterForms);
+                         " is not " + kPrinterForms);
 }
 
 void ChosenPrinter::printLine(std::string_view cp437) {

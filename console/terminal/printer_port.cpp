@@ -74,16 +74,16 @@ void PrinterPort::close() {
   fd_ = -1;
 }
 
-void PrinterPort::fail(const std::string& what) {
+void PrinterPort::fail(const std::string& happened) {
   close();
-  throw PrinterFault(what);
+  throw PrinterFault(path_, happened);
 }
 
 void PrinterPort::open() {
   // Only a character device, a FIFO or a regular file is a printer; what the
   // path names is looked at before it is opened and again once it is open.
-  const auto notAPrinter = [this](mode_t mode) {
-    return "printer " + path_ + " is " + kindOf(mode) + ", not a printer device, a FIFO or a file";
+  const auto notAPrinter = [](mode_t mode) {
+    return std::string(" is ") + kindOf(mode) + ", not a printer device, a FIFO or a file";
   };
   struct stat named {};
   if (::stat(path_.c_str(), &named) == 0 && !isPrinterKind(named.st_mode)) {
@@ -92,7 +92,7 @@ void PrinterPort::open() {
   // Opened without waiting (a FIFO without a reader fails at once), then the
   // writes wait.
   const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) fail(describe("printer " + path_ + " not reachable", errno));
+  if (fd < 0) fail(describe(" not reachable", errno));
   struct stat opened {};
   if (::fstat(fd, &opened) != 0 || !isPrinterKind(opened.st_mode)) {
     ::close(fd);
@@ -102,7 +102,7 @@ void PrinterPort::open() {
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
     const int err = errno;
     ::close(fd);
-    fail(describe("printer " + path_ + " not usable", err));
+    fail(describe(" not usable", err));
   }
   fd_ = fd;
 }
@@ -121,7 +121,7 @@ void PrinterPort::printLine(std::string_view cp437) {
   while (sent < line.size()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) fail("printer " + path_ + " took nothing for too long");
+    if (left.count() <= 0) fail(" took nothing for too long");
     armClock(std::min(left, kTick));
     const ssize_t n = ::write(fd_, line.data() + sent, line.size() - sent);
     const int err = errno;
@@ -130,7 +130,7 @@ void PrinterPort::printLine(std::string_view cp437) {
       sent += static_cast<std::size_t>(n);
       deadline = Clock::now() + timeout_;
     } else if (n < 0 && err != EINTR && err != EAGAIN) {
-      fail(describe("printer " + path_ + " write failed", err));
+      fail(describe(" write failed", err));
     } else if (n < 0 && err == EAGAIN) {  // a device that does not wait by itself
       pollfd out{fd_, POLLOUT, 0};
       ::poll(&out, 1, static_cast<int>(kTick.count()));

@@ -39,7 +39,8 @@ class PrinterPort : public Printer {
  private:
   void open();
   void close();
-  [[noreturn]] void fail(const std::string& what);
+  // Closes the port and raises the fault of what happened to the path.
+  [[noreturn]] void fail(const std::string& happened);
 
   std::string path_;
   std::chrono::milliseconds timeout_;

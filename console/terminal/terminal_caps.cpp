@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "console/terminal/terminal_faults.h"
 
@@ -31,7 +32,7 @@ void writeOut(int fd, const char* text) {
 
 }  // namespace
 
-void requireCursorAddressing(int fd) {
+void requireCursorAddressing(int fd, int leastCols, int leastRows) {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') {
     throw TerminalUnusable("TERM is not set, so the terminal cannot be used");
@@ -45,7 +46,8 @@ void requireCursorAddressing(int fd) {
   if (!addressable) {
     throw TerminalUnusable(std::string("the terminal type \"") + type +
                            "\" cannot place the cursor; run the program in a full-screen "
-                           "terminal of at least 80 x 25");
+                           "terminal of at least " +
+                           std::to_string(leastCols) + " x " + std::to_string(leastRows));
   }
 }
 

@@ -8,8 +8,9 @@ namespace console::terminal_caps {
 
 // Reads the description of the terminal type in TERM for the terminal on
 // `fd`. Throws TerminalUnusable when there is none, or when the terminal
-// cannot place the cursor (TERM=dumb, for instance).
-void requireCursorAddressing(int fd);
+// cannot place the cursor (TERM=dumb, for instance); that message asks for a
+// full-screen terminal of at least `leastCols` x `leastRows`.
+void requireCursorAddressing(int fd, int leastCols, int leastRows);
 
 // Sends the terminal from its alternate screen back to the main one, straight
 // to the terminal. The screen library switches to the alternate screen when

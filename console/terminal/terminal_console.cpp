@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -51,6 +52,23 @@ bool localeIsUtf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
+// NO_COLOR set to any text but the empty one asks for no colours.
+bool coloursRefused() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour != nullptr && *noColour != '\0';
+}
+
+termios modesOf(int fd) {
+  termios modes{};
+  if (::tcgetattr(fd, &modes) != 0) {
+    throw TerminalUnusable("the terminal's modes cannot be read");
+  }
+  return modes;
+}
+
+// Ctrl-L: repaints the screen, and is no key of the programs.
+constexpr Key kRepaintKey = charKey(12);
+
 }  // namespace
 
 TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int outFd) try
@@ -59,14 +77,29 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
       printer_(printerPath, PrinterPort::kTimeout, [this] { answerSignals(); }) {
   std::setlocale(LC_CTYPE, "");
   utf8_ = localeIsUtf8();
-  terminal_caps::requireCursorAddressing(outFd_);
-  termios shellModes{};
-  if (::tcgetattr(inFd_, &shellModes) != 0) {
-    throw TerminalUnusable("the terminal's modes cannot be read");
-  }
+  terminal_caps::requireCursorAddressing(outFd_, kShownCols, kShownRows);
+  const termios shellModes = modesOf(inFd_);
+  openStreams();
+  // Before the library starts, so that it leaves these signals to us.
+  signal_flags::catchTerminalSignals();
+  startLibrary();
+  prepareRescue(shellModes);
+  setKeyModes();
+  lineDrawing_ = terminal_caps::hasLineDrawing();
+  startColours();
+  cursorHidden_ = curs_set(0) != ERR;
+  leaveok(stdscr, cursorHidden_ ? TRUE : FALSE);
+  fitToTerminal();
+  enterMainScreen();
+} catch (...) {
+  // The printer port took the signals it answers, which go back too.
+  signal_flags::releaseSignals();
+  throw;
+}
 
-  // The library reads and writes through streams of its own on copies of the
-  // descriptors, which it may close without closing the caller's.
+// The library reads and writes through streams of its own on copies of the
+// descriptors, which it may close without closing the caller's.
+void TerminalConsole::openStreams() {
   const int inCopy = ::fcntl(inFd_, F_DUPFD_CLOEXEC, 3);
   const int outCopy = ::fcntl(outFd_, F_DUPFD_CLOEXEC, 3);
   in_ = inCopy >= 0 ? ::fdopen(inCopy, "r") : nullptr;
@@ -78,20 +111,23 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
     if (out_ == nullptr && outCopy >= 0) ::close(outCopy);
     throw TerminalUnusable("the terminal could not be opened");
   }
+}
 
-  // Before the library starts, so that it leaves these signals to us.
-  signal_flags::catchTerminalSignals();
+void TerminalConsole::startLibrary() {
   terminal_ = newterm(nullptr, out_, in_);
   if (terminal_ == nullptr) {
     std::fclose(in_);
     std::fclose(out_);
     throw TerminalUnusable("the terminal could not be started");
   }
-  // What a crash or a terminal that takes nothing needs: a descriptor of the
-  // terminal of its own that never waits, the modes it had, and the bytes
-  // that show the cursor and leave the colours. Where the terminal cannot be
-  // opened afresh, a copy of the output descriptor puts the modes back alone,
-  // as a write on it might wait.
+}
+
+// What a crash or a terminal that takes nothing needs: a descriptor of the
+// terminal of its own that never waits, the modes it had, and the bytes that
+// show the cursor and leave the colours. Where the terminal cannot be opened
+// afresh, a copy of the output descriptor puts the modes back alone, as a
+// write on it might wait.
+void TerminalConsole::prepareRescue(const termios& shellModes) {
   char name[256];
   const int rescueFd = ::ttyname_r(outFd_, name, sizeof name) == 0
                            ? ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
@@ -101,6 +137,9 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
   } else if (const int modesFd = ::fcntl(outFd_, F_DUPFD_CLOEXEC, 3); modesFd >= 0) {
     signal_flags::keepRescue(modesFd, shellModes, {});
   }
+}
+
+void TerminalConsole::setKeyModes() {
   cbreak();  // keys one by one; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals
   noecho();
   nonl();
@@ -111,38 +150,31 @@ TerminalConsole::TerminalConsole(const std::string& printerPath, int inFd, int o
   typeahead(-1);
   set_escdelay(static_cast<int>(kEscapeDelay.count()));
   decoder_ = KeyDecoder(utf8_, terminal_caps::backspaceSequence());
-  lineDrawing_ = terminal_caps::hasLineDrawing();
+}
 
-  if (has_colors() && start_color() == OK) {
-    colourMode_ = chooseColourMode(COLORS, COLOR_PAIRS);
-    pairs_ = COLOR_PAIRS;
-    // Pair 0 is the terminal's own colours, which every update ends with;
-    // only where the 64 pairs are all needed is it taken as white on black.
-    if (colourMode_ == ColourMode::EightBold && pairs_ <= 64) {
-      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    } else {
-      use_default_colors();
-    }
-    if (colourMode_ != ColourMode::Monochrome) {
-      [[maybe_unused]] const LibraryLeakIgnored pairIndex;
-      for (int bg = 0; bg < 8; ++bg) {
-        for (int fg = 0; fg < 16; ++fg) {
-          const CellStyle style = cellStyle(fg, bg, colourMode_, pairs_);
-          if (style.pair != 0)
-            init_pair(static_cast<short>(style.pair), static_cast<short>(style.fg),
-                      static_cast<short>(style.bg));
-        }
-      }
+// Without colours (the terminal has none, or NO_COLOR asks for none) the
+// mode stays monochrome and no colour reaches the terminal.
+void TerminalConsole::startColours() {
+  if (coloursRefused() || !has_colors() || start_color() != OK) return;
+  colourMode_ = chooseColourMode(COLORS, COLOR_PAIRS);
+  pairs_ = COLOR_PAIRS;
+  // Pair 0 is the terminal's own colours, which every update ends with;
+  // only where the 64 pairs are all needed is it taken as white on black.
+  if (colourMode_ == ColourMode::EightBold && pairs_ <= 64) {
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  } else {
+    use_default_colors();
+  }
+  if (colourMode_ == ColourMode::Monochrome) return;
+  [[maybe_unused]] const LibraryLeakIgnored pairIndex;
+  for (int bg = 0; bg < 8; ++bg) {
+    for (int fg = 0; fg < 16; ++fg) {
+      const CellStyle style = cellStyle(fg, bg, colourMode_, pairs_);
+      if (style.pair != 0)
+        init_pair(static_cast<short>(style.pair), static_cast<short>(style.fg),
+                  static_cast<short>(style.bg));
     }
   }
-  cursorHidden_ = curs_set(0) != ERR;
-  leaveok(stdscr, cursorHidden_ ? TRUE : FALSE);
-  fitToTerminal();
-  enterMainScreen();
-} catch (...) {
-  // The printer port took the signals it answers, which go back too.
-  signal_flags::releaseSignals();
-  throw;
 }
 
 void TerminalConsole::enterMainScreen() {
@@ -206,7 +238,9 @@ void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
 
 void TerminalConsole::repaint() {
   const Screen& model = screen();
+  const bool wasHidden = tooSmall_;
   tooSmall_ = LINES < kShownRows || COLS < kShownCols;
+  if (wasHidden && !tooSmall_) dropKeysTypedUnseen();
   wattrset(stdscr, A_NORMAL);
   werase(stdscr);
   if (tooSmall_) {
@@ -309,14 +343,31 @@ void TerminalConsole::suspend() {
 }
 
 std::optional<Key> TerminalConsole::takeKey() {
+  if (tooSmall_) {
+    dropDecodedKeys();
+    return std::nullopt;
+  }
   while (const std::optional<Key> key = decoder_.next()) {
-    if (*key == charKey(12)) {  // Ctrl-L
+    if (*key == kRepaintKey) {
       repaint();
       continue;
     }
     return key;
   }
   return std::nullopt;
+}
+
+void TerminalConsole::dropDecodedKeys() {
+  while (const std::optional<Key> key = decoder_.next()) {
+    if (*key == kRepaintKey) repaint();
+  }
+}
+
+void TerminalConsole::dropKeysTypedUnseen() {
+  ::tcflush(inFd_, TCIFLUSH);
+  if (decoder_.holding()) decoder_.expire();
+  while (decoder_.next()) {
+  }
 }
 
 std::optional<Key> TerminalConsole::readKey(bool wait) {
@@ -353,7 +404,13 @@ bool TerminalConsole::readBytes(int timeout) {
     char bytes[256];
     const ssize_t n = ::read(inFd_, bytes, sizeof bytes);
     if (n > 0) {
+      // A resize that came before the bytes decides whether they were typed
+      // at the screen or at the notice; so does one that ended the notice,
+      // as nobody types at a screen before it shows.
+      const bool hiddenBefore = tooSmall_;
+      answerSignals();
       decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+      if (hiddenBefore || tooSmall_) dropDecodedKeys();
       if (decoder_.holding()) escapeEnd_ = Clock::now() + kEscapeDelay;
       return true;
     }

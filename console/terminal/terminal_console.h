@@ -14,9 +14,10 @@
 #include "console/terminal/terminal_colours.h"
 #include "console/terminal/terminal_faults.h"
 
-// The screen library's handle of one terminal.
+// The screen library's handle of one terminal, and the terminal's modes.
 struct screen;
 using SCREEN = struct screen;
+struct termios;
 
 namespace console {
 
@@ -25,14 +26,19 @@ namespace console {
 // the model, which hold everything the programs write: box drawing, ■ and █
 // as their Unicode characters (in a UTF-8 locale) or as the terminal's line
 // drawing or plain ASCII (otherwise), the 16 colours in the terminal's
-// numbering. Before every key read the changed cells reach the terminal.
-// While the terminal is smaller than 80 x 21 it shows a notice instead, and
-// the screen again as soon as it is large enough. Ctrl-L repaints; Ctrl-Z
-// suspends with the terminal restored; every continue sets the terminal's
-// modes again and repaints. A hang-up, SIGTERM and the other ending signals
-// or the end of input raise TerminalGone from the key reads, Ctrl-C
-// BreakRequested. No alternate screen is used, so the last screen stays on
+// numbering, or none when NO_COLOR is set and not empty (then, as on a
+// terminal without colours, a bright foreground is bold and a coloured
+// background reverse video). Before every key read the changed cells reach
 // the terminal.
+// While the terminal is smaller than 80 x 21 it shows a notice instead, and
+// the screen again as soon as it is large enough. No key acts on a screen
+// the user cannot see: while the notice shows every key is dropped (Ctrl-L
+// repaints the notice), and when the screen shows again whatever was typed
+// and not yet read is dropped too. Ctrl-L repaints; Ctrl-Z suspends with the
+// terminal restored; every continue sets the terminal's modes again and
+// repaints. A hang-up, SIGTERM and the other ending signals or the end of
+// input raise TerminalGone from the key reads, Ctrl-C BreakRequested. No
+// alternate screen is used, so the last screen stays on the terminal.
 class TerminalConsole : public Console {
  public:
   // The rows of the model the terminal shows, and so the least size of the
@@ -72,11 +78,23 @@ class TerminalConsole : public Console {
   // and feeds the bytes to the decoder; false when nothing came.
   bool readBytes(int timeout);
   std::optional<Key> takeKey();
+  // Keys that came while the notice hides the screen: none is acted on;
+  // Ctrl-L repaints the notice.
+  void dropDecodedKeys();
+  // The screen shows again: what was typed meanwhile and not yet read, and
+  // what the decoder holds, goes.
+  void dropKeysTypedUnseen();
   void answerSignals();
   void suspend();
   void fitToTerminal();
   void repaint();
   void enterMainScreen();
+  // The steps of taking over the terminal.
+  void openStreams();
+  void startLibrary();
+  void prepareRescue(const termios& shellModes);
+  void setKeyModes();
+  void startColours();
   void drawCell(int row, int col, const Cell& cell);
 
   int inFd_;

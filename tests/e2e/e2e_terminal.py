@@ -8,6 +8,7 @@ import fcntl
 import os
 import pty
 import select
+import shutil
 import signal
 import struct
 import subprocess
@@ -103,10 +104,12 @@ def resize_shows_a_notice_then_the_same_screen():
             p.resize(cols, rows)
             p.wait_text("at least 80 x 21")
             p.wait_text(f"(It is {cols} x {rows} now.)")
-        p.type("3")  # the pass goes on while the notice shows
+        p.type("3")  # dropped: typed while the notice hides the field
         p.resize(80, 21)  # large enough: rows 1 to 21 as on 80 x 25
+        p.wait_text("12" + BLOCK, row=7)
+        expect(screen_with_colours(p, 21) == before[:21], f"80 x 21:\n{p.text()}")
+        p.type("3")
         p.wait_text("123" + BLOCK, row=7)
-        expect(screen_with_colours(p, 21)[:6] == before[:6], f"80 x 21:\n{p.text()}")
         p.resize(80, 25)
         p.wait_text("123" + BLOCK, row=7)
         after = screen_with_colours(p)
@@ -344,12 +347,13 @@ class PtyProgram:
     """A program on a pseudo-terminal of its own whose output is read all the
     time, so that it never waits on the terminal."""
 
-    def __init__(self, program, cols=80, rows=25):
+    def __init__(self, program, cols=80, rows=25, env=None):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.execve(program, [program], {"TERM": "xterm-256color", "LANG": "C.UTF-8",
                                            "LC_ALL": "C.UTF-8", **{k: v for k, v in os.environ.items()
-                                                                    if k.endswith("SAN_OPTIONS")}})
+                                                                    if k.endswith("SAN_OPTIONS")},
+                                           **(env or {})})
         self.resize(cols, rows)
         self.out = b""
         self.status = None
@@ -420,57 +424,127 @@ def idle_cpu_ticks(program, seconds):
 SOAK_KEYS = [b"0", b"1", b"5", b"9", b"12", b"9999", b"\r", b"\r", b"\x7f", b"\x08", b"r", b"R",
              b"x", b" ", b"\t", b"\x1b", b"\x1b[A", b"\x1b[1;5D", b"\x1bOP", b"\x1b[21~",
              b"\x1b[200~", b"\x1b]11;rgb:0/0/0\x07", "\u00e9".encode(), b"\x1b\xc3\xa9", b"\x0c",
-             b"\x00", b"\x80", b"\xe2\x82\xac"]
+             b"\x00", b"\x80", b"\xe2\x82\xac", b"p", b"P"]
 SOAK_SIZES = [(80, 25), (80, 24), (80, 21), (79, 25), (80, 20), (132, 43), (40, 10), (200, 60)]
+LARGE_SIZES = [size for size in SOAK_SIZES if size[0] >= 80 and size[1] >= 21]
+SMALL_SIZES = [size for size in SOAK_SIZES if size not in LARGE_SIZES]
+# Keys that would act if they reached the screen under the notice: print,
+# run again, end, a digit, Enter, Backspace.
+NOTICE_KEYS = [b"P", b"p", b"R", b"x", b"q", b"7", b"12", b"\r", b"\x7f", b"\x1b[A", b" ", b"\x0c"]
+
+
+TITLE = "Restwise For 4-Day Weeks".encode()
+NOTICE = b"at least 80 x 21"
+CLEAR = b"\x1b[H\x1b[2J"  # how a repaint begins
+
+
+def settled(program, marker=None):
+    """What the program sends until it has been quiet for a while, from the
+    last repaint on; None when `marker` did not come (the program ended, or
+    it took longer than the limit)."""
+    program.out = b""
+    end = time.monotonic() + LIMIT
+    while marker is not None and marker not in program.out and not program.ended() \
+            and time.monotonic() < end:
+        program.drain(0.05)
+    while program.drain(0.1):
+        pass
+    if marker is not None and marker not in program.out:
+        return None
+    return program.out[program.out.rfind(CLEAR):] if CLEAR in program.out else program.out
+
+
+def nothing_acts_under_the_notice(program, rng, page, size, label):
+    """Keys typed while the notice covers the screen print nothing, end
+    nothing and change nothing: once the terminal has its size again the
+    repainted screen is byte for byte the one Ctrl-L painted before."""
+    settled(program)
+    program.send(b"\x0c")
+    before = settled(program, TITLE)
+    if before is None:  # no repaint: the program had left the screen, it is ending
+        end = time.monotonic() + LIMIT
+        while not program.ended() and time.monotonic() < end:
+            program.drain(0.05)
+        expect(program.ended(), f"{label}: the program neither repaints nor ends")
+        return
+    printed = os.path.getsize(page)
+    program.resize(*rng.choice(SMALL_SIZES))
+    expect(settled(program, NOTICE) is not None, f"{label}: no notice")
+    program.send(b"".join(rng.choice(NOTICE_KEYS) for _ in range(rng.randint(3, 12))))
+    settled(program)
+    program.resize(*size)
+    after = settled(program, TITLE)
+    expect(not program.ended(), f"{label}: a key under the notice ended the program")
+    expect(os.path.getsize(page) == printed, f"{label}: a key under the notice printed")
+    expect(after == before, f"{label}: the screen changed under the notice:\n{before!r}\n{after!r}")
 
 
 def a_soak_of_random_keys_and_resizes_ends_cleanly():
     """A few thousand seeded random keys and resizes, over as many runs as
     they take: every run ends with status 0 and the terminal's modes as they
-    were, and no run uses CPU while it waits."""
+    were, no run uses CPU while it waits, and no key acts while the notice
+    covers the screen."""
     import random
+    import tempfile
     rng = random.Random(20261222)
     keys_left = 2000
     runs = 0
-    while keys_left > 0:
-        program = PtyProgram(ROTAPLAN4)
-        try:
-            modes_before = termios.tcgetattr(program.fd)
-            program.drain(0.3)
-            bursts = 0
-            while keys_left > 0 and not program.ended():
-                keys = [rng.choice(SOAK_KEYS) for _ in range(rng.randint(1, 8))]
-                keys_left -= len(keys)
-                program.send(b"".join(keys))
-                if rng.random() < 0.2:
-                    program.resize(*rng.choice(SOAK_SIZES))
-                program.drain(0.005)
-                bursts += 1
-                if bursts % 60 == 0:
-                    ticks = idle_cpu_ticks(program, 0.25)
-                    expect(ticks is None or ticks <= 3, f"run {runs}: {ticks} ticks while waiting")
-            program.resize(80, 25)
-            # The rest of the week, then the menu ends. One Enter at a time:
-            # each field throws away what was typed before it started.
-            for _ in range(20):
-                if program.ended():
-                    break
-                program.send(b"\r")
-                while program.drain(0.1):
-                    pass
-            end = time.monotonic() + LIMIT
-            while not program.ended() and time.monotonic() < end:
-                program.drain(0.05)
-            expect(program.ended(), f"run {runs} did not end; it sent at last "
-                   f"{program.out[-600:]!r}")
-            expect(os.WIFEXITED(program.status) and os.WEXITSTATUS(program.status) == 0,
-                   f"run {runs}: status {program.status}")
-            expect(termios.tcgetattr(program.fd)[3] == modes_before[3],
-                   f"run {runs}: modes not restored")
-        finally:
-            program.close()
-        runs += 1
-    print(f"{runs} runs")
+    checks = 0
+    folder = tempfile.mkdtemp(prefix="soak-")
+    page = os.path.join(folder, "page")
+    open(page, "wb").close()
+    try:
+        while keys_left > 0:
+            program = PtyProgram(ROTAPLAN4, env={"ROTAPLAN_PRINTER": page})
+            try:
+                modes_before = termios.tcgetattr(program.fd)
+                program.drain(0.3)
+                bursts = 0
+                size = (80, 25)
+                while keys_left > 0 and not program.ended():
+                    keys = [rng.choice(SOAK_KEYS) for _ in range(rng.randint(1, 8))]
+                    keys_left -= len(keys)
+                    program.send(b"".join(keys))
+                    if rng.random() < 0.2:
+                        size = rng.choice(SOAK_SIZES)
+                        program.resize(*size)
+                    program.drain(0.005)
+                    bursts += 1
+                    if bursts % 60 == 0:
+                        ticks = idle_cpu_ticks(program, 0.25)
+                        expect(ticks is None or ticks <= 3, f"run {runs}: {ticks} ticks while waiting")
+                    if bursts % 30 == 0 and not program.ended():
+                        if size not in LARGE_SIZES:
+                            size = rng.choice(LARGE_SIZES)
+                            program.resize(*size)
+                        nothing_acts_under_the_notice(program, rng, page, size,
+                                                      f"run {runs}, burst {bursts}")
+                        checks += 1
+                program.resize(80, 25)
+                # The rest of the week, then the menu ends. One Enter at a time:
+                # each field throws away what was typed before it started.
+                for _ in range(20):
+                    if program.ended():
+                        break
+                    program.send(b"\r")
+                    while program.drain(0.1):
+                        pass
+                end = time.monotonic() + LIMIT
+                while not program.ended() and time.monotonic() < end:
+                    program.drain(0.05)
+                expect(program.ended(), f"run {runs} did not end; it sent at last "
+                       f"{program.out[-600:]!r}")
+                expect(os.WIFEXITED(program.status) and os.WEXITSTATUS(program.status) == 0,
+                       f"run {runs}: status {program.status}")
+                expect(termios.tcgetattr(program.fd)[3] == modes_before[3],
+                       f"run {runs}: modes not restored")
+            finally:
+                program.close()
+            runs += 1
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    expect(checks >= 5, f"only {checks} checks under the notice")
+    print(f"{runs} runs, {checks} checks under the notice")
 
 
 CASES = {f.__name__: f for f in [

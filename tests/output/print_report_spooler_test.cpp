@@ -107,7 +107,7 @@ TEST_F(PrintReportToSpooler, AMissingQueueShowsTheReasonThenOneKeyPrintsTheWhole
 TEST_F(PrintReportToSpooler, AStoppedServerShowsTheReasonThenOneKeyPrintsTheWholePageOnce) {
   spooler->addQueue("office");
   spooler->stop();
-  expectFault("not reachable");
+  expectFault("no print server at " + spooler->server() + " (is CUPS running?)");
   console.then([this] { spooler->start(); }).type("k");
   printReport(console, state, variant);
   EXPECT_EQ(console.beeps(), 1);

@@ -183,6 +183,10 @@ TEST_F(PrintReport, CtrlBreakWhileTheMessageWaitsEndsThePrinting) {
   EXPECT_EQ(console.beeps(), 1);
   EXPECT_TRUE(row20Holds(screen(), kMessage));
   EXPECT_FALSE(console.scriptDone());
+  // The reason is gone, so that "*Break*" at the cursor stands on a clean row.
+  EXPECT_TRUE(row21Holds(screen(), ""));
+  EXPECT_EQ(screen().cursorRow(), 21);
+  EXPECT_EQ(screen().cursorCol(), 1);
 }
 
 // A reason longer than the row is cut at column 80, and bytes that are no
@@ -217,4 +221,68 @@ TEST(PrinterFaultRecovery, TheReasonFitsRow21) {
     EXPECT_TRUE(con.scriptDone());
     EXPECT_TRUE(row21Holds(con.screen(), ""));
   }
+}
+
+namespace {
+
+// Row 21 while the printer message waits for the key, after a first line
+// that failed with this fault.
+std::string shownReason(const console::PrinterFault& fault) {
+  struct Failing : console::Printer {
+    const console::PrinterFault* fault = nullptr;
+    void printLine(std::string_view) override {
+      if (fault != nullptr) {
+        const console::PrinterFault once = *fault;
+        fault = nullptr;
+        throw once;
+      }
+    }
+  };
+  struct Console : console::MemoryConsole {
+    Failing failing;
+    console::Printer& printer() override { return failing; }
+  } con;
+  con.failing.fault = &fault;
+  std::string shown;
+  con.then([&con, &shown] { shown = con.screen().text(21); }).type("k");
+  CalcState state(rotaplan4Variant());
+  printReport(con, state, rotaplan4Variant());
+  return shown;
+}
+
+}  // namespace
+
+// A printer's name too long for row 21 is shortened in its middle, to "...",
+// so that the whole of what happened shows with the start and the end of the
+// name; a byte that is no printable ASCII counts as the '?' it shows as.
+TEST(PrinterFaultRecovery, ALongPrinterNameIsShortenedSoThatTheWholeReasonShows) {
+  std::string deep = "/home/planner";
+  while (deep.size() < 290) deep += "/depot";
+  deep += "/b\xC3\xBCro/lp0";
+  const std::string notThere = " not reachable: No such file or directory";
+  const std::string noServer = ": no print server at 127.0.0.1:63101 (is CUPS running?)";
+  const std::string badChoice = " (ROTAPLAN_PRINTER) is not an absolute path, cups or cups:NAME";
+  const struct {
+    std::string name;
+    std::string happened;
+    std::string start;  // of the name as shown
+    std::string end;
+  } cases[] = {
+      {deep, notThere, "/home/pl", "/b??ro/lp0"},
+      {"cups:" + std::string(200, 'q') + "-annex", noServer, "cups", "qq-annex"},
+      {"\"" + std::string(120, 'x') + "\"", badChoice, "\"", "x\""},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = shownReason(console::PrinterFault(c.name, c.happened));
+    const std::string reason = shown.substr(2);
+    EXPECT_EQ(shown.substr(0, 2), "  ");
+    EXPECT_EQ(reason.rfind("printer " + c.start, 0), 0u) << shown;
+    EXPECT_NE(reason.find(c.end + c.happened), std::string::npos) << shown;
+    EXPECT_EQ(reason.size(), 78u) << shown;  // the row's last cell is the reason's last
+    EXPECT_EQ(reason.back(), c.happened.back()) << shown;
+    EXPECT_NE(reason.find("..."), std::string::npos) << shown;
+  }
+  // A name that fits is shown whole.
+  EXPECT_EQ(shownReason(console::PrinterFault("/dev/usb/lp0", notThere)),
+            ("  printer /dev/usb/lp0" + notThere).append(80 - 22 - notThere.size(), ' '));
 }

@@ -183,6 +183,19 @@ bool PrivateSpooler::listening() const {
 void PrivateSpooler::stop() {
   if (!running()) return;
   ::kill(pid_, SIGTERM);
+  ::kill(pid_, SIGCONT);  // a frozen server takes the SIGTERM only once it goes on
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+void PrivateSpooler::freeze() {
+  if (running()) ::kill(pid_, SIGSTOP);
+}
+
+void PrivateSpooler::kill() {
+  if (!running()) return;
+  ::kill(pid_, SIGKILL);
   int status = 0;
   ::waitpid(pid_, &status, 0);
   pid_ = -1;

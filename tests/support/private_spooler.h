@@ -29,6 +29,11 @@ class PrivateSpooler {
   // stops it and waits until it is gone.
   void start();
   void stop();
+  // Stops the server's process where it is (SIGSTOP): it still takes
+  // connections, as the system completes them, but answers nothing. Then
+  // kills it (SIGKILL), so that every connection it had is cut.
+  void freeze();
+  void kill();
   bool running() const { return pid_ > 0; }
 
   // Adds a raw queue whose jobs are captured in their own folder; `isDefault`

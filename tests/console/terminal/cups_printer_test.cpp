@@ -153,9 +153,8 @@ TEST_F(CupsPrinterTest, AStoppedServerFailsThenTheRetrySendsTheWholePageOnce) {
   const std::optional<std::string> fault = faultOf(printer, kPage.back());
   ASSERT_TRUE(fault);
   EXPECT_NE(fault->find("printer cups:office: "), std::string::npos) << *fault;
-  EXPECT_NE(fault->find("print server " + spooler->server() + " not reachable: "),
-            std::string::npos)
-      << *fault;
+  EXPECT_EQ(*fault,
+            "printer cups:office: no print server at " + spooler->server() + " (is CUPS running?)");
   spooler->start();
   EXPECT_EQ(faultOf(printer, kPage.back()), std::nullopt);
   EXPECT_EQ(spooler->jobs("office", 1), std::vector<std::string>{asSent(kPage)});
@@ -182,6 +181,55 @@ TEST_F(CupsPrinterTest, NoDefaultQueueIsAFault) {
   const std::optional<std::string> fault = faultOf(printer, "\f");
   ASSERT_TRUE(fault);
   EXPECT_EQ(fault->rfind("printer cups: ", 0), 0u) << *fault;
+  EXPECT_EQ(*fault,
+            "printer cups: no default printer is set (the manual page says how to name one)");
+}
+
+// Whether a connection from this process to the port stands (the client's
+// side of it, in the system's table of TCP connections).
+bool connectedTo(int port) {
+  constexpr char kEstablished[] = "01";
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // the heading
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state;
+      fields >> slot >> local >> remote >> state;
+      const std::size_t colon = remote.rfind(':');
+      if (state == kEstablished && colon != std::string::npos &&
+          std::stoi(remote.substr(colon + 1), nullptr, 16) == port) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The server dies while the page is under way: frozen, so that it takes the
+// connection and answers nothing, then killed once the connection stands.
+// Whichever queue was asked for, the server closed the connection (libcups
+// alone says "No default destination" or that the queue does not exist).
+TEST_F(CupsPrinterTest, AServerKilledWhileThePageIsSentClosedTheConnection) {
+  spooler->addQueue("office", true);
+  const int port = std::stoi(spooler->server().substr(spooler->server().rfind(':') + 1));
+  for (const std::string queue : {"", "office"}) {
+    spooler->start();
+    spooler->freeze();
+    CupsPrinter printer(queue, "rotaplan4 report");
+    std::thread killer([this, port] {
+      for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+           !connectedTo(port) && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      spooler->kill();
+    });
+    const std::optional<std::string> fault = faultOf(printer, "\f");
+    killer.join();
+    ASSERT_TRUE(fault) << "queue \"" << queue << "\"";
+    EXPECT_EQ(*fault, "printer " + printer.name() + ": the print server closed the connection");
+  }
 }
 
 TEST_F(CupsPrinterTest, RotaplanPrinterChoosesTheQueue) {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
+#include <string>
 #include <thread>
 
 #include "console/terminal/terminal_faults.h"
@@ -115,6 +117,14 @@ TEST(TerminalStart, ATerminalTypeWithoutCursorAddressingIsUnusable) {
   ::setenv("TERM", "dumb", 1);
   EXPECT_THROW(TerminalConsole(kNoPrinter, pty.slave(), pty.slave()), TerminalUnusable);
   EXPECT_EQ(openDescriptors(), before);
+  // The message asks for the size the programs need.
+  try {
+    TerminalConsole console(kNoPrinter, pty.slave(), pty.slave());
+    ADD_FAILURE() << "a dumb terminal was taken";
+  } catch (const TerminalUnusable& unusable) {
+    EXPECT_NE(std::string(unusable.what()).find("of at least 80 x 21"), std::string::npos)
+        << unusable.what();
+  }
 }
 
 TEST_F(Terminal, EveryContinueSetsTheModesAgain) {
@@ -171,6 +181,85 @@ TEST(TerminalSize, ANoticeShowsOnlyBelowEightyByTwentyOne) {
         << size.cols << " x " << size.rows;
     EXPECT_EQ(reader.output().find("THE-SCREEN") == std::string::npos, size.notice)
         << size.cols << " x " << size.rows;
+  }
+}
+
+// While the notice covers the screen no key is acted on unseen: a key read
+// then is dropped, and so is one still unread when the screen shows again or
+// one that comes with the resize that brings the notice. Only keys typed once
+// the screen is back count.
+TEST(TerminalSize, KeysTypedUnderTheNoticeAreDropped) {
+  PtyPair pty(60, 20);
+  PtyReader reader(pty);
+  TerminalConsole console(kNoPrinter, pty.slave(), pty.slave());
+  pty.type("P");
+  ASSERT_TRUE(pty.waitingOnSlave());
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+  pty.type("x");
+  ASSERT_TRUE(pty.waitingOnSlave());
+  pty.resize(80, 25);
+  std::raise(SIGWINCH);
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+  pty.type("7");
+  EXPECT_EQ(console.waitKey(), charKey('7'));
+
+  pty.resize(79, 25);
+  std::raise(SIGWINCH);
+  pty.type("q\x1b[A\r");
+  ASSERT_TRUE(pty.waitingOnSlave());
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+  pty.type("\x0c");  // Ctrl-L repaints the notice, and is no key either
+  ASSERT_TRUE(pty.waitingOnSlave());
+  const std::size_t before = reader.output().size();
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+  EXPECT_TRUE(reader.waitFor("(It is 79 x 25 now.)", before));
+  pty.resize(80, 21);
+  std::raise(SIGWINCH);
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+  pty.type("8");
+  EXPECT_EQ(console.waitKey(), charKey('8'));
+}
+
+// NO_COLOR set to anything but the empty text: no colour reaches the
+// terminal; a bright foreground is bold and a coloured background reverse
+// video, as on a terminal without colours.
+TEST(TerminalColour, NoColorDrawsWithoutColours) {
+  struct Case {
+    const char* noColor;  // nullptr: unset
+    bool colours;
+  };
+  for (const Case c : {Case{nullptr, true}, Case{"", true}, Case{"1", false}, Case{"no", false}}) {
+    if (c.noColor == nullptr) {
+      ::unsetenv("NO_COLOR");
+    } else {
+      ::setenv("NO_COLOR", c.noColor, 1);
+    }
+    PtyPair pty(80, 25);
+    PtyReader reader(pty);
+    {
+      TerminalConsole console(kNoPrinter, pty.slave(), pty.slave());
+      Screen& screen = console.screen();
+      screen.setColours(Colour::LightGreen, Colour::Black);
+      screen.write("GREEN");
+      screen.setColours(Colour::Black, Colour::LightRed);
+      screen.write("BAR");
+      screen.setColours(Colour::Blue, Colour::Black);
+      screen.write("BLUE-END");
+      console.show();
+      ASSERT_TRUE(reader.waitFor("BLUE-END"));
+    }
+    ::unsetenv("NO_COLOR");
+    const std::string out = reader.output();
+    const std::string what = c.noColor == nullptr ? "unset" : std::string("\"") + c.noColor + "\"";
+    // xterm's colour sequences: ESC [ 3x, 4x, 9x, 10x, 38;5;n and 48;5;n.
+    static const std::regex colourSequence(
+        "\x1b\\[([0-9;]*;)?(3[0-9]|4[0-9]|9[0-7]|10[0-7])(;[0-9;]*)?m");
+    EXPECT_EQ(std::regex_search(out, colourSequence), c.colours) << "NO_COLOR " << what;
+    if (!c.colours) {
+      // Bold and reverse video (xterm's attributes: ESC [ 0;1m, ESC [ 0;7m).
+      EXPECT_NE(out.find(";1m"), std::string::npos) << "NO_COLOR " << what;
+      EXPECT_NE(out.find(";7m"), std::string::npos) << "NO_COLOR " << what;
+    }
   }
 }
 
