@@ -245,7 +245,7 @@ std::string shownReason(const console::PrinterFault& fault) {
   con.failing.fault = &fault;
   std::string shown;
   con.then([&con, &shown] { shown = con.screen().text(21); }).type("k");
-  CalcState state(rotaplan4Variant());
+  CalcState state(rotaplan4Variant().engine);
   printReport(con, state, rotaplan4Variant());
   return shown;
 }
