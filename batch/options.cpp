@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kFormatNames = "report, csv, json, lines or lines-json";
+constexpr const char* kFormatNames = "report, csv, json, lines, lines-json, html or ics";
 
 // The options, by the value getopt_long gives back for them.
 enum OptionKey : int {
@@ -23,6 +23,8 @@ enum OptionKey : int {
   kExplainDistance,
   kRotation,
   kMaxWorkDays,
+  // The roster board and the calendars of the rotation.
+  kStart,
   kHelp = 'h',
   kVersion = 'V',
 };
@@ -37,6 +39,8 @@ constexpr option kLongOptions[] = {
     {"explain-distance", required_argument, nullptr, kExplainDistance},
     {"rotation", no_argument, nullptr, kRotation},
     {"max-work-days", required_argument, nullptr, kMaxWorkDays},
+    // The roster board and the calendars of the rotation.
+    {"start", required_argument, nullptr, kStart},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -59,6 +63,8 @@ OutputFormat formatNamed(std::string_view name) {
   if (name == "json") return OutputFormat::Json;
   if (name == "lines") return OutputFormat::Lines;
   if (name == "lines-json") return OutputFormat::LinesJson;
+  if (name == "html") return OutputFormat::Html;
+  if (name == "ics") return OutputFormat::Ics;
   throw UsageError("unknown format '" + visibleText(name) + "' (" + kFormatNames + ")");
 }
 
@@ -69,6 +75,23 @@ int maxWorkDaysNamed(std::string_view text) {
     throw UsageError("--max-work-days takes a whole number of days from 1 to 13");
   }
   return value;
+}
+
+// The roster board and the calendars of the rotation.
+CalendarDay startNamed(std::string_view text) {
+  if (const std::optional<CalendarDay> day = parseIsoDate(text)) return *day;
+  throw UsageError("--start takes a date YYYY-MM-DD from " + std::to_string(kFirstStartYear) +
+                   "-01-01 to " + std::to_string(kLastStartYear) + "-12-31, not '" +
+                   visibleText(text) + "'");
+}
+
+// The calendars are those of a rotation, and they need their first day.
+void checkCalendarOptions(const Options& options) {
+  const bool ics = options.format == OutputFormat::Ics;
+  if (options.start && !ics) throw UsageError("--start goes with --format ics");
+  if (!ics || options.help || options.version) return;
+  if (!options.rotation) throw UsageError("--format ics goes with --rotation");
+  if (!options.start) throw UsageError("--format ics needs --start YYYY-MM-DD");
 }
 
 void chooseVariant(Options& options, int workDaysPerRun) {
@@ -109,6 +132,8 @@ std::string missingValue(int key) {
       return std::string("--format needs a value (") + kFormatNames + ")";
     case kMaxWorkDays:
       return "--max-work-days needs a number of days";
+    case kStart:
+      return "--start needs a date YYYY-MM-DD";
     default:
       return "--" + std::string(nameOf(key)) + " needs a value";
   }
@@ -182,6 +207,11 @@ Options parseOptions(std::span<const char* const> args) {
         options.maxWorkDays = maxWorkDaysNamed(optarg);
         limitGiven = true;
         break;
+      // The roster board and the calendars of the rotation.
+      case kStart:
+        options.start = startNamed(optarg);
+        break;
+
       case kHelp:
         options.help = true;
         break;
@@ -196,6 +226,7 @@ Options parseOptions(std::span<const char* const> args) {
   }
   for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[static_cast<std::size_t>(i)]);
   checkPlannerOptions(options, limitGiven);
+  checkCalendarOptions(options);
   return options;
 }
 
