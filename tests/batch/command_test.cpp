@@ -312,7 +312,19 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"--four --max-work-days 5", 2, "", "--max-work-days goes with --rotation"},
         CommandLine{"--four --rotation --max-work-days", 2, "",
                     "--max-work-days needs a number of days"},
-        CommandLine{"--four -- --five", 1, "", "--five: cannot read"}),
+        CommandLine{"--four -- --five", 1, "", "--five: cannot read"},
+        // The roster board and the calendars of the rotation.
+        CommandLine{"--four --format html", 0, "<!DOCTYPE html>\n<html lang=\"en\">", ""},
+        CommandLine{"--compare --explain --format=html", 0, "<!DOCTYPE html>\n", ""},
+        CommandLine{"--five --rotation --format ics --start 2027-01-06", 0, "", ""},
+        CommandLine{"--five --rotation --format ics", 2, "", "--format ics needs --start YYYY-MM-DD"},
+        CommandLine{"--five --format ics --start 2027-01-06", 2, "",
+                    "--format ics goes with --rotation"},
+        CommandLine{"--four --start 2027-01-06", 2, "", "--start goes with --format ics"},
+        CommandLine{"--five --rot --format ics --sta 2027-02-30", 2, "",
+                    "--start takes a date YYYY-MM-DD from 1900-01-01 to 2999-12-31, not '2027-02-30'"},
+        CommandLine{"--five --rot --format ics --start", 2, "", "--start needs a date YYYY-MM-DD"},
+        CommandLine{"--four --format htm", 2, "", "unknown format 'htm'"}),
     [](const testing::TestParamInfo<CommandLine>& line) {
       std::string name = std::to_string(line.index) + "_";
       for (const char c : std::string(line.param.args)) {
