@@ -233,8 +233,10 @@ Options parseOptions(std::span<const char* const> args) {
 std::string_view usageSynopsis() {
   return "Usage: rotaplan (--four | --five) [--format FORMAT] [--best] [--explain]\n"
          "                [--explain-distance N] [--rotation [--max-work-days K]] [FILE...]\n"
-         "       rotaplan --compare [--format report|csv|json] [--best] [--explain]\n"
-         "                [--explain-distance N] [FILE...]\n";
+         "       rotaplan --compare [--format report|csv|json|html] [--best] [--explain]\n"
+         "                [--explain-distance N] [FILE...]\n"
+         "       rotaplan (--four | --five) --rotation [--max-work-days K] [--best]\n"
+         "                --format ics --start YYYY-MM-DD [FILE...]\n";
 }
 
 std::string helpText() {
@@ -265,6 +267,12 @@ std::string helpText() {
          "  --format lines-json  the roster lines, one JSON object per week whose\n"
          "                     lines are strings of a letter per day Mo..Su, O for a\n"
          "                     day off and W for a work day (\"OOWWWWO\")\n"
+         "  --format html      the roster board: one HTML page for the run, a section\n"
+         "                     per week (chart, figures, roster lines; with --rotation\n"
+         "                     the cycle, with --compare both kinds), printable a\n"
+         "                     week a page\n"
+         "  --format ics       with --rotation: the days off of each position of the\n"
+         "                     cycle as an iCalendar calendar (RFC 5545)\n"
          "  --best             add the fewest split runs possible for the same days off\n"
          "                     and one assignment of patterns that reaches it (the\n"
          "                     roster lines are then those of that assignment)\n"
@@ -284,6 +292,8 @@ std::string helpText() {
          "                     Agencies usually rotate per depot: give each depot's\n"
          "                     week as its own input line\n"
          "  --max-work-days K  the longest stretch of work days allowed, 1..13 (6)\n"
+         "  --start YYYY-MM-DD  with --format ics: the calendars' first week is the\n"
+         "                     one from the Monday on or after this date\n"
          "  -h, --help         show this text\n"
          "  -V, --version      show the version\n"
          "\n"
