@@ -293,14 +293,15 @@ function pdfPages(pdf) {
 }
 
 for (const [format, width, height] of [['A4', 842, 595], ['Letter', 792, 612]]) {
-  test(`printed on ${format}, landscape, each week takes one page`, async () => {
+  test(`printed on ${format}, the page turns to landscape and each week takes one page`, async () => {
     for (const [name, args] of [['print-plain', ['--four', '--best']], ['print-rotation', ['--five', '--rotation']],
       ['print-compare', ['--compare', '--explain']]]) {
       const file = page(`${name}.html`, ...args, '--format', 'html', weeksFile);
       const { tab, context, problems } = await open(file);
       await tab.emulateMedia({ media: 'print' });
       const sections = await tab.locator('section.week').count();
-      const pdf = pdfPages(await tab.pdf({ format, preferCSSPageSize: false, landscape: true, printBackground: true }));
+      // The page's own style turns the sheet: no landscape option is given.
+      const pdf = pdfPages(await tab.pdf({ format, preferCSSPageSize: true, printBackground: true }));
       assert.equal(sections, weekCount);
       assert.equal(pdf.count, weekCount, `${name} on ${format}: ${pdf.count} pages`);
       assert.ok(Math.abs(pdf.width - width) < 2 && Math.abs(pdf.height - height) < 2, `${name}: ${pdf.width}x${pdf.height}`);
