@@ -222,8 +222,9 @@ void patterns(std::string& out, const BoardWeek& w) {
   const CalcState& s = *w.answer.answer.state;
   const PatternNames& names = w.side.names();
   const BestAssignment* best = w.answer.answer.best;
-  out += "<table class=\"patterns\"><caption>Runs by days off</caption>\n<thead><tr>"
-         "<th scope=\"col\">Days off</th><th scope=\"col\">Runs</th>";
+  out +=
+      "<table class=\"patterns\"><caption>Runs by days off</caption>\n<thead><tr>"
+      "<th scope=\"col\">Days off</th><th scope=\"col\">Runs</th>";
   if (best != nullptr) out += "<th scope=\"col\">Best assignment</th>";
   out += "</tr></thead><tbody>\n";
   for (std::size_t i = 0; i < names.codes.size(); ++i) {
@@ -309,8 +310,8 @@ WorkAtEnds workAtEnds(const RosterLine& line) {
 
 // One row of the cycle: the line at `position`, its first `head` work days
 // and its last `tail` ones marked as parts of stretches across a week's end.
-void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, bool again,
-                 int head, int tail, int across) {
+void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, bool again, int head,
+                 int tail, int across) {
   const int code = w.answer.answer.rotation->codes[position];
   const RosterLine line = rosterLineOf(code);
   out += "<tr";
@@ -326,8 +327,9 @@ void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, boo
   for (int d = 0; d < 7; ++d) {
     const bool off = line.off[static_cast<std::size_t>(d)];
     const bool crossing = !off && (d < head || d >= 7 - tail);
-    out += off ? "<td class=\"day off\">O</td>" : crossing ? "<td class=\"day cross\">W</td>"
-                                                           : "<td class=\"day\">W</td>";
+    out += off        ? "<td class=\"day off\">O</td>"
+           : crossing ? "<td class=\"day cross\">W</td>"
+                      : "<td class=\"day\">W</td>";
   }
   out += "<td class=\"text\">";
   appendHtmlText(out, w.side.names().texts[w.side.indexOf(code)]);
@@ -355,12 +357,13 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
                   r.smallestMaxWorkDays);
   appendFigureRow(out, "Weekend-off lines", "rotation.weekendLineCount",
                   static_cast<Count>(r.weekendLines.size()));
-  appendFigureRow(out, "Largest gap between weekend-off lines (weeks)", "rotation.largestWeekendGap",
-                  r.largestWeekendGap);
+  appendFigureRow(out, "Largest gap between weekend-off lines (weeks)",
+                  "rotation.largestWeekendGap", r.largestWeekendGap);
   out += "</tbody></table>\n";
   if (!r.feasible) {
-    out += "<p class=\"refused\" data-field=\"rotation.infeasible\">No order keeps every work "
-           "stretch within ";
+    out +=
+        "<p class=\"refused\" data-field=\"rotation.infeasible\">No order keeps every work "
+        "stretch within ";
     appendNumber(out, r.maxWorkDays);
     out += " days. The least any order can do is ";
     appendNumber(out, r.smallestMaxWorkDays);
@@ -376,11 +379,13 @@ void rotation(std::string& out, const BoardWeek& w) {
     return;
   }
   const std::size_t n = r->codes.size();
-  out += "<table class=\"grid cycle\"><caption>The cycle: line 1 in the first week, line 2 in "
-         "the next, and so on; after line ";
+  out +=
+      "<table class=\"grid cycle\"><caption>The cycle: line 1 in the first week, line 2 in "
+      "the next, and so on; after line ";
   appendNumber(out, static_cast<Count>(n));
   out += " line 1 again. Underlined: work that runs on across the week&#39;s end.</caption>\n";
-  appendDayColumns(out, w.side.days(), "Line", {"Days off", "Weekend off", "Across the week&#39;s end"});
+  appendDayColumns(out, w.side.days(), "Line",
+                   {"Days off", "Weekend off", "Across the week&#39;s end"});
   out += "<tbody>\n";
   WorkAtEnds previous = workAtEnds(rosterLineOf(r->codes[n - 1]));
   WorkAtEnds current = workAtEnds(rosterLineOf(r->codes[0]));

@@ -56,8 +56,8 @@ const std::string& textOf(const PatternNames& names, int code) {
 // What every position's calendar shares of one line of the cycle: its days
 // off, the first of them, its repetition and its summary.
 struct CycleLine {
-  int firstOff = 0;   // 0 = Monday
-  std::string rule;   // RRULE:...
+  int firstOff = 0;     // 0 = Monday
+  std::string rule;     // RRULE:...
   std::string summary;  // SUMMARY:...
 };
 
@@ -143,8 +143,8 @@ void appendContentLine(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
-void appendRotationCalendars(std::string& out, const WeekSource& source,
-                             const PatternNames& names, const Rotation& r, CalendarDay start) {
+void appendRotationCalendars(std::string& out, const WeekSource& source, const PatternNames& names,
+                             const Rotation& r, CalendarDay start) {
   const std::size_t n = r.codes.size();
   if (n == 0) return;
   const CalendarDay monday = mondayOnOrAfter(start);

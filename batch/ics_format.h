@@ -18,9 +18,8 @@
 // input gives the same UIDs. Lines end in CR LF and are folded at 75 octets;
 // texts are escaped, and a control character never reaches the stream. A
 // week without lines gives no calendar.
-void appendRotationCalendars(std::string& out, const WeekSource& source,
-                             const PatternNames& names, const Rotation& rotation,
-                             CalendarDay start);
+void appendRotationCalendars(std::string& out, const WeekSource& source, const PatternNames& names,
+                             const Rotation& rotation, CalendarDay start);
 
 // Text as an iCalendar TEXT value: backslash, semicolon and comma escaped
 // with a backslash, a line end (CR LF, CR or LF) as \n, any other control

@@ -23,8 +23,7 @@ std::string countForm(Count value) {
   return form;
 }
 
-void appendPatternText(std::string& out, const CalcState& state, const Variant& variant,
-                       int code) {
+void appendPatternText(std::string& out, const CalcState& state, const Variant& variant, int code) {
   // The digits of the code from the highest place down, one per day off.
   int place = 1;
   for (int i = 1; i < variant.engine.offDaysPerRun; ++i) place *= 10;

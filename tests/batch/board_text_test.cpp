@@ -44,13 +44,21 @@ INSTANTIATE_TEST_SUITE_P(
         Escape{"IcsSpecials", "a,b;c\\d", "a,b;c\\d", "a\\,b\\;c\\\\d"},
         Escape{"LineEnds", "a\r\nb\nc\rd", "a&#13;&#10;b&#10;c&#13;d", "a\\nb\\nc\\nd"},
         Escape{"Tab", "a\tb", "a&#9;b", "a" + kReplacement + "b"},
-        Escape{"ControlBytes", std::string("a\x01" "b\x1b[2Jc\x7f", 9),
+        Escape{"ControlBytes",
+               std::string("a\x01"
+                           "b\x1b[2Jc\x7f",
+                           9),
                "a" + kReplacement + "b" + kReplacement + "[2Jc" + kReplacement,
                "a" + kReplacement + "b" + kReplacement + "[2Jc" + kReplacement},
         Escape{"Nul", std::string("a\0b", 3), "a" + kReplacement + "b", "a" + kReplacement + "b"},
-        Escape{"C1Control", "a\xc2\x85" "b", "a" + kReplacement + "b", "a" + kReplacement + "b"},
-        Escape{"BadUtf8", "a\xff\xc3" "b", "a" + kReplacement + kReplacement + "b",
-               "a" + kReplacement + kReplacement + "b"},
+        Escape{"C1Control",
+               "a\xc2\x85"
+               "b",
+               "a" + kReplacement + "b", "a" + kReplacement + "b"},
+        Escape{"BadUtf8",
+               "a\xff\xc3"
+               "b",
+               "a" + kReplacement + kReplacement + "b", "a" + kReplacement + kReplacement + "b"},
         Escape{"Utf8", "D\xc3\xa9p\xc3\xb4t \xe2\x82\xac", "D\xc3\xa9p\xc3\xb4t \xe2\x82\xac",
                "D\xc3\xa9p\xc3\xb4t \xe2\x82\xac"}),
     [](const testing::TestParamInfo<Escape>& c) { return std::string(c.param.name); });
@@ -109,15 +117,13 @@ TEST_P(StartDates, AreRealDaysInIsoForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StartDates,
-    testing::Values(DateCase{"2027-01-06", true}, DateCase{"2028-02-29", true},
-                    DateCase{"2027-02-29", false}, DateCase{"2100-02-29", false},
-                    DateCase{"2000-02-29", true}, DateCase{"2027-13-01", false},
-                    DateCase{"2027-00-10", false}, DateCase{"2027-04-31", false},
-                    DateCase{"2027-1-06", false}, DateCase{"2027/01/06", false},
-                    DateCase{"2027-01-06 ", false}, DateCase{"+027-01-06", false},
-                    DateCase{"1899-12-31", false}, DateCase{"1900-01-01", true},
-                    DateCase{"2999-12-31", true}, DateCase{"3000-01-01", false},
-                    DateCase{"", false}),
+    testing::Values(
+        DateCase{"2027-01-06", true}, DateCase{"2028-02-29", true}, DateCase{"2027-02-29", false},
+        DateCase{"2100-02-29", false}, DateCase{"2000-02-29", true}, DateCase{"2027-13-01", false},
+        DateCase{"2027-00-10", false}, DateCase{"2027-04-31", false}, DateCase{"2027-1-06", false},
+        DateCase{"2027/01/06", false}, DateCase{"2027-01-06 ", false},
+        DateCase{"+027-01-06", false}, DateCase{"1899-12-31", false}, DateCase{"1900-01-01", true},
+        DateCase{"2999-12-31", true}, DateCase{"3000-01-01", false}, DateCase{"", false}),
     [](const testing::TestParamInfo<DateCase>& c) {
       std::string name = std::string(c.param.text).empty() ? "Empty" : c.param.text;
       for (char& ch : name) {
