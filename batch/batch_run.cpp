@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "batch/csv_format.h"
+#include "batch/html_format.h"
+#include "batch/ics_format.h"
 #include "batch/json_format.h"
 #include "batch/line_reader.h"
 #include "batch/lines_format.h"
@@ -46,6 +48,8 @@ Questions questionsOf(const Options& options) {
   asked.explain = options.explain;
   asked.explainDistance = options.explainDistance;
   asked.lines = options.format == OutputFormat::Lines || options.format == OutputFormat::LinesJson;
+  // The roster board shows the lines of every week.
+  if (options.format == OutputFormat::Html) asked.lines = true;
   asked.rotation = options.rotation;
   asked.cover = options.cover;
   asked.rules = options.rules;
@@ -59,7 +63,8 @@ class Side {
       : variant_(variant),
         planner_(variant.engine),
         names_(patternNames(planner_.state(), variant)),
-        csv_{planner_.state(), names_, {options.best, options.explain}} {}
+        csv_{planner_.state(), names_, {options.best, options.explain}},
+        html_(planner_.state(), names_, variant) {}
 
   VariantAnswer answer(const Week& week, const Questions& asked) {
     return {planner_.answer(week, asked), variant_, names_};
@@ -71,12 +76,14 @@ class Side {
 
   const CalcState& state() const { return planner_.state(); }
   const CsvSide& csv() const { return csv_; }
+  const HtmlSide& html() const { return html_; }
 
  private:
   const Variant& variant_;
   WeekPlanner planner_;
   PatternNames names_;
   CsvSide csv_;
+  HtmlSide html_;
 };
 
 class Batch {
@@ -135,6 +142,7 @@ class Batch {
   }
 
   int finish() {
+    if (options_.format == OutputFormat::Html) board_.appendEnd(out_.text());
     out_.flush();
     return status_;
   }
@@ -150,6 +158,10 @@ class Batch {
       appendCsvHeader(text, side_->csv());
     } else if (options_.format == OutputFormat::Lines) {
       appendLinesHeader(text, side_->state());
+    } else if (options_.format == OutputFormat::Html) {
+      board_.appendHead(text, options_.compare               ? "4-day and 5-day weeks"
+                              : options_.workDaysPerRun == 4 ? "4-day weeks"
+                                                             : "5-day weeks");
     }
   }
 
@@ -196,6 +208,9 @@ class Batch {
         case OutputFormat::Json:
           appendJsonCompareLine(text, source, week, four, five);
           break;
+        case OutputFormat::Html:
+          board_.appendCompareWeek(text, source, week, side_->html(), four, five_->html(), five);
+          break;
         default:
           appendCompareReport(text, source, week, four, five);
           break;
@@ -206,6 +221,16 @@ class Batch {
   // Appends the week's output whole, or nothing of it.
   void write(const WeekSource& source, const Week& week, const VariantAnswer& a) {
     out_.week([&](std::string& text) {
+      // The roster board and the calendars of the rotation.
+      if (options_.format == OutputFormat::Html) {
+        board_.appendWeek(text, source, side_->html(), a);
+        return;
+      }
+      if (options_.format == OutputFormat::Ics) {
+        appendRotationCalendars(text, source, side_->html().names(), *a.answer.rotation,
+                                *options_.start);
+        return;
+      }
       if (a.answer.rotation != nullptr) {
         writeRotation(text, source, a);
         return;
@@ -226,6 +251,9 @@ class Batch {
         case OutputFormat::LinesJson:
           appendLinesJson(text, source, week, *a.answer.lines);
           break;
+        case OutputFormat::Html:
+        case OutputFormat::Ics:
+          break;  // written above
       }
     });
   }
@@ -251,6 +279,7 @@ class Batch {
   std::unique_ptr<Side> side_;  // the variant of the options; the 4-day one when comparing
   std::unique_ptr<Side> five_;  // the 5-day one when comparing
   OutputBuffer out_;
+  HtmlBoard board_;             // the page of --format html
   std::string source_;          // the source of the line: FILE: and the line number
   std::size_t sourceFile_ = 0;  // the length of FILE: in source_
   bool sourcePlain_ = false;    // FILE: holds nothing that a CSV field quotes

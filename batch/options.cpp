@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kFormatNames = "report, csv, json, lines or lines-json";
+constexpr const char* kFormatNames = "report, csv, json, lines, lines-json, html or ics";
 
 // The options, by the value getopt_long gives back for them.
 enum OptionKey : int {
@@ -29,6 +29,8 @@ enum OptionKey : int {
   kMaxDaysOff,
   kWeekendsOff,
   kCover,
+  // The roster board and the calendars of the rotation.
+  kStart,
   kHelp = 'h',
   kVersion = 'V',
 };
@@ -48,6 +50,8 @@ constexpr option kLongOptions[] = {
     {"max-days-off", required_argument, nullptr, kMaxDaysOff},
     {"weekends-off", required_argument, nullptr, kWeekendsOff},
     {"cover", no_argument, nullptr, kCover},
+    // The roster board and the calendars of the rotation.
+    {"start", required_argument, nullptr, kStart},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -70,6 +74,8 @@ OutputFormat formatNamed(std::string_view name) {
   if (name == "json") return OutputFormat::Json;
   if (name == "lines") return OutputFormat::Lines;
   if (name == "lines-json") return OutputFormat::LinesJson;
+  if (name == "html") return OutputFormat::Html;
+  if (name == "ics") return OutputFormat::Ics;
   throw UsageError("unknown format '" + visibleText(name) + "' (" + kFormatNames + ")");
 }
 
@@ -109,6 +115,23 @@ WeekendRule weekendRuleNamed(std::string_view text) {
         std::to_string(kWeekendWeeksMax) + ", not '" + visibleText(text) + "'");
   }
   return {*weekends, *weeks};
+}
+
+// The roster board and the calendars of the rotation.
+CalendarDay startNamed(std::string_view text) {
+  if (const std::optional<CalendarDay> day = parseIsoDate(text)) return *day;
+  throw UsageError("--start takes a date YYYY-MM-DD from " + std::to_string(kFirstStartYear) +
+                   "-01-01 to " + std::to_string(kLastStartYear) + "-12-31, not '" +
+                   visibleText(text) + "'");
+}
+
+// The calendars are those of a rotation, and they need their first day.
+void checkCalendarOptions(const Options& options) {
+  const bool ics = options.format == OutputFormat::Ics;
+  if (options.start && !ics) throw UsageError("--start goes with --format ics");
+  if (!ics || options.help || options.version) return;
+  if (!options.rotation) throw UsageError("--format ics goes with --rotation");
+  if (!options.start) throw UsageError("--format ics needs --start YYYY-MM-DD");
 }
 
 void chooseVariant(Options& options, int workDaysPerRun) {
@@ -154,6 +177,8 @@ std::string missingValue(int key) {
       return "--" + std::string(nameOf(key)) + " needs a number of days";
     case kWeekendsOff:
       return "--weekends-off needs A/B, at least A weekends off in any B weeks";
+    case kStart:
+      return "--start needs a date YYYY-MM-DD";
     default:
       return "--" + std::string(nameOf(key)) + " needs a value";
   }
@@ -258,6 +283,11 @@ Options parseOptions(std::span<const char* const> args) {
       case kCover:
         options.cover = true;
         break;
+      // The roster board and the calendars of the rotation.
+      case kStart:
+        options.start = startNamed(optarg);
+        break;
+
       case kHelp:
         options.help = true;
         break;
@@ -272,14 +302,17 @@ Options parseOptions(std::span<const char* const> args) {
   }
   for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[static_cast<std::size_t>(i)]);
   checkPlannerOptions(options, blockRuleGiven);
+  checkCalendarOptions(options);
   return options;
 }
 
 std::string_view usageSynopsis() {
   return "Usage: rotaplan (--four | --five) [--format FORMAT] [--best] [--explain]\n"
          "                [--explain-distance N] [--rotation [--max-work-days K]] [FILE...]\n"
-         "       rotaplan --compare [--format report|csv|json] [--best] [--explain]\n"
-         "                [--explain-distance N] [FILE...]\n";
+         "       rotaplan --compare [--format report|csv|json|html] [--best] [--explain]\n"
+         "                [--explain-distance N] [FILE...]\n"
+         "       rotaplan (--four | --five) --rotation [--max-work-days K] [--best]\n"
+         "                --format ics --start YYYY-MM-DD [FILE...]\n";
 }
 
 std::string helpText() {
@@ -310,6 +343,12 @@ std::string helpText() {
          "  --format lines-json  the roster lines, one JSON object per week whose\n"
          "                     lines are strings of a letter per day Mo..Su, O for a\n"
          "                     day off and W for a work day (\"OOWWWWO\")\n"
+         "  --format html      the roster board: one HTML page for the run, a section\n"
+         "                     per week (chart, figures, roster lines; with --rotation\n"
+         "                     the cycle, with --compare both kinds), printable a\n"
+         "                     week a page\n"
+         "  --format ics       with --rotation: the days off of each position of the\n"
+         "                     cycle as an iCalendar calendar (RFC 5545)\n"
          "  --best             add the fewest split runs possible for the same days off\n"
          "                     and one assignment of patterns that reaches it (the\n"
          "                     roster lines are then those of that assignment)\n"
@@ -329,6 +368,8 @@ std::string helpText() {
          "                     Agencies usually rotate per depot: give each depot's\n"
          "                     week as its own input line\n"
          "  --max-work-days K  the longest stretch of work days allowed, 1..13 (6)\n"
+         "  --start YYYY-MM-DD  with --format ics: the calendars' first week is the\n"
+         "                     one from the Monday on or after this date\n"
          "  -h, --help         show this text\n"
          "  -V, --version      show the version\n"
          "\n"

@@ -1,14 +1,25 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/calendar_date.h"
 #include "planning/labour_rules.h"
 
-enum class OutputFormat { Report, Csv, Json, Lines, LinesJson };
+enum class OutputFormat {
+  Report,
+  Csv,
+  Json,
+  Lines,
+  LinesJson,
+  // The roster board and the calendars of the rotation.
+  Html,
+  Ics,
+};
 
 // The largest distance the nearest weeks are searched to.
 inline constexpr int kExplainDistanceMax = 9;
@@ -27,6 +38,9 @@ struct Options {
   bool compare = false;     // both variants side by side
   bool explain = false;     // why the split runs (sets best)
   int explainDistance = 3;  // how far the nearest weeks are searched
+  // The roster board and the calendars of the rotation.
+  std::optional<CalendarDay> start;  // --start: the calendars begin on the Monday on or after it
+
   bool help = false;
   bool version = false;
   std::vector<std::string> files;  // none: standard input; kStandardInput is standard input too

@@ -1,100 +1,100 @@
 #include "batch/report_format.h"
 
 #include <string_view>
-#include <vector>
 
 #include "batch/explain_text.h"
 #include "core/calc_state.h"
 #include "engine_steps/steps.h"
 #include "output/count_form.h"
 #include "output/report.h"
+#include "output/report_page.h"
 #include "output/report_text.h"
 
 namespace {
 
-using report_text::kRule;
-using report_text::kTab;
 using report_text::kTextWidth;
 
-std::string weekendsLine(const CalcState& s, Count runs) {
-  return "Runs with " + s.DayName[6] + " and " + s.DayName[7] + " off:" + countForm(runs);
+void weekendsLine(ReportPage& page, const CalcState& s, Count runs) {
+  page.start().add("Runs with ").add(s.DayName[6]).add(" and ").add(s.DayName[7]).add(" off:");
+  page.addCount(runs).end();
 }
 
 // A text line of the report: the tab, the text, the line end.
 void appendLine(std::string& out, std::string_view text) {
-  if (!text.empty()) {
-    out += kTab;
-    out += text;
-  }
-  out += '\n';
+  ReportPage(out).text(text);
 }
 
-// The words of a paragraph as text lines of at most kTextWidth characters.
-std::vector<std::string> wrapped(std::string_view text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  while (at < text.size()) {
+// The words of a paragraph as text lines of at most kTextWidth characters
+// (a longer word stands alone), the blanks between the words of a line kept.
+void writeParagraph(ReportPage& page, std::string_view text) {
+  constexpr std::size_t kNone = std::string_view::npos;
+  std::size_t lineStart = kNone, lineEnd = 0;
+  for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find(' ', at);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view word = text.substr(at, end - at);
-    if (!line.empty() && line.size() + 1 + word.size() > kTextWidth) {
-      lines.push_back(line);
-      line.clear();
+    if (end == kNone) end = text.size();
+    if (lineStart != kNone && end - lineStart > kTextWidth) {
+      page.text(text.substr(lineStart, lineEnd - lineStart));
+      lineStart = kNone;
     }
-    if (!line.empty()) line += ' ';
-    line += word;
+    if (lineStart != kNone) {
+      lineEnd = end;
+    } else if (end > at) {
+      lineStart = at;
+      lineEnd = end;
+    }
     at = end + 1;
   }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
+  if (lineStart != kNone) page.text(text.substr(lineStart, lineEnd - lineStart));
 }
 
 void appendParagraph(std::string& out, std::string_view text) {
-  for (const std::string& line : wrapped(text)) appendLine(out, line);
+  ReportPage page(out);
+  writeParagraph(page, text);
 }
 
-std::vector<std::string> extraSection(const VariantAnswer& a) {
+// Blank, rule, blank: the end of a section of the batch's own.
+void sectionEnd(ReportPage& page) {
+  page.blank();
+  page.rule();
+  page.blank();
+}
+
+// What the batch report adds between the results and the maker's notice.
+void writeExtraSection(ReportPage& page, const VariantAnswer& a) {
   const CalcState& s = *a.answer.state;
-  std::vector<std::string> lines = {weekendsLine(s, a.answer.weekendsOff), "", std::string(kRule),
-                                    ""};
-  if (a.answer.best == nullptr) return lines;
+  weekendsLine(page, s, a.answer.weekendsOff);
+  sectionEnd(page);
+  if (a.answer.best == nullptr) return;
   const BestAssignment& best = *a.answer.best;
-  const std::vector<std::string> bestLines = {
-      "Best assignment of days off:",
-      "",
-      "Runs with split days off:" + countForm(best.splitRuns),
-      std::string(a.variant.texts.secondSplitLabel) + countForm(best.splitCount2),
-      weekendsLine(s, a.answer.bestWeekendsOff),
-      ""};
-  lines.insert(lines.end(), bestLines.begin(), bestLines.end());
+  page.text("Best assignment of days off:");
+  page.blank();
+  page.start().add("Runs with split days off:").addCount(best.splitRuns).end();
+  page.start().add(a.variant.texts.secondSplitLabel).addCount(best.splitCount2).end();
+  weekendsLine(page, s, a.answer.bestWeekendsOff);
+  page.blank();
   for (std::size_t i = 0; i < a.names.codes.size(); ++i) {
-    if (best.patternCount[i] > 0)
-      lines.push_back(a.names.texts[i] + ":" + countForm(best.patternCount[i]));
+    if (best.patternCount[i] > 0) {
+      page.start().add(a.names.texts[i]).add(':').addCount(best.patternCount[i]).end();
+    }
   }
-  lines.emplace_back();
-  lines.emplace_back(kRule);
-  lines.emplace_back();
-  if (a.answer.explain == nullptr) return lines;
-  for (std::string& line : wrapped(explainSentences(*a.answer.explain))) {
-    lines.push_back(std::move(line));
-  }
-  lines.emplace_back();
-  lines.emplace_back(kRule);
-  lines.emplace_back();
-  return lines;
+  sectionEnd(page);
+  if (a.answer.explain == nullptr) return;
+  writeParagraph(page, explainSentences(*a.answer.explain));
+  sectionEnd(page);
 }
 
 // "North depot (weeks.txt:3)", or the source alone.
+void writeSourceLine(ReportPage& page, const WeekSource& source) {
+  page.start();
+  if (!source.label.empty()) page.add(source.label).add(" (");
+  page.add(source.source);
+  if (!source.label.empty()) page.add(')');
+  page.end();
+}
+
 void appendSourceLine(std::string& out, const WeekSource& source) {
-  std::string text;
-  if (!source.label.empty()) {
-    text += source.label;
-    text += " (";
-  }
-  text += source.source;
-  if (!source.label.empty()) text += ')';
-  appendLine(out, text);
+  ReportPage page(out);
+  writeSourceLine(page, source);
 }
 
 std::string padLeft(std::string text, std::size_t width) {
@@ -110,12 +110,11 @@ std::string padRight(std::string text, std::size_t width) {
 }  // namespace
 
 void appendReportPage(std::string& out, const WeekSource& source, const VariantAnswer& answer) {
-  appendSourceLine(out, source);
-  for (const std::string& line :
-       reportLines(*answer.answer.state, answer.variant, extraSection(answer))) {
-    out += line;
-    out += '\n';
-  }
+  ReportPage page(out);
+  writeSourceLine(page, source);
+  writeReportResults(page, *answer.answer.state, answer.variant);
+  writeExtraSection(page, answer);
+  writeReportEnd(page);
 }
 
 void appendCompareReport(std::string& out, const WeekSource& source, const Week& days,

@@ -5,7 +5,7 @@
 struct CalcState;
 struct Variant;
 
-// Prints the page of the pass (see reportLines) line by line on the console's
+// Prints the page of the pass (see writeReport) line by line on the console's
 // printer. A line the printer does not take goes through recoverPrinterFault
 // with the fault's reason and is printed again from its start, as often as it
 // fails, so the page is always complete and in order. Only Ctrl-Break (console::BreakRequested)

@@ -5,84 +5,88 @@
 #include "core/calc_state.h"
 #include "output/count_form.h"
 #include "output/makers_notice.h"
-#include "output/report_text.h"
+#include "output/report_page.h"
 #include "output/variant.h"
 #include "output/variant_texts.h"
 
 namespace {
 
-using report_text::kTab;
 // The lines that the pattern and the extras lists fill at least.
 constexpr int kPatternLines = 9;
 constexpr int kExtrasLines = 5;
 
-class Page {
- public:
-  void text(std::string_view t) { lines_.push_back(std::string(kTab) + std::string(t)); }
-  void blank(int count = 1) {
-    for (int i = 0; i < count; ++i) lines_.emplace_back();
-  }
-  void textOrBlank(std::string_view t) {
-    if (t.empty()) {
-      blank();
-    } else {
-      text(t);
-    }
-  }
-  void separator() { text(report_text::kRule); }
-  // Blank, separator, blank, the heading, blank: the start of each section.
-  void section(std::string_view heading) {
-    blank();
-    separator();
-    blank();
-    text(heading);
-    blank();
-  }
-  void formFeed() { lines_.emplace_back("\f"); }
-  std::vector<std::string> take() { return std::move(lines_); }
+void dayLine(ReportPage& page, const CalcState& state, int day, Count value) {
+  appendDayEntry(page.start().out(), state, day, value);
+  page.end();
+}
 
- private:
-  std::vector<std::string> lines_;
-};
+void splitLine(ReportPage& page, std::string_view label, Count count, Count percent) {
+  appendSplitEntry(page.start().out(), label, count, percent);
+  page.end();
+}
 
 }  // namespace
 
-std::vector<std::string> reportLines(const CalcState& state, const Variant& variant,
-                                     std::span<const std::string> extraSection) {
-  Page page;
-  page.text(reportTitle(variant.texts));
+ReportPage& ReportPage::addCount(Count value) {
+  appendCountForm(out_, value);
+  return *this;
+}
+
+void writeReportResults(ReportPage& page, const CalcState& state, const Variant& variant) {
+  appendReportTitle(page.start().out(), variant.texts);
+  page.end();
   page.section("Runs per day:");
-  for (int day = 1; day <= 7; ++day) page.text(dayEntry(state, day, state.enteredRuns[day]));
+  for (int day = 1; day <= 7; ++day) dayLine(page, state, day, state.enteredRuns[day]);
   page.blank();
-  page.text("Daily runs per week:" + countForm(state.weeklyRuns));
+  page.start().add("Daily runs per week:").addCount(state.weeklyRuns).end();
 
   page.section("Runs by days off:");
   int patterns = 0;
   for (int code = variant.engine.patternCodeMin; code <= variant.engine.patternCodeMax; ++code) {
     if (state.patternCount[code] <= 0) continue;
-    page.text(patternEntry(state, variant, code));
+    appendPatternEntry(page.start().out(), state, variant, code);
+    page.end();
     ++patterns;
   }
   if (patterns < kPatternLines) page.blank(kPatternLines - patterns);
-  page.text(std::string(variant.texts.runsLabel) + countForm(state.runCount));
-  page.text(splitEntry(variant.texts.firstSplitLabel, state.splitCount1, state.splitPercent1));
-  page.text(splitEntry(variant.texts.secondSplitLabel, state.splitCount2, state.splitPercent2));
+  page.start().add(variant.texts.runsLabel).addCount(state.runCount).end();
+  splitLine(page, variant.texts.firstSplitLabel, state.splitCount1, state.splitPercent1);
+  splitLine(page, variant.texts.secondSplitLabel, state.splitCount2, state.splitPercent2);
 
   page.section("Extras:");
   int extrasDays = 0;
   for (int day = 1; day <= 7; ++day) {
     if (state.extrasByDay[day] <= 0) continue;
-    page.text(dayEntry(state, day, state.extrasByDay[day]));
+    dayLine(page, state, day, state.extrasByDay[day]);
     ++extrasDays;
   }
   if (extrasDays < kExtrasLines) page.blank(kExtrasLines - extrasDays);
-  page.text("Total extras:" + countForm(state.totalExtras));
+  page.start().add("Total extras:").addCount(state.totalExtras).end();
   page.blank();
-  page.separator();
+  page.rule();
   page.blank();
+}
 
-  for (const std::string& line : extraSection) page.textOrBlank(line);
-  for (const std::string& line : makers_notice::reportLines()) page.textOrBlank(line);
+void writeReportEnd(ReportPage& page) {
+  for (std::string_view line : makers_notice::kReportTexts) page.text(line);
   page.formFeed();
-  return page.take();
+}
+
+void writeReport(ReportPage& page, const CalcState& state, const Variant& variant) {
+  writeReportResults(page, state, variant);
+  writeReportEnd(page);
+}
+
+std::vector<std::string> reportLines(const CalcState& state, const Variant& variant) {
+  std::string text;
+  ReportPage page(text);
+  writeReport(page, state, variant);
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    lines.emplace_back(text, at, end - at);
+    at = end + 1;
+  }
+  return lines;
 }

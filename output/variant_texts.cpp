@@ -30,8 +30,16 @@ std::string titleText(const VariantTexts& texts) {
   return "  " + std::string(texts.name) + " \xFE Version " + std::string(kVersion);
 }
 
+void appendReportTitle(std::string& out, const VariantTexts& texts) {
+  out += texts.name;
+  out += " : Version ";
+  out += kVersion;
+}
+
 std::string reportTitle(const VariantTexts& texts) {
-  return std::string(texts.name) + " : Version " + std::string(kVersion);
+  std::string title;
+  appendReportTitle(title, texts);
+  return title;
 }
 
 std::string overflowText(const EngineFacts& engine) {

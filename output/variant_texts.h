@@ -16,6 +16,7 @@ std::string titleText(const VariantTexts& texts);
 
 // The heading of the printed report: the name, " : Version " and the version.
 std::string reportTitle(const VariantTexts& texts);
+void appendReportTitle(std::string& out, const VariantTexts& texts);
 
 // The fourth line of the overflow message, from the weekly limit:
 // "exceed 21847.".

@@ -8,6 +8,9 @@ set -euo pipefail
 build=(cmake g++ make pkg-config libncurses-dev libcups2-dev coinor-libcbc-dev)
 test=(libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux python3 clang libclang-rt-14-dev
       cups-daemon cups-client groff-base dpkg-dev file)
+# The roster board's browser tests (Chromium, driven through node), the
+# calendars' parser, and the package's checks.
+test+=(chromium nodejs python3-icalendar lintian bash-completion)
 
 case "${1:-test}" in
   build) packages=("${build[@]}") ;;
@@ -19,11 +22,20 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+# The browser tests' driver, at the version of tests/web/package-lock.json.
+if [ "${1:-test}" = test ]; then
+  cd "$(dirname "$0")/../tests/web"
+  want=$(node -p "require('./package-lock.json').packages['node_modules/playwright-core'].version")
+  have=$(node -p "require('./node_modules/playwright-core/package.json').version" 2>/dev/null || true)
+  [ "$want" = "$have" ] || npm ci --no-audit --no-fund --ignore-scripts
+fi

@@ -9,6 +9,12 @@
 // (both variants) and the roster lines against plain csv, in csv and json;
 // --explain (the nearest weeks within 3) on a thousand weeks, whose time per
 // week is the figure to read.
+//
+// The roster board and the calendars: html on depot-sized and full-range
+// weeks, beside csv of the same weeks; html and ics of the rotation on
+// roster-sized weeks (every day 0..40 runs, cycles of some 35 lines: the
+// calendars grow with the square of the cycle, a calendar per position with
+// an event per line), beside the rotation's csv of the same weeks.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +24,7 @@
 #include <string>
 
 #include "batch/batch_run.h"
+#include "batch/calendar_date.h"
 #include "programs/variants.h"
 
 namespace {
@@ -26,15 +33,23 @@ constexpr long kWeeks = 1000000;
 constexpr long kBestWeeks = 20000;
 constexpr long kPlannerWeeks = 200000;
 constexpr long kExplainWeeks = 1000;
+constexpr long kBoardWeeks = 5000;
+constexpr long kCalendarWeeks = 2000;
+
+// The kinds of week: range(1) of a benchmark.
+enum WeekKind : int { kDepot = 0, kFullRange = 1, kRoster = 2 };
 
 // Writes the file once per kind and gives back its path.
-std::string weekFile(int workDays, bool fullRange, long weeks) {
-  const std::string path = "/tmp/rotaplan_bench_" + std::to_string(workDays) +
-                           (fullRange ? "_full_" : "_depot_") + std::to_string(weeks) + ".txt";
+std::string weekFile(int workDays, int kind, long weeks) {
+  static constexpr const char* kNames[] = {"_depot_", "_full_", "_roster_"};
+  const std::string path = "/tmp/rotaplan_bench_" + std::to_string(workDays) + kNames[kind] +
+                           std::to_string(weeks) + ".txt";
   if (::access(path.c_str(), R_OK) == 0) return path;
   const Count limit = (workDays == 4 ? rotaplan4Variant() : rotaplan5Variant()).engine.weeklyLimit;
-  std::mt19937 rng(20261222u + workDays);
-  std::uniform_int_distribution<int> day(0, fullRange ? limit / 7 : 400);
+  std::mt19937 rng(20261222u + static_cast<unsigned>(workDays));
+  std::uniform_int_distribution<int> day(0, kind == kFullRange ? limit / 7
+                                            : kind == kRoster  ? 40
+                                                               : 400);
   std::string text;
   for (long i = 0; i < weeks; ++i) {
     for (int d = 0; d < 7; ++d) text += std::to_string(day(rng)) + (d < 6 ? "," : "\n");
@@ -47,15 +62,16 @@ std::string weekFile(int workDays, bool fullRange, long weeks) {
 
 void runWeeks(benchmark::State& state, Options options, long weeks) {
   const int workDays = static_cast<int>(state.range(0));
-  const bool fullRange = state.range(1) != 0;
+  const int kind = static_cast<int>(state.range(1));
   options.workDaysPerRun = workDays;
-  options.files = {weekFile(workDays, fullRange, weeks)};
+  options.files = {weekFile(workDays, kind, weeks)};
   const int sink = ::open("/dev/null", O_WRONLY);
   for (auto _ : state)
     benchmark::DoNotOptimize(runBatch(options, {rotaplan4Variant(), rotaplan5Variant()}, sink));
   ::close(sink);
   state.SetItemsProcessed(state.iterations() * weeks);
-  state.SetLabel(std::to_string(workDays) + "-day, " + (fullRange ? "full range" : "depot-sized"));
+  static constexpr const char* kLabels[] = {"depot-sized", "full range", "roster-sized"};
+  state.SetLabel(std::to_string(workDays) + "-day, " + kLabels[kind]);
 }
 
 void batchCsv(benchmark::State& state, bool best) {
@@ -106,6 +122,30 @@ void BM_Explain(benchmark::State& state) {
   runWeeks(state, options, kExplainWeeks);
 }
 
+// The roster board and the calendars.
+void board(benchmark::State& state, OutputFormat format, bool rotation, long weeks) {
+  Options options;
+  options.format = format;
+  options.rotation = rotation;
+  if (format == OutputFormat::Ics) options.start = parseIsoDate("2027-01-04");
+  runWeeks(state, options, weeks);
+}
+void BM_BoardCsv(benchmark::State& state) {
+  board(state, OutputFormat::Csv, false, kBoardWeeks);
+}
+void BM_Html(benchmark::State& state) {
+  board(state, OutputFormat::Html, false, kBoardWeeks);
+}
+void BM_RotationCsv(benchmark::State& state) {
+  board(state, OutputFormat::Csv, true, kCalendarWeeks);
+}
+void BM_RotationHtml(benchmark::State& state) {
+  board(state, OutputFormat::Html, true, kCalendarWeeks);
+}
+void BM_Ics(benchmark::State& state) {
+  board(state, OutputFormat::Ics, true, kCalendarWeeks);
+}
+
 void BM_Csv(benchmark::State& state) {
   batchCsv(state, false);
 }
@@ -143,6 +183,23 @@ BENCHMARK(BM_LinesJson)
     ->ArgsProduct({{4, 5}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardCsv)
+    ->ArgsProduct({{4, 5}, {kDepot, kFullRange}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Html)
+    ->ArgsProduct({{4, 5}, {kDepot, kFullRange}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotationCsv)
+    ->ArgsProduct({{4, 5}, {kRoster, kDepot}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotationHtml)
+    ->ArgsProduct({{4, 5}, {kRoster, kDepot}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ics)->ArgsProduct({{4, 5}, {kRoster}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Explain)->ArgsProduct({{4, 5}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

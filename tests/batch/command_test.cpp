@@ -333,7 +333,21 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"--five --rotation --min-days-off 3 --max-days-off 2", 2, "",
                     "--min-days-off 3 is above --max-days-off 2"},
         CommandLine{"--five --rotation --min-work-days 4 --min-days-off 2 --max-days-off 4", 0, "",
-                    ""}),
+                    ""},
+        // The roster board and the calendars of the rotation.
+        CommandLine{"--four --format html", 0, "<!DOCTYPE html>\n<html lang=\"en\">", ""},
+        CommandLine{"--compare --explain --format=html", 0, "<!DOCTYPE html>\n", ""},
+        CommandLine{"--five --rotation --format ics --start 2027-01-06", 0, "", ""},
+        CommandLine{"--five --rotation --format ics", 2, "",
+                    "--format ics needs --start YYYY-MM-DD"},
+        CommandLine{"--five --format ics --start 2027-01-06", 2, "",
+                    "--format ics goes with --rotation"},
+        CommandLine{"--four --start 2027-01-06", 2, "", "--start goes with --format ics"},
+        CommandLine{
+            "--five --rot --format ics --sta 2027-02-30", 2, "",
+            "--start takes a date YYYY-MM-DD from 1900-01-01 to 2999-12-31, not '2027-02-30'"},
+        CommandLine{"--five --rot --format ics --start", 2, "", "--start needs a date YYYY-MM-DD"},
+        CommandLine{"--four --format htm", 2, "", "unknown format 'htm'"}),
     NamedBy<&CommandLine::args>());
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package in the build folder, unpacks it into a temporary
-# root and checks what it holds: the programs run, the manual pages and the
-# documents are there, and Depends names the run-time libraries.
+# root and checks what it holds: the programs run, the manual pages
+# (compressed), the documents, the copyright file, the changelog and the bash
+# completion are there, and Depends names the run-time libraries.
 #   deb_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -25,14 +26,19 @@ done
 dpkg -x "$deb" "$root/root"
 for program in rotaplan rotaplan4 rotaplan5; do
   [ -x "$root/root/usr/bin/$program" ] || fail "no /usr/bin/$program"
-  page="$root/root/usr/share/man/man1/$program.1"
-  [ -f "$page" ] || fail "no manual page $program.1"
-  warnings=$(groff -man -ww -z "$page" 2>&1) || fail "$program.1 does not render"
+  page="$root/root/usr/share/man/man1/$program.1.gz"
+  [ -f "$page" ] || fail "no manual page $program.1.gz"
+  warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1) || fail "$program.1 does not render"
   [ -z "$warnings" ] || fail "$program.1: $warnings"
 done
-for doc in README.md LICENSE; do
+for doc in README.md LICENSE copyright changelog.Debian.gz; do
   [ -f "$root/root/usr/share/doc/restwise/$doc" ] || fail "no /usr/share/doc/restwise/$doc"
 done
+gzip -dc "$root/root/usr/share/doc/restwise/changelog.Debian.gz" |
+  head -1 | grep -q "^restwise ($DEB_TEST_VERSION-1) " || fail "the changelog is not of $DEB_TEST_VERSION-1"
+[ -f "$root/root/usr/share/bash-completion/completions/rotaplan" ] || fail "no bash completion"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ $maintainer =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer without an address: $maintainer"
 
 # The unpacked programs start and give their version.
 for program in rotaplan rotaplan4 rotaplan5; do

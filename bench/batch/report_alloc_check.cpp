@@ -1,0 +1,93 @@
+// Counts the heap allocations made while the batch report writes a page in
+// place, week after week, into an output whose room is kept (as the output
+// buffer keeps it), with the global operator new replaced by a counting one.
+// The first weeks may grow the output; after them a page must allocate
+// nothing. Prints the count per format and week and ends with status 1 when
+// a page of the plain report or of the report with the best assignment
+// allocated in the steady state.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+
+#include "batch/pattern_names.h"
+#include "batch/report_format.h"
+#include "planning/week_planner.h"
+#include "programs/variants.h"
+
+namespace {
+long allocations = 0;
+}
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+constexpr int kWarmWeeks = 50;
+constexpr int kWeeks = 2000;
+
+// The allocations of appendReportPage alone over kWeeks weeks after the
+// warm-up ones.
+long pageAllocations(const Variant& variant, const Questions& asked) {
+  const long atStart = allocations;
+  WeekPlanner planner(variant.engine);
+  const PatternNames names = patternNames(planner.state(), variant);
+  // The pattern names are strings in a vector: a counter that saw nothing
+  // there would prove nothing below.
+  if (allocations == atStart) {
+    std::printf("the allocation counter saw none of the setup's allocations\n");
+    std::exit(1);
+  }
+  std::string out;
+  out.reserve(1 << 20);
+  std::mt19937 rng(20261224u);
+  std::uniform_int_distribution<Count> day(0, 400);
+  long counted = 0;
+  for (int i = 0; i < kWarmWeeks + kWeeks; ++i) {
+    Week week{};
+    for (Count& d : week) d = day(rng);
+    const WeekAnswer& answer = planner.answer(week, asked);
+    if (out.size() > (1 << 19)) out.clear();
+    const long before = allocations;
+    appendReportPage(out, {"weeks.txt:1", "North depot", true}, {answer, variant, names});
+    if (i >= kWarmWeeks) counted += allocations - before;
+  }
+  return counted;
+}
+
+}  // namespace
+
+int main() {
+  bool none = true;
+  for (const Variant* variant : {&rotaplan4Variant(), &rotaplan5Variant()}) {
+    for (const bool best : {false, true}) {
+      Questions asked;
+      asked.best = best;
+      const long made = pageAllocations(*variant, asked);
+      std::printf("rotaplan%d report%s: %ld allocations in %d pages\n",
+                  variant->engine.workDaysPerRun, best ? " --best" : "", made, kWeeks);
+      none = none && made == 0;
+    }
+  }
+  return none ? 0 : 1;
+}
