@@ -1,0 +1,240 @@
+#include "planning/rotation_types.h"
+
+#include <bit>
+
+#include "core/fault.h"
+
+namespace {
+
+// The most types present on one side of an instance: seven per variant.
+constexpr int kMaxSideTypes = 8;
+constexpr std::size_t kSubsets = std::size_t{1} << kMaxSideTypes;
+
+bool within(int days, int least, int most) {
+  return days >= least && days <= most;
+}
+
+bool wholeBlockMeetsRules(const DayBlock& block, const BlockRules& rules) {
+  return block.work ? within(block.days, rules.minWorkDays, rules.maxWorkDays)
+                    : within(block.days, rules.minDaysOff, rules.maxDaysOff);
+}
+
+// One cell of the transportation plan: an end type's slot and a start
+// type's slot, and the components of the lines they lie in.
+struct Cell {
+  int end = 0;
+  int start = 0;
+};
+
+// An instance of the test in slots: the end types present numbered 0..ends-1,
+// the start types 0..starts-1.
+class CycleTest {
+ public:
+  CycleTest(const Junctions& junctions, std::span<const TypedLines> lines) {
+    std::array<int, kBlockTypes> endSlot{}, startSlot{};
+    endSlot.fill(-1);
+    startSlot.fill(-1);
+    for (const TypedLines& l : lines) {
+      if (l.count <= 0) continue;
+      slotOf(endSlot, l.end, endTypes_, ends_);
+      slotOf(startSlot, l.start, startTypes_, starts_);
+      a_[static_cast<std::size_t>(endSlot[static_cast<std::size_t>(l.end)])] += l.count;
+      b_[static_cast<std::size_t>(startSlot[static_cast<std::size_t>(l.start)])] += l.count;
+    }
+    for (int e = 0; e < ends_; ++e) {
+      for (int s = 0; s < starts_; ++s) {
+        if (junctions.allowed(endTypes_[static_cast<std::size_t>(e)], startTypes_[static_cast<std::size_t>(s)]))
+          follows_[static_cast<std::size_t>(e)] |= static_cast<std::uint8_t>(1u << s);
+      }
+    }
+    neighbours_[0] = 0;
+    for (std::size_t x = 1; x < (std::size_t{1} << ends_); ++x) {
+      neighbours_[x] = neighbours_[x & (x - 1)] | follows_[static_cast<std::size_t>(std::countr_zero(x))];
+    }
+    findComponents(lines, endSlot, startSlot);
+  }
+
+  bool holds() {
+    if (ends_ == 0) return true;
+    if (!hall()) return false;
+    if (parts_ == 1) return true;
+    crossCells();
+    if (!crossCellsJoinAll()) return false;
+    return joinFrom(0, parts_);
+  }
+
+ private:
+  static void slotOf(std::array<int, kBlockTypes>& slot, int type, std::array<int, kMaxSideTypes>& types,
+                     int& count) {
+    if (type < 0 || type >= kBlockTypes) throw InternalError("a block type out of range");
+    int& s = slot[static_cast<std::size_t>(type)];
+    if (s >= 0) return;
+    if (count == kMaxSideTypes) throw InternalError("more block types than a variant has");
+    types[static_cast<std::size_t>(count)] = type;
+    s = count++;
+  }
+
+  // Nodes: end slots 0..ends-1, then start slots.
+  int root(int x) {
+    while (parent_[static_cast<std::size_t>(x)] != x) x = parent_[static_cast<std::size_t>(x)];
+    return x;
+  }
+
+  // The components of the graph of the lines, numbered 0..parts-1.
+  void findComponents(std::span<const TypedLines> lines, const std::array<int, kBlockTypes>& endSlot,
+                      const std::array<int, kBlockTypes>& startSlot) {
+    for (int i = 0; i < ends_ + starts_; ++i) parent_[static_cast<std::size_t>(i)] = i;
+    for (const TypedLines& l : lines) {
+      if (l.count <= 0) continue;
+      const int e = root(endSlot[static_cast<std::size_t>(l.end)]);
+      const int s = root(ends_ + startSlot[static_cast<std::size_t>(l.start)]);
+      if (e != s) parent_[static_cast<std::size_t>(e)] = s;
+    }
+    std::array<int, 2 * kMaxSideTypes> label{};
+    label.fill(-1);
+    for (int i = 0; i < ends_ + starts_; ++i) {
+      int& l = label[static_cast<std::size_t>(root(i))];
+      if (l < 0) l = parts_++;
+      component_[static_cast<std::size_t>(i)] = l;
+    }
+  }
+
+  // Hall's condition for the margins as they stand.
+  bool hall() const {
+    for (int e = 0; e < ends_; ++e) {
+      if (a_[static_cast<std::size_t>(e)] < 0) return false;
+    }
+    std::array<long, kSubsets> bSum{};
+    for (std::size_t y = 1; y < (std::size_t{1} << starts_); ++y) {
+      const long b = b_[static_cast<std::size_t>(std::countr_zero(y))];
+      if (b < 0) return false;
+      bSum[y] = bSum[y & (y - 1)] + b;
+    }
+    std::array<long, kSubsets> aSum{};
+    for (std::size_t x = 1; x < (std::size_t{1} << ends_); ++x) {
+      aSum[x] = aSum[x & (x - 1)] + a_[static_cast<std::size_t>(std::countr_zero(x))];
+      if (aSum[x] > bSum[neighbours_[x]]) return false;
+    }
+    return true;
+  }
+
+  // The allowed cells between two components, in a fixed order.
+  void crossCells() {
+    cells_.clear();
+    for (int e = 0; e < ends_; ++e) {
+      for (int s = 0; s < starts_; ++s) {
+        if ((follows_[static_cast<std::size_t>(e)] >> s & 1) == 0) continue;
+        if (component_[static_cast<std::size_t>(e)] == component_[static_cast<std::size_t>(ends_ + s)]) continue;
+        cells_.push_back({e, s});
+      }
+    }
+  }
+
+  bool crossCellsJoinAll() const {
+    std::array<int, 2 * kMaxSideTypes> label{};
+    for (int p = 0; p < parts_; ++p) label[static_cast<std::size_t>(p)] = p;
+    for (const Cell& c : cells_) merge(label, partOfEnd(c), partOfStart(c));
+    for (int p = 0; p < parts_; ++p) {
+      if (label[static_cast<std::size_t>(p)] != label[0]) return false;
+    }
+    return true;
+  }
+
+  int partOfEnd(const Cell& c) const { return component_[static_cast<std::size_t>(c.end)]; }
+  int partOfStart(const Cell& c) const { return component_[static_cast<std::size_t>(ends_ + c.start)]; }
+
+  void merge(std::array<int, 2 * kMaxSideTypes>& label, int p, int q) const {
+    const int from = label[static_cast<std::size_t>(p)], to = label[static_cast<std::size_t>(q)];
+    if (from == to) return;
+    for (int i = 0; i < parts_; ++i) {
+      if (label[static_cast<std::size_t>(i)] == from) label[static_cast<std::size_t>(i)] = to;
+    }
+  }
+
+  // Tries every set of cells, taken in order from cell `from`, that joins
+  // the parts still apart; each taken cell carries at least one junction.
+  bool joinFrom(std::size_t from, int apart) {
+    if (apart == 1) return true;
+    for (std::size_t i = from; i < cells_.size(); ++i) {
+      const Cell& c = cells_[i];
+      if (joined_[static_cast<std::size_t>(partOfEnd(c))] == joined_[static_cast<std::size_t>(partOfStart(c))])
+        continue;
+      a_[static_cast<std::size_t>(c.end)] -= 1;
+      b_[static_cast<std::size_t>(c.start)] -= 1;
+      if (hall()) {
+        const std::array<int, 2 * kMaxSideTypes> before = joined_;
+        merge(joined_, partOfEnd(c), partOfStart(c));
+        if (joinFrom(i + 1, apart - 1)) return true;
+        joined_ = before;
+      }
+      a_[static_cast<std::size_t>(c.end)] += 1;
+      b_[static_cast<std::size_t>(c.start)] += 1;
+    }
+    return false;
+  }
+
+  int ends_ = 0, starts_ = 0, parts_ = 0;
+  std::array<int, kMaxSideTypes> endTypes_{}, startTypes_{};
+  std::array<long, kMaxSideTypes> a_{}, b_{};
+  std::array<std::uint8_t, kMaxSideTypes> follows_{};  // per end slot, the start slots that may follow
+  std::array<std::uint8_t, kSubsets> neighbours_{};    // per set of end slots
+  std::array<int, 2 * kMaxSideTypes> parent_{}, component_{};
+  std::array<int, 2 * kMaxSideTypes> joined_ = identity();
+  std::vector<Cell> cells_;
+
+  static std::array<int, 2 * kMaxSideTypes> identity() {
+    std::array<int, 2 * kMaxSideTypes> id{};
+    for (std::size_t i = 0; i < id.size(); ++i) id[i] = static_cast<int>(i);
+    return id;
+  }
+};
+
+}  // namespace
+
+int blockTypeOf(const DayBlock& block) {
+  if (block.days < 1 || block.days > kMaxDaysInBlockType) throw InternalError("a block of no days");
+  return (block.work ? 0 : kMaxDaysInBlockType) + block.days - 1;
+}
+
+DayBlock blockOfType(int type) {
+  return {type < kMaxDaysInBlockType, type % kMaxDaysInBlockType + 1};
+}
+
+bool junctionMeetsRules(const DayBlock& end, const DayBlock& start, const BlockRules& rules) {
+  if (end.work == start.work) return wholeBlockMeetsRules({end.work, end.days + start.days}, rules);
+  return wholeBlockMeetsRules(end, rules) && wholeBlockMeetsRules(start, rules);
+}
+
+Junctions junctionsOf(const BlockRules& rules) {
+  Junctions j;
+  for (int e = 0; e < kBlockTypes; ++e) {
+    for (int s = 0; s < kBlockTypes; ++s) {
+      if (junctionMeetsRules(blockOfType(e), blockOfType(s), rules))
+        j.startsAfter[static_cast<std::size_t>(e)] |= static_cast<std::uint16_t>(1u << s);
+    }
+  }
+  return j;
+}
+
+bool innerBlocksMeetRules(const LineShape& shape, const BlockRules& rules) {
+  if (shape.longestInnerWork > 0 &&
+      (shape.longestInnerWork > rules.maxWorkDays || shape.shortestInnerWork < rules.minWorkDays))
+    return false;
+  return shape.longestInnerOff == 0 ||
+         (shape.longestInnerOff <= rules.maxDaysOff && shape.shortestInnerOff >= rules.minDaysOff);
+}
+
+bool closesIntoCycle(const Junctions& junctions, std::span<const TypedLines> lines) {
+  return CycleTest(junctions, lines).holds();
+}
+
+int takeKind(std::vector<LineKind>& kinds) {
+  if (kinds.empty()) throw InternalError("a line taken from no kinds");
+  LineKind* kind = &kinds.front();
+  for (LineKind& k : kinds) {
+    if (k.left > kind->left) kind = &k;
+  }
+  if (kind->left <= 0) throw InternalError("a line taken from kinds with none left");
+  kind->left -= 1;
+  return kind->code;
+}
