@@ -1,11 +1,24 @@
 #include "planning/rotation_builder.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <compare>
+#include <optional>
 
 #include "core/fault.h"
 
 namespace {
+
+// Junctions of a cell of the plan that one may be taken away without the
+// cell going empty.
+constexpr Count kSpareJunctions = 2;
+
+// An alternating path of types through the plan (see reroute).
+struct Turn {
+  std::array<int, 2 * kBlockTypes + 1> types{};
+  std::size_t length = 0;
+};
 
 // Where the next weekend-off line should go.
 struct WeekendSteer {
@@ -33,6 +46,10 @@ class CycleBuilder {
     }
     typed_ = typedLinesOf(groups_);
     typed_.push_back({});  // the lines placed so far, as one line
+    for (const LineGroup& g : groups_) {
+      presentEnds_ |= 1u << g.end;
+      presentStarts_ |= 1u << g.start;
+    }
   }
 
   std::vector<int> build() {
@@ -42,6 +59,11 @@ class CycleBuilder {
     const std::size_t first = firstGroup();
     path().start = groups_[first].start;
     place(first, codes);
+    // The first line may begin any cycle of the lines, so the rest closes.
+    std::optional<JunctionPlan> plan = junctionPlanOf(junctions_, typed_);
+    if (!plan) throw InternalError("the rotation's lines do not close");
+    plan_ = *plan;
+    spreadPlan();
     while (static_cast<long>(codes.size()) < total_) place(nextGroup(static_cast<long>(codes.size())), codes);
     if (!junctions_.allowed(path().end, path().start)) throw InternalError("the rotation does not close");
     return codes;
@@ -86,46 +108,167 @@ class CycleBuilder {
     return {place >= due, place + 1 >= due};
   }
 
-  // Whether some weekend-off line still to place may follow the group.
-  bool leadsToWeekend(std::size_t g) const {
+  // The start types of the weekend-off lines still to place.
+  std::uint16_t weekendStarts() const {
+    std::uint16_t starts = 0;
     for (const LineGroup& w : groups_) {
-      if (w.weekend && w.left > 0 && junctions_.allowed(groups_[g].end, w.start)) return true;
+      if (w.weekend && w.left > 0) starts |= static_cast<std::uint16_t>(1u << w.start);
     }
-    return false;
+    return starts;
   }
 
-  Preference preferenceOf(std::size_t g, const WeekendSteer& steer) const {
+  Preference preferenceOf(std::size_t g, const WeekendSteer& steer, std::uint16_t weekendStarts) const {
     const LineGroup& group = groups_[g];
     if (group.weekend) return {steer.due ? 0 : 2, 0, -group.left, g};
     // Lines that may lead into a weekend-off line come at the end of a gap
     // and wait for it early in one.
     const bool wanted = steer.due || steer.soon;
-    const int readiness = leadsToWeekend(g) == wanted ? 0 : 1;
-    return {steer.due ? 1 : 0, readiness, -group.left, g};
+    const bool leads = (junctions_.startsAfter[static_cast<std::size_t>(group.end)] & weekendStarts) != 0;
+    return {steer.due ? 1 : 0, leads == wanted ? 0 : 1, -group.left, g};
   }
 
-  // Whether the lines left can still close into a cycle with g placed next.
-  bool leavesCycle(std::size_t g) {
+  // Whether the rest can still close with a line of g placed next; if so
+  // the plan becomes one for the rest. When the plan has a junction from
+  // the path's end into g, the path runs on through it and g: the margins
+  // stay met, and while that junction and g's lines remain, the types the
+  // path joined stay joined through them (else the plan is checked for
+  // being one component). When it has none, one is made by exchanging two
+  // junctions (end to s', e' to g's start become end to g's start, e' to
+  // s'), which keeps the margins. Failing both the rest is tested afresh.
+  bool placeable(std::size_t g) {
     TypedLines& p = path();
     const TypedLines before = p;
+    const int end = p.end, start = groups_[g].start;
     typed_[g].count -= 1;
     p.end = groups_[g].end;
-    const bool fine = closesIntoCycle(junctions_, typed_);
+    bool fine = runOnThroughPlan(end, start, typed_[g].count);
+    if (!fine) {
+      std::optional<JunctionPlan> fresh = junctionPlanOf(junctions_, typed_);
+      fine = fresh.has_value();
+      if (fine) {
+        plan_ = *fresh;
+        spreadPlan();
+      }
+    }
     typed_[g].count += 1;
     p = before;
     return fine;
   }
 
+  Count& planned(int end, int start) { return plan_[static_cast<std::size_t>(end)][static_cast<std::size_t>(start)]; }
+
+  // The plan less the junction end -> start, when it stays a plan of one
+  // component; the plan as it was when not.
+  bool takeJunction(int end, int start, Count groupLeft, bool check) {
+    Count& junction = planned(end, start);
+    junction -= 1;
+    if ((!check && junction > 0 && groupLeft > 0) || joinsIntoOne(typed_, plan_)) return true;
+    junction += 1;
+    return false;
+  }
+
+  bool runOnThroughPlan(int end, int start, Count groupLeft) {
+    if (planned(end, start) > 0) return takeJunction(end, start, groupLeft, false);
+    const std::optional<Turn> turn = reroute(end, start);
+    if (!turn) return false;
+    shift(*turn, end, 1);
+    if (takeJunction(end, start, groupLeft, false)) return true;
+    shift(*turn, end, -1);
+    return false;
+  }
+
+  // An alternating path of the plan from the start type `start` back to the
+  // end type `end`: start <- e1 (a planned junction to spare, to take away: no
+  // junction of the plan is taken away to none, so it stays one component),
+  // e1 -> s1 (an allowed one, to add), s1 <- e2, ..., s_k <- end (planned,
+  // to spare). Adding end -> start and shifting the path keeps every
+  // margin. The types in order: start, e1, s1, e2, ..., s_k; none when
+  // there is no such path.
+  std::optional<Turn> reroute(int end, int start) const {
+    std::array<int, kBlockTypes> startFrom{}, endFrom{};  // the end a start was reached from; the start an end was
+    startFrom.fill(-1);
+    endFrom.fill(-1);
+    std::array<int, kBlockTypes> queue{};
+    std::size_t head = 0, tail = 0;
+    queue[tail++] = start;
+    startFrom[static_cast<std::size_t>(start)] = kBlockTypes;  // the root
+    while (head < tail) {
+      const int s = queue[head++];
+      for (std::uint32_t em = presentEnds_; em != 0; em &= em - 1) {
+        const int e = std::countr_zero(em);
+        if (e == end || endFrom[static_cast<std::size_t>(e)] >= 0) continue;
+        if (plan_[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)] < kSpareJunctions) continue;
+        endFrom[static_cast<std::size_t>(e)] = s;
+        const std::uint32_t onward = junctions_.startsAfter[static_cast<std::size_t>(e)] & presentStarts_;
+        for (std::uint32_t sm = onward; sm != 0; sm &= sm - 1) {
+          const int next = std::countr_zero(sm);
+          if (startFrom[static_cast<std::size_t>(next)] >= 0) continue;
+          startFrom[static_cast<std::size_t>(next)] = e;
+          if (plan_[static_cast<std::size_t>(end)][static_cast<std::size_t>(next)] >= kSpareJunctions)
+            return turnTo(next, start, startFrom, endFrom);
+          queue[tail++] = next;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  static Turn turnTo(int last, int start, const std::array<int, kBlockTypes>& startFrom,
+                     const std::array<int, kBlockTypes>& endFrom) {
+    Turn turn;
+    turn.types[turn.length++] = last;
+    for (int at = last; at != start;) {
+      const int by = startFrom[static_cast<std::size_t>(at)];
+      turn.types[turn.length++] = by;
+      at = endFrom[static_cast<std::size_t>(by)];
+      turn.types[turn.length++] = at;
+    }
+    std::reverse(turn.types.begin(), turn.types.begin() + static_cast<long>(turn.length));
+    return turn;
+  }
+
+  // Gives every allowed junction between types present one in the plan
+  // where a path of junctions to spare allows, so that the steps to come
+  // find one to take and leave the rest joined. `end` is the path's end.
+  void spreadPlan() {
+    for (std::uint32_t em = presentEnds_; em != 0; em &= em - 1) {
+      const int e = std::countr_zero(em);
+      for (std::uint32_t sm = presentStarts_; sm != 0; sm &= sm - 1) {
+        const int s = std::countr_zero(sm);
+        if (!junctions_.allowed(e, s) || planned(e, s) > 0) continue;
+        const std::optional<Turn> turn = reroute(e, s);
+        if (turn) shift(*turn, e, 1);
+      }
+    }
+  }
+
+  // Shifts one junction along an alternating path from reroute (by = 1;
+  // back again by -1): each e_i -> s_(i-1) less, e_i -> s_i more, end -> s_k
+  // less, end -> start more.
+  void shift(const Turn& turn, int end, Count by) {
+    const auto& t = turn.types;
+    for (std::size_t i = 1; i + 1 < turn.length; i += 2) {
+      planned(t[i], t[i - 1]) -= by;
+      planned(t[i], t[i + 1]) += by;
+    }
+    planned(end, t[turn.length - 1]) -= by;
+    planned(end, t[0]) += by;
+  }
+
   std::size_t nextGroup(long place) {
     const WeekendSteer steer = steerAt(place);
+    const std::uint16_t starts = weekendStarts();
     candidates_.clear();
     for (std::size_t g = 0; g < groups_.size(); ++g) {
       if (groups_[g].left > 0 && junctions_.allowed(path().end, groups_[g].start))
-        candidates_.push_back(preferenceOf(g, steer));
+        candidates_.push_back(preferenceOf(g, steer, starts));
     }
+    // The preferred first; the rest in order only when it cannot come.
+    auto best = std::min_element(candidates_.begin(), candidates_.end());
+    if (best != candidates_.end() && placeable(best->group)) return best->group;
     std::sort(candidates_.begin(), candidates_.end());
-    for (const Preference& c : candidates_) {
-      if (leavesCycle(c.group)) return c.group;
+    for (std::size_t i = 1; i < candidates_.size(); ++i) {
+      if (placeable(candidates_[i].group)) return candidates_[i].group;
     }
     throw InternalError("the rotation found no next line");
   }
@@ -134,10 +277,12 @@ class CycleBuilder {
   std::vector<LineGroup> groups_;
   WeekendRule aim_;
   std::vector<TypedLines> typed_;  // one per group, then the path
+  JunctionPlan plan_{};            // junctions that close the rest: the path and the lines left
   std::vector<long> weekendAt_;    // places of the weekend-off lines so far
   std::vector<Preference> candidates_;
   long total_ = 0;
   long weekends_ = 0;
+  std::uint32_t presentEnds_ = 0, presentStarts_ = 0;  // the types of the groups
 };
 
 // The exhaustive search: places line by line from a weekend-off line, every

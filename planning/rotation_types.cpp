@@ -1,5 +1,6 @@
 #include "planning/rotation_types.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "core/fault.h"
@@ -61,6 +62,29 @@ class CycleTest {
     crossCells();
     if (!crossCellsJoinAll()) return false;
     return joinFrom(0, parts_);
+  }
+
+  // After holds() gave true: the cells taken, one junction each, and a
+  // transportation plan of the rest, found by augmenting paths (Hall's
+  // condition holds for the margins left, so every line finds its place).
+  JunctionPlan plan() {
+    std::array<std::array<Count, kMaxSideTypes>, kMaxSideTypes> flow{};
+    for (const Cell& c : taken_) flow[static_cast<std::size_t>(c.end)][static_cast<std::size_t>(c.start)] += 1;
+    std::array<long, kMaxSideTypes> supply = a_, demand = b_;
+    while (augment(flow, supply, demand)) {
+    }
+    for (int e = 0; e < ends_; ++e) {
+      if (supply[static_cast<std::size_t>(e)] != 0) throw InternalError("a junction plan that leaves lines out");
+    }
+    JunctionPlan plan{};
+    for (int e = 0; e < ends_; ++e) {
+      for (int s = 0; s < starts_; ++s) {
+        plan[static_cast<std::size_t>(endTypes_[static_cast<std::size_t>(e)])]
+            [static_cast<std::size_t>(startTypes_[static_cast<std::size_t>(s)])] =
+            flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
+      }
+    }
+    return plan;
   }
 
  private:
@@ -164,7 +188,9 @@ class CycleTest {
       if (hall()) {
         const std::array<int, 2 * kMaxSideTypes> before = joined_;
         merge(joined_, partOfEnd(c), partOfStart(c));
+        taken_.push_back(c);
         if (joinFrom(i + 1, apart - 1)) return true;
+        taken_.pop_back();
         joined_ = before;
       }
       a_[static_cast<std::size_t>(c.end)] += 1;
@@ -173,7 +199,73 @@ class CycleTest {
     return false;
   }
 
+  // One augmenting path from an end slot with supply left to a start slot
+  // with demand left, through allowed cells forward and planned cells
+  // backward; false when there is none.
+  bool augment(std::array<std::array<Count, kMaxSideTypes>, kMaxSideTypes>& flow,
+               std::array<long, kMaxSideTypes>& supply, std::array<long, kMaxSideTypes>& demand) const {
+    std::array<int, kMaxSideTypes> endFrom{}, startFrom{};  // the start slot an end was reached from, -1 for the source
+    endFrom.fill(-2);
+    startFrom.fill(-2);
+    std::array<int, kMaxSideTypes> queue{};
+    std::size_t head = 0, tail = 0;
+    for (int e = 0; e < ends_; ++e) {
+      if (supply[static_cast<std::size_t>(e)] > 0) {
+        endFrom[static_cast<std::size_t>(e)] = -1;
+        queue[tail++] = e;
+      }
+    }
+    while (head < tail) {
+      const int e = queue[head++];
+      for (int s = 0; s < starts_; ++s) {
+        if ((follows_[static_cast<std::size_t>(e)] >> s & 1) == 0 || startFrom[static_cast<std::size_t>(s)] != -2) continue;
+        startFrom[static_cast<std::size_t>(s)] = e;
+        if (demand[static_cast<std::size_t>(s)] > 0) {
+          pushAlong(s, endFrom, startFrom, flow, supply, demand);
+          return true;
+        }
+        for (int e2 = 0; e2 < ends_; ++e2) {
+          if (flow[static_cast<std::size_t>(e2)][static_cast<std::size_t>(s)] > 0 && endFrom[static_cast<std::size_t>(e2)] == -2) {
+            endFrom[static_cast<std::size_t>(e2)] = s;
+            queue[tail++] = e2;
+          }
+        }
+      }
+    }
+    return false;
+  }
+
+  // Pushes as much as the path from the source to start slot s allows.
+  static void pushAlong(int s, const std::array<int, kMaxSideTypes>& endFrom, const std::array<int, kMaxSideTypes>& startFrom,
+                        std::array<std::array<Count, kMaxSideTypes>, kMaxSideTypes>& flow,
+                        std::array<long, kMaxSideTypes>& supply, std::array<long, kMaxSideTypes>& demand) {
+    long amount = demand[static_cast<std::size_t>(s)];
+    for (int at = s;;) {
+      const int e = startFrom[static_cast<std::size_t>(at)];
+      const int back = endFrom[static_cast<std::size_t>(e)];
+      if (back == -1) {
+        amount = std::min(amount, supply[static_cast<std::size_t>(e)]);
+        break;
+      }
+      amount = std::min<long>(amount, flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(back)]);
+      at = back;
+    }
+    demand[static_cast<std::size_t>(s)] -= amount;
+    for (int at = s;;) {
+      const int e = startFrom[static_cast<std::size_t>(at)];
+      flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(at)] += static_cast<Count>(amount);
+      const int back = endFrom[static_cast<std::size_t>(e)];
+      if (back == -1) {
+        supply[static_cast<std::size_t>(e)] -= amount;
+        break;
+      }
+      flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(back)] -= static_cast<Count>(amount);
+      at = back;
+    }
+  }
+
   int ends_ = 0, starts_ = 0, parts_ = 0;
+  std::vector<Cell> taken_;  // the cells of the spanning tree, when holds() found one
   std::array<int, kMaxSideTypes> endTypes_{}, startTypes_{};
   std::array<long, kMaxSideTypes> a_{}, b_{};
   std::array<std::uint8_t, kMaxSideTypes> follows_{};  // per end slot, the start slots that may follow
@@ -226,6 +318,46 @@ bool innerBlocksMeetRules(const LineShape& shape, const BlockRules& rules) {
 
 bool closesIntoCycle(const Junctions& junctions, std::span<const TypedLines> lines) {
   return CycleTest(junctions, lines).holds();
+}
+
+std::optional<JunctionPlan> junctionPlanOf(const Junctions& junctions, std::span<const TypedLines> lines) {
+  CycleTest test(junctions, lines);
+  if (!test.holds()) return std::nullopt;
+  return test.plan();
+}
+
+bool joinsIntoOne(std::span<const TypedLines> lines, const JunctionPlan& plan) {
+  // Nodes: end types 0..13, start types 14..27; each with the nodes it
+  // touches, as a mask, then grown from one node.
+  std::array<std::uint32_t, 2 * kBlockTypes> touches{};
+  std::uint32_t ends = 0, starts = 0;
+  for (const TypedLines& l : lines) {
+    if (l.count <= 0) continue;
+    touches[static_cast<std::size_t>(l.end)] |= 1u << (kBlockTypes + l.start);
+    touches[static_cast<std::size_t>(kBlockTypes + l.start)] |= 1u << l.end;
+    ends |= 1u << l.end;
+    starts |= 1u << l.start;
+  }
+  for (std::uint32_t em = ends; em != 0; em &= em - 1) {
+    const int e = std::countr_zero(em);
+    for (std::uint32_t sm = starts; sm != 0; sm &= sm - 1) {
+      const int s = std::countr_zero(sm);
+      if (plan[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)] <= 0) continue;
+      touches[static_cast<std::size_t>(e)] |= 1u << (kBlockTypes + s);
+      touches[static_cast<std::size_t>(kBlockTypes + s)] |= 1u << e;
+    }
+  }
+  const std::uint32_t all = ends | starts << kBlockTypes;
+  if (all == 0) return true;
+  std::uint32_t reached = all & (~all + 1), frontier = reached;
+  while (frontier != 0) {
+    const int node = std::countr_zero(frontier);
+    frontier &= frontier - 1;
+    const std::uint32_t fresh = touches[static_cast<std::size_t>(node)] & ~reached;
+    reached |= fresh;
+    frontier |= fresh;
+  }
+  return reached == all;
 }
 
 int takeKind(std::vector<LineKind>& kinds) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -73,6 +74,20 @@ struct TypedLines {
 // Whether the lines (their inner blocks aside) can be ordered into a cycle
 // with every junction allowed; true for no lines.
 bool closesIntoCycle(const Junctions& junctions, std::span<const TypedLines> lines);
+
+// The junctions of a cycle by type: plan[end][start] junctions from a line
+// ending with type end to one starting with type start. A plan whose row
+// and column sums are the lines' ends and starts, with junctions allowed
+// only, that joins the types into one component with the lines, proves that
+// the lines close into a cycle (see above).
+using JunctionPlan = std::array<std::array<Count, kBlockTypes>, kBlockTypes>;
+
+// Such a plan when the lines close into a cycle.
+std::optional<JunctionPlan> junctionPlanOf(const Junctions& junctions, std::span<const TypedLines> lines);
+
+// Whether the lines and the junctions of the plan join every type they
+// touch into one component (the margins are the caller's to keep).
+bool joinsIntoOne(std::span<const TypedLines> lines, const JunctionPlan& plan);
 
 // The lines of one pattern, and how many of them are still to place.
 struct LineKind {

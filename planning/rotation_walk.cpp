@@ -1,6 +1,7 @@
 #include "planning/rotation_walk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -9,11 +10,11 @@ constexpr int kDaysInWeek = 7;
 constexpr int kSaturday = 6;
 constexpr int kSunday = 7;
 
-// The days of the cycle, true for a work day.
-std::vector<bool> daysOf(std::span<const int> codes) {
-  std::vector<bool> work(codes.size() * kDaysInWeek, true);
+// The days of the cycle, 1 for a work day.
+std::vector<std::uint8_t> daysOf(std::span<const int> codes) {
+  std::vector<std::uint8_t> work(codes.size() * kDaysInWeek, 1);
   for (std::size_t line = 0; line < codes.size(); ++line) {
-    for (int c = codes[line]; c > 0; c /= 10) work[line * kDaysInWeek + static_cast<std::size_t>(c % 10 - 1)] = false;
+    for (int c = codes[line]; c > 0; c /= 10) work[line * kDaysInWeek + static_cast<std::size_t>(c % 10 - 1)] = 0;
   }
   return work;
 }
@@ -47,7 +48,7 @@ int fewestInWindow(std::span<const int> codes, int weeks) {
 CycleFigures walkCycle(std::span<const int> codes, int windowWeeks) {
   CycleFigures f;
   if (codes.empty()) return f;
-  const std::vector<bool> work = daysOf(codes);
+  const std::vector<std::uint8_t> work = daysOf(codes);
   const std::size_t days = work.size();
   // Start the walk on a day that begins a block: a day unlike the one before.
   std::size_t start = 0;
