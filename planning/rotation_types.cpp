@@ -27,6 +27,16 @@ struct Cell {
   int start = 0;
 };
 
+// Cells (as bits of the list of cells between components) of which a tree
+// may hold at most `slack`.
+struct TightSet {
+  std::uint64_t cells = 0;
+  long slack = 0;
+};
+
+// At most seven end and seven start types: the cells fit in 64 bits.
+constexpr std::size_t kMaxCells = 64;
+
 // An instance of the test in slots: the end types present numbered 0..ends-1,
 // the start types 0..starts-1.
 class CycleTest {
@@ -61,7 +71,8 @@ class CycleTest {
     if (parts_ == 1) return true;
     crossCells();
     if (!crossCellsJoinAll()) return false;
-    return joinFrom(0, parts_);
+    findTightSets();
+    return joinFrom(0, parts_, 0);
   }
 
   // After holds() gave true: the cells taken, one junction each, and a
@@ -152,6 +163,7 @@ class CycleTest {
         cells_.push_back({e, s});
       }
     }
+    if (cells_.size() > kMaxCells) throw InternalError("more cells between components than a variant has");
   }
 
   bool crossCellsJoinAll() const {
@@ -175,26 +187,78 @@ class CycleTest {
     }
   }
 
+  // The sets of end slots that a tree could break: a'(X) <= b'(N(X)) holds
+  // for the margins less the tree's cells exactly when the tree has at most
+  // slack(X) = b(N(X)) - a(X) cells entering N(X) from end slots outside X;
+  // a tree has parts - 1 cells, so only sets of less slack count. With them
+  // the margins of single types: a tree may not take more of a type's
+  // junctions than it has lines.
+  void findTightSets() {
+    tight_.clear();
+    const long most = parts_ - 1;
+    std::array<long, kSubsets> bSum{};
+    for (std::size_t y = 1; y < (std::size_t{1} << starts_); ++y)
+      bSum[y] = bSum[y & (y - 1)] + b_[static_cast<std::size_t>(std::countr_zero(y))];
+    std::array<long, kSubsets> aSum{};
+    for (std::size_t x = 1; x < (std::size_t{1} << ends_); ++x) {
+      aSum[x] = aSum[x & (x - 1)] + a_[static_cast<std::size_t>(std::countr_zero(x))];
+      const long slack = bSum[neighbours_[x]] - aSum[x];
+      if (slack >= most) continue;
+      TightSet t{0, slack};
+      for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const Cell& c = cells_[i];
+        const bool outside = (x >> c.end & 1) == 0;
+        if (outside && (neighbours_[x] >> c.start & 1) != 0) t.cells |= std::uint64_t{1} << i;
+      }
+      if (t.cells != 0) tight_.push_back(t);
+    }
+    for (int e = 0; e < ends_; ++e) {
+      if (a_[static_cast<std::size_t>(e)] >= most) continue;
+      TightSet t{0, a_[static_cast<std::size_t>(e)]};
+      for (std::size_t i = 0; i < cells_.size(); ++i) {
+        if (cells_[i].end == e) t.cells |= std::uint64_t{1} << i;
+      }
+      if (t.cells != 0) tight_.push_back(t);
+    }
+    for (int s = 0; s < starts_; ++s) {
+      if (b_[static_cast<std::size_t>(s)] >= most) continue;
+      TightSet t{0, b_[static_cast<std::size_t>(s)]};
+      for (std::size_t i = 0; i < cells_.size(); ++i) {
+        if (cells_[i].start == s) t.cells |= std::uint64_t{1} << i;
+      }
+      if (t.cells != 0) tight_.push_back(t);
+    }
+  }
+
+  bool withinTightSets(std::uint64_t tree) const {
+    for (const TightSet& t : tight_) {
+      if (std::popcount(tree & t.cells) > t.slack) return false;
+    }
+    return true;
+  }
+
   // Tries every set of cells, taken in order from cell `from`, that joins
   // the parts still apart; each taken cell carries at least one junction.
-  bool joinFrom(std::size_t from, int apart) {
-    if (apart == 1) return true;
+  bool joinFrom(std::size_t from, int apart, std::uint64_t tree) {
+    if (apart == 1) {
+      for (std::size_t i = 0; i < cells_.size(); ++i) {
+        if ((tree >> i & 1) == 0) continue;
+        taken_.push_back(cells_[i]);
+        a_[static_cast<std::size_t>(cells_[i].end)] -= 1;
+        b_[static_cast<std::size_t>(cells_[i].start)] -= 1;
+      }
+      return true;
+    }
     for (std::size_t i = from; i < cells_.size(); ++i) {
       const Cell& c = cells_[i];
       if (joined_[static_cast<std::size_t>(partOfEnd(c))] == joined_[static_cast<std::size_t>(partOfStart(c))])
         continue;
-      a_[static_cast<std::size_t>(c.end)] -= 1;
-      b_[static_cast<std::size_t>(c.start)] -= 1;
-      if (hall()) {
-        const std::array<int, 2 * kMaxSideTypes> before = joined_;
-        merge(joined_, partOfEnd(c), partOfStart(c));
-        taken_.push_back(c);
-        if (joinFrom(i + 1, apart - 1)) return true;
-        taken_.pop_back();
-        joined_ = before;
-      }
-      a_[static_cast<std::size_t>(c.end)] += 1;
-      b_[static_cast<std::size_t>(c.start)] += 1;
+      const std::uint64_t grown = tree | std::uint64_t{1} << i;
+      if (!withinTightSets(grown)) continue;
+      const std::array<int, 2 * kMaxSideTypes> before = joined_;
+      merge(joined_, partOfEnd(c), partOfStart(c));
+      if (joinFrom(i + 1, apart - 1, grown)) return true;
+      joined_ = before;
     }
     return false;
   }
@@ -266,6 +330,7 @@ class CycleTest {
 
   int ends_ = 0, starts_ = 0, parts_ = 0;
   std::vector<Cell> taken_;  // the cells of the spanning tree, when holds() found one
+  std::vector<TightSet> tight_;
   std::array<int, kMaxSideTypes> endTypes_{}, startTypes_{};
   std::array<long, kMaxSideTypes> a_{}, b_{};
   std::array<std::uint8_t, kMaxSideTypes> follows_{};  // per end slot, the start slots that may follow
