@@ -21,6 +21,7 @@
 // - no weekend-off line, or fewer than weekends/weeks of the lines
 //   (summing the count of every window of the cycle counts each line
 //   `weeks` times): proven none;
+// - too few places for the other lines (windowsHoldOthers): proven none;
 // - the order built meets it: feasible;
 // - a week of at most kSearchLines lines: the exhaustive search decides,
 //   unless it runs out of steps;
@@ -33,10 +34,10 @@ namespace {
 
 // Weeks of up to this many lines are searched through for an order that
 // meets the weekend rule when the built one does not.
-constexpr long kSearchLines = 12;
-// The steps the search may take: every order of twelve lines of a few
-// kinds, and of nine lines of any kinds, fits.
-constexpr long kSearchSteps = 1L << 22;
+constexpr long kSearchLines = 16;
+// The steps the search may take: every order of nine lines of any kinds
+// fits many times over, and of sixteen lines of a few kinds.
+constexpr long kSearchSteps = 1L << 21;
 
 // The week's lines: the patterns present, their shapes, and the groups of
 // one start and one end type.
@@ -147,6 +148,27 @@ std::vector<long> weekendPlaces(const std::vector<int>& codes) {
   return at;
 }
 
+// Whether the other lines (not weekend-off) fit between the weekend-off
+// lines as the window needs; when not, no order meets the rule. Read the
+// cycle as w gaps, each from a weekend-off line up to the next: a gap that
+// holds other lines ends with one right before a weekend-off line, a
+// junction of its own, so at most P gaps do, P the most such junctions with
+// no line in two. The rule puts every `weekends` consecutive gaps (counted
+// round as often as needed) within `weeks` lines, and so at most
+// weeks - weekends other lines in them. Each gap is in `weekends` of the w
+// such runs of gaps; a run without a gap that holds other lines holds none,
+// so the other lines O, counted weekends times over the runs, fit only when
+// weekends * O <= min(w, weekends * P) * (weeks - weekends).
+bool windowsHoldOthers(const WeekLines& w, const Junctions& junctions, const WeekendRule& rule) {
+  std::vector<TypedLines> others, weekends;
+  for (const LineGroup& g : w.groups) (g.weekend ? weekends : others).push_back({g.start, g.end, g.left});
+  const long otherLines = w.total - w.weekends;
+  if (otherLines == 0) return true;
+  const long places = mostJunctions(junctions, others, weekends);
+  const long runs = std::min(w.weekends, static_cast<long>(rule.weekends) * places);
+  return static_cast<long>(rule.weekends) * otherLines <= runs * (rule.weeks - rule.weekends);
+}
+
 // The verdict on one set of rules, and an order: when feasible, one that
 // meets them; otherwise one that meets the block rules when such exists
 // (empty when not, or when no order is wanted and the verdict needs none).
@@ -162,7 +184,8 @@ Attempt attemptUnder(const WeekLines& w, const LabourRules& rules, bool wantOrde
   if (!weekend.given()) {
     return {OrderVerdict::Feasible, wantOrder ? buildCycle(junctions, w.groups, spreadAim(w)) : std::vector<int>{}};
   }
-  if (w.weekends == 0 || static_cast<long>(weekend.weekends) * w.total > static_cast<long>(weekend.weeks) * w.weekends) {
+  if (w.weekends == 0 || static_cast<long>(weekend.weekends) * w.total > static_cast<long>(weekend.weeks) * w.weekends ||
+      !windowsHoldOthers(w, junctions, weekend)) {
     return {OrderVerdict::ProvenNone, wantOrder ? buildCycle(junctions, w.groups, spreadAim(w)) : std::vector<int>{}};
   }
   std::vector<int> built = buildCycle(junctions, w.groups, weekend);

@@ -50,6 +50,7 @@ class CycleBuilder {
       presentEnds_ |= 1u << g.end;
       presentStarts_ |= 1u << g.start;
     }
+    planBlocks();
   }
 
   std::vector<int> build() {
@@ -85,7 +86,13 @@ class CycleBuilder {
   }
 
   void place(std::size_t g, std::vector<int>& codes) {
-    if (groups_[g].weekend) weekendAt_.push_back(static_cast<long>(codes.size()));
+    if (groups_[g].weekend) {
+      weekendPlaced();
+      weekendAt_.push_back(static_cast<long>(codes.size()));
+    } else {
+      othersInGap_ += 1;
+      othersLeft_ -= 1;
+    }
     codes.push_back(takeKind(groups_[g].kinds));
     groups_[g].left -= 1;
     typed_[g].count = groups_[g].left;
@@ -93,15 +100,45 @@ class CycleBuilder {
     path().count = 1;
   }
 
-  // The next weekend-off line goes where the rest of the cycle, shared
-  // evenly between it and the weekend-off lines still to come, puts it, and
-  // no later than the window of the aim allows.
+  // The weekend-off lines in blocks: a block is a weekend-off line, the
+  // weekend-off lines clustered right after it, then a gap of other lines
+  // up to the next block. A gap of other lines ends with one that may come
+  // right before a weekend-off line, so there are as many blocks as there
+  // can be such junctions with no line in two, and no more than either kind
+  // of line. The clustered weekend-off lines and the other lines are shared
+  // evenly between the blocks.
+  void planBlocks() {
+    std::vector<TypedLines> others, weekends;
+    for (const LineGroup& g : groups_) (g.weekend ? weekends : others).push_back({g.start, g.end, g.left});
+    othersLeft_ = total_ - weekends_;
+    const long gaps = othersLeft_ == 0 ? 0 : mostJunctions(junctions_, others, weekends);
+    blocksLeft_ = std::max(1L, std::min({gaps, weekends_, othersLeft_}));
+    clusteredLeft_ = std::max(0L, weekends_ - blocksLeft_);
+  }
+
+  // A weekend-off line was placed: it goes on with the cluster of its
+  // block, or it ends a gap and begins the next block.
+  void weekendPlaced() {
+    if (othersInGap_ == 0 && !weekendAt_.empty()) {
+      if (clusterToGo_ > 0) clusterToGo_ -= 1;
+      if (clusteredLeft_ > 0) clusteredLeft_ -= 1;
+      return;
+    }
+    othersInGap_ = 0;
+    if (blocksLeft_ > 0) blocksLeft_ -= 1;
+    const long blocks = blocksLeft_ + 1;  // this one and those to come
+    clusterToGo_ = (clusteredLeft_ + blocks - 1) / blocks;
+    gapTarget_ = (othersLeft_ + blocks - 1) / blocks;
+  }
+
+  // The next weekend-off line: at once while the block's cluster goes on,
+  // else after the gap's share of the other lines, and no later than the
+  // window of the aim allows.
   WeekendSteer steerAt(long place) const {
     const long placed = static_cast<long>(weekendAt_.size());
-    const long left = weekends_ - placed;
-    if (left <= 0 || weekendAt_.empty()) return {};
-    const long last = weekendAt_.back();
-    long due = last + std::max(1L, (total_ - last) / (left + 1));
+    if (placed >= weekends_ || weekendAt_.empty()) return {};
+    if (clusterToGo_ > 0 && othersInGap_ == 0) return {true, true};
+    long due = weekendAt_.back() + 1 + gapTarget_;
     if (aim_.given() && placed >= aim_.weekends) {
       due = std::min(due, weekendAt_[static_cast<std::size_t>(placed - aim_.weekends)] + aim_.weeks);
     }
@@ -117,9 +154,29 @@ class CycleBuilder {
     return starts;
   }
 
-  Preference preferenceOf(std::size_t g, const WeekendSteer& steer, std::uint16_t weekendStarts) const {
+  // The end types of the other lines still to place.
+  std::uint32_t otherEnds() const {
+    std::uint32_t ends = 0;
+    for (const LineGroup& o : groups_) {
+      if (!o.weekend && o.left > 0) ends |= 1u << o.end;
+    }
+    return ends;
+  }
+
+  // Whether no other line left may come before a line of the group: it
+  // must follow a weekend-off line, in a cluster.
+  bool needsCluster(const LineGroup& group, std::uint32_t otherEnds) const {
+    for (std::uint32_t em = otherEnds; em != 0; em &= em - 1) {
+      if (junctions_.allowed(std::countr_zero(em), group.start)) return false;
+    }
+    return true;
+  }
+
+  Preference preferenceOf(std::size_t g, const WeekendSteer& steer, std::uint16_t weekendStarts,
+                          std::uint32_t otherEnds) const {
     const LineGroup& group = groups_[g];
-    if (group.weekend) return {steer.due ? 0 : 2, 0, -group.left, g};
+    // In a cluster the lines that can come nowhere else first.
+    if (group.weekend) return {steer.due ? 0 : 2, needsCluster(group, otherEnds) ? 0 : 1, -group.left, g};
     // Lines that may lead into a weekend-off line come at the end of a gap
     // and wait for it early in one.
     const bool wanted = steer.due || steer.soon;
@@ -258,10 +315,11 @@ class CycleBuilder {
   std::size_t nextGroup(long place) {
     const WeekendSteer steer = steerAt(place);
     const std::uint16_t starts = weekendStarts();
+    const std::uint32_t ends = otherEnds();
     candidates_.clear();
     for (std::size_t g = 0; g < groups_.size(); ++g) {
       if (groups_[g].left > 0 && junctions_.allowed(path().end, groups_[g].start))
-        candidates_.push_back(preferenceOf(g, steer, starts));
+        candidates_.push_back(preferenceOf(g, steer, starts, ends));
     }
     // The preferred first; the rest in order only when it cannot come.
     auto best = std::min_element(candidates_.begin(), candidates_.end());
@@ -283,6 +341,12 @@ class CycleBuilder {
   long total_ = 0;
   long weekends_ = 0;
   std::uint32_t presentEnds_ = 0, presentStarts_ = 0;  // the types of the groups
+  long othersLeft_ = 0;     // other lines still to place
+  long blocksLeft_ = 0;     // blocks still to begin
+  long clusteredLeft_ = 0;  // weekend-off lines still to cluster
+  long clusterToGo_ = 0;    // of them, in the cluster of this block
+  long othersInGap_ = 0;    // other lines since the last weekend-off line
+  long gapTarget_ = 0;      // how many this gap takes
 };
 
 // The exhaustive search: places line by line from a weekend-off line, every

@@ -425,6 +425,72 @@ bool joinsIntoOne(std::span<const TypedLines> lines, const JunctionPlan& plan) {
   return reached == all;
 }
 
+long mostJunctions(const Junctions& junctions, std::span<const TypedLines> from,
+                   std::span<const TypedLines> to) {
+  std::array<long, kBlockTypes> supply{}, demand{};
+  for (const TypedLines& l : from) supply[static_cast<std::size_t>(l.end)] += std::max<Count>(0, l.count);
+  for (const TypedLines& l : to) demand[static_cast<std::size_t>(l.start)] += std::max<Count>(0, l.count);
+  // flow[e][s], augmented along shortest paths through the residual cells.
+  std::array<std::array<long, kBlockTypes>, kBlockTypes> flow{};
+  long total = 0;
+  for (;;) {
+    std::array<int, kBlockTypes> endFrom{}, startFrom{};  // -1 from the source, -2 unreached
+    endFrom.fill(-2);
+    startFrom.fill(-2);
+    std::array<int, kBlockTypes> queue{};
+    std::size_t head = 0, tail = 0;
+    for (int e = 0; e < kBlockTypes; ++e) {
+      if (supply[static_cast<std::size_t>(e)] > 0) {
+        endFrom[static_cast<std::size_t>(e)] = -1;
+        queue[tail++] = e;
+      }
+    }
+    int reached = -1;
+    while (head < tail && reached < 0) {
+      const int e = queue[head++];
+      for (int s = 0; s < kBlockTypes && reached < 0; ++s) {
+        if (!junctions.allowed(e, s) || startFrom[static_cast<std::size_t>(s)] != -2) continue;
+        startFrom[static_cast<std::size_t>(s)] = e;
+        if (demand[static_cast<std::size_t>(s)] > 0) {
+          reached = s;
+          break;
+        }
+        for (int e2 = 0; e2 < kBlockTypes; ++e2) {
+          if (flow[static_cast<std::size_t>(e2)][static_cast<std::size_t>(s)] > 0 && endFrom[static_cast<std::size_t>(e2)] == -2) {
+            endFrom[static_cast<std::size_t>(e2)] = s;
+            queue[tail++] = e2;
+          }
+        }
+      }
+    }
+    if (reached < 0) return total;
+    long amount = demand[static_cast<std::size_t>(reached)];
+    for (int at = reached;;) {
+      const int e = startFrom[static_cast<std::size_t>(at)];
+      const int back = endFrom[static_cast<std::size_t>(e)];
+      if (back == -1) {
+        amount = std::min(amount, supply[static_cast<std::size_t>(e)]);
+        break;
+      }
+      amount = std::min(amount, flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(back)]);
+      at = back;
+    }
+    demand[static_cast<std::size_t>(reached)] -= amount;
+    for (int at = reached;;) {
+      const int e = startFrom[static_cast<std::size_t>(at)];
+      flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(at)] += amount;
+      const int back = endFrom[static_cast<std::size_t>(e)];
+      if (back == -1) {
+        supply[static_cast<std::size_t>(e)] -= amount;
+        break;
+      }
+      flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(back)] -= amount;
+      at = back;
+    }
+    total += amount;
+  }
+}
+
 int takeKind(std::vector<LineKind>& kinds) {
   if (kinds.empty()) throw InternalError("a line taken from no kinds");
   LineKind* kind = &kinds.front();

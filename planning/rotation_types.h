@@ -89,6 +89,11 @@ std::optional<JunctionPlan> junctionPlanOf(const Junctions& junctions, std::span
 // touch into one component (the margins are the caller's to keep).
 bool joinsIntoOne(std::span<const TypedLines> lines, const JunctionPlan& plan);
 
+// The most junctions from the `from` lines into the `to` lines with no line
+// in two: a maximum transportation flow through the allowed junctions.
+long mostJunctions(const Junctions& junctions, std::span<const TypedLines> from,
+                   std::span<const TypedLines> to);
+
 // The lines of one pattern, and how many of them are still to place.
 struct LineKind {
   int code = 0;
