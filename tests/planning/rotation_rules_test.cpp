@@ -14,6 +14,7 @@
 #include "core/pattern_codes.h"
 #include "planning/rotation.h"
 #include "planning/week_calculator.h"
+#include "rotation_cycle_oracle.h"
 #include "support/plan_fixture.h"
 
 namespace {
@@ -505,6 +506,58 @@ TEST_P(RulesOnGeneratedWeeks, GiveCheckedOrders) {
   }
   EXPECT_GT(seen[OrderVerdict::Feasible], 10);
   EXPECT_GT(seen[OrderVerdict::ProvenNone], 10);
+}
+
+// Whether some line breaks a rule by its inner blocks, from its days.
+bool innerBlocksBreak(const std::vector<int>& lines, const Rules& r) {
+  for (const auto& [code, fault] : faultsOf(lines, r)) {
+    if (fault != LineFault::StartJoinsNoLine && fault != LineFault::EndJoinsNoLine) return true;
+  }
+  return false;
+}
+
+bool blocksAllowAnOrder(int offDays, const std::vector<Count>& counts, const Rules& r) {
+  if (innerBlocksBreak(linesOf(offDays, counts), r)) return false;
+  const auto codes = pattern_codes::all(offDays);
+  std::vector<int> kinds;
+  std::vector<Count> present;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (counts[i] > 0) kinds.push_back(codes[i]), present.push_back(counts[i]);
+  }
+  return cycleExists(kinds, present, [&r](int a, int b) { return mayFollow(a, b, r); });
+}
+
+// The block rules on weeks of every size, held to integer programming: the
+// verdict, and the smallest work-stretch limit.
+TEST_P(RulesOnGeneratedWeeks, BlockVerdictsMatchIntegerProgramming) {
+  const Variant& v = variantOf(GetParam());
+  const int offDays = v.engine.offDaysPerRun;
+  WeekCalculator calc(v.engine);
+  std::mt19937 rng(909u + static_cast<unsigned>(GetParam()));
+  std::map<OrderVerdict, int> seen;
+  for (int i = 0; i < 200; ++i) {
+    const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
+    std::vector<Count> counts;
+    for (int code : pattern_codes::all(offDays)) counts.push_back(s.patternCount[code]);
+    if (s.runCount == 0) continue;
+    Rules r = drawRules(rng);
+    r.weekends = r.weeks = 0;
+    const Rotation got = rotate(offDays, counts, labourRulesOf(r));
+    SCOPED_TRACE(textOf(r) + ", " + std::to_string(s.runCount) + " lines");
+    EXPECT_EQ(got.verdict, verdictOf(blocksAllowAnOrder(offDays, counts, r)));
+    // A longer limit only allows more orders: the smallest is the one with
+    // an order where one day less has none.
+    Rules at = r;
+    at.maxWork = got.smallestMaxWorkDays == 0 ? kNoLimit : got.smallestMaxWorkDays;
+    EXPECT_EQ(blocksAllowAnOrder(offDays, counts, at), got.smallestMaxWorkDays > 0);
+    if (got.smallestMaxWorkDays > 1) {
+      at.maxWork = got.smallestMaxWorkDays - 1;
+      EXPECT_FALSE(blocksAllowAnOrder(offDays, counts, at));
+    }
+    seen[got.verdict] += 1;
+  }
+  EXPECT_GT(seen[OrderVerdict::Feasible], 15);
+  EXPECT_GT(seen[OrderVerdict::ProvenNone], 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVariants, RulesOnGeneratedWeeks, testing::Values(4, 5),
