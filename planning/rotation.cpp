@@ -35,9 +35,10 @@ namespace {
 // Weeks of up to this many lines are searched through for an order that
 // meets the weekend rule when the built one does not.
 constexpr long kSearchLines = 16;
-// The steps the search may take: every order of nine lines of any kinds
-// fits many times over, and of sixteen lines of a few kinds.
-constexpr long kSearchSteps = 1L << 21;
+// The steps the search may take: the orders of nine lines of any kinds
+// from a fixed first line are fewer than 8! * e (110,000) partial orders,
+// and those of sixteen lines of a few kinds mostly fit too.
+constexpr long kSearchSteps = 1L << 19;
 
 // The week's lines: the patterns present, their shapes, and the groups of
 // one start and one end type.

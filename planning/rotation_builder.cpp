@@ -351,7 +351,8 @@ class CycleBuilder {
 
 // The exhaustive search: places line by line from a weekend-off line, every
 // group that may come next in turn, cut off where the window of the rule is
-// already missed.
+// already missed. Lines of a group are interchangeable (the same start and
+// end, and so the same weekend), so trying groups tries every order.
 class CycleSearch {
  public:
   CycleSearch(const Junctions& junctions, std::vector<LineGroup> groups, const WeekendRule& rule,
@@ -360,20 +361,19 @@ class CycleSearch {
     for (const LineGroup& g : groups_) total_ += g.left;
   }
 
+  // Every cycle holds a line of the first weekend-off group, and read from
+  // that line it is one of the orders tried.
   SearchResult run() {
     SearchResult result;
-    for (std::size_t g = 0; g < groups_.size(); ++g) {
-      if (!groups_[g].weekend || groups_[g].left == 0) continue;
-      first_ = g;
-      take(g, 0);
-      const bool found = extend(1);
-      if (found) {
-        result.outcome = SearchOutcome::Found;
-        for (std::size_t group : order_) result.codes.push_back(takeKind(groups_[group].kinds));
-        return result;
-      }
-      untake(g);
-      if (outOfBudget_) break;
+    const auto first = std::find_if(groups_.begin(), groups_.end(),
+                                    [](const LineGroup& g) { return g.weekend && g.left > 0; });
+    if (first == groups_.end()) return result;
+    first_ = static_cast<std::size_t>(first - groups_.begin());
+    take(first_, 0);
+    if (extend(1)) {
+      result.outcome = SearchOutcome::Found;
+      for (std::size_t group : order_) result.codes.push_back(takeKind(groups_[group].kinds));
+      return result;
     }
     result.outcome = outOfBudget_ ? SearchOutcome::OutOfBudget : SearchOutcome::None;
     return result;
