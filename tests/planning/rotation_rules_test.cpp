@@ -14,6 +14,7 @@
 #include "core/pattern_codes.h"
 #include "planning/rotation.h"
 #include "planning/week_calculator.h"
+#include "planning/week_planner.h"
 #include "rotation_cycle_oracle.h"
 #include "support/plan_fixture.h"
 
@@ -452,6 +453,34 @@ TEST(RotationRules, AWeekWithNoFullWeekRunsHasNoLines) {
   EXPECT_EQ(r.verdict, OrderVerdict::Feasible);
   EXPECT_EQ(r.smallestMaxWorkDays, 0);
   EXPECT_TRUE(r.faultyLines.empty());
+}
+
+// The planner hands the rotation the rules asked, with the lines of the
+// exchange or of the best assignment.
+TEST(RotationRules, ThePlannerRotatesUnderTheRulesAsked) {
+  for (int workDays : {4, 5}) {
+    const Variant& v = variantOf(workDays);
+    WeekPlanner planner(v.engine);
+    Questions asked;
+    asked.rotation = true;
+    asked.rules.blocks.minDaysOff = 2;
+    asked.rules.weekendsOff = {1, 3};
+    for (bool best : {false, true}) {
+      asked.best = best;
+      const Week week{40, 38, 36, 35, 34, 20, 18};
+      const WeekAnswer& a = planner.answer(week, asked);
+      ASSERT_NE(a.rotation, nullptr);
+      std::vector<Count> counts;
+      const auto codes = pattern_codes::all(v.engine.offDaysPerRun);
+      for (std::size_t i = 0; i < codes.size(); ++i)
+        counts.push_back(best ? a.best->patternCount[i] : a.state->patternCount[codes[i]]);
+      const Rotation direct = rotate(v.engine.offDaysPerRun, counts, asked.rules);
+      EXPECT_EQ(a.rotation->codes, direct.codes);
+      EXPECT_EQ(a.rotation->verdict, direct.verdict);
+      EXPECT_EQ(a.rotation->rules.blocks.minDaysOff, 2);
+      EXPECT_EQ(a.rotation->rules.weekendsOff.weeks, 3);
+    }
+  }
 }
 
 // The defaults give the cycles the work-stretch limit alone gives.
