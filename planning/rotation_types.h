@@ -39,7 +39,10 @@
 // The test tries every T (cells taken in a fixed order, each joining two
 // parts), pruned by that condition for the cells taken so far (adding a
 // cell only tightens it); with at most seven end and seven start types there
-// are at most seven components and so at most six cells in T.
+// are at most seven components and so at most six cells in T. The condition
+// for T reads a'(X) <= b'(N(X)) as: at most b(N(X)) - a(X) cells of T enter
+// N(X) from end types outside X (with no more cells at a type than it has
+// lines), so only the sets X of less slack than T has cells are kept.
 
 inline constexpr int kBlockTypes = 14;  // work or off, 1..7 days each
 inline constexpr int kMaxDaysInBlockType = 7;
