@@ -48,7 +48,7 @@ const WeekAnswer& WeekPlanner::answer(const Week& week, const Questions& asked) 
     const PatternCounts counts = lineCounts();
     const std::size_t patterns = pattern_codes::all(offDays).size();
     lineCount_.assign(counts.begin(), counts.begin() + static_cast<long>(patterns));
-    rotation_ = rotate(offDays, lineCount_, asked.rules.blocks.maxWorkDays);
+    rotation_ = rotate(offDays, lineCount_, asked.rules);
     answer_.rotation = &rotation_;
   }
   return answer_;
