@@ -151,7 +151,7 @@ class Batch {
   void writeHeader() {
     std::string& text = out_.text();
     if (options_.format == OutputFormat::Csv && options_.rotation) {
-      appendRotationCsvHeader(text, side_->state());
+      appendRotationCsvHeader(text, side_->state(), options_.rules);
     } else if (options_.format == OutputFormat::Csv && options_.compare) {
       appendCsvCompareHeader(text, side_->csv(), five_->csv());
     } else if (options_.format == OutputFormat::Csv) {
@@ -266,7 +266,7 @@ class Batch {
         appendRotationCsvRows(text, source, a.names, rotation);
         break;
       case OutputFormat::Json:
-        appendRotationJson(text, source, *a.answer.state, rotation);
+        appendRotationJson(text, source, *a.answer.state, a.names, rotation);
         break;
       default:
         appendRotationReport(text, source, *a.answer.state, a.names, rotation);

@@ -6,7 +6,9 @@
 #include "batch/explain_text.h"
 #include "batch/html_text.h"
 #include "batch/number_text.h"
+#include "batch/rules_text.h"
 #include "core/pattern_codes.h"
+#include "planning/line_shape.h"
 #include "planning/roster_lines.h"
 
 namespace {
@@ -301,11 +303,9 @@ struct WorkAtEnds {
   int tail = 0;
 };
 
-WorkAtEnds workAtEnds(const RosterLine& line) {
-  WorkAtEnds ends;
-  while (ends.head < 7 && !line.off[static_cast<std::size_t>(ends.head)]) ++ends.head;
-  while (ends.tail < 7 && !line.off[static_cast<std::size_t>(6 - ends.tail)]) ++ends.tail;
-  return ends;
+WorkAtEnds workAtEnds(int code) {
+  const LineShape shape = lineShapeOf(code);
+  return {shape.workHead(), shape.workTail()};
 }
 
 // One row of the cycle: the line at `position`, its first `head` work days
@@ -360,6 +360,13 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
   appendFigureRow(out, "Largest gap between weekend-off lines (weeks)",
                   "rotation.largestWeekendGap", r.largestWeekendGap);
   out += "</tbody></table>\n";
+  if (rotationHasRuleVerdict(r)) {
+    out += r.feasible ? "<p class=\"summary\"" : "<p class=\"refused\"";
+    out += " data-field=\"rotation.verdict\">";
+    appendHtmlText(out, rotationVerdictSentences(r, w.side.names()));
+    out += "</p>\n";
+    return;
+  }
   if (!r.feasible) {
     out +=
         "<p class=\"refused\" data-field=\"rotation.infeasible\">No order keeps every work "
@@ -368,6 +375,12 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
     out += " days. The least any order can do is ";
     appendNumber(out, r.smallestMaxWorkDays);
     out += ", as this one does.</p>\n";
+  }
+  const std::string faulty = faultyLinesSentence(r, w.side.names());
+  if (!faulty.empty()) {
+    out += "<p class=\"summary\" data-field=\"rotation.faultyLines\">";
+    appendHtmlText(out, faulty);
+    out += "</p>\n";
   }
 }
 
@@ -387,11 +400,11 @@ void rotation(std::string& out, const BoardWeek& w) {
   appendDayColumns(out, w.side.days(), "Line",
                    {"Days off", "Weekend off", "Across the week&#39;s end"});
   out += "<tbody>\n";
-  WorkAtEnds previous = workAtEnds(rosterLineOf(r->codes[n - 1]));
-  WorkAtEnds current = workAtEnds(rosterLineOf(r->codes[0]));
+  WorkAtEnds previous = workAtEnds(r->codes[n - 1]);
+  WorkAtEnds current = workAtEnds(r->codes[0]);
   const WorkAtEnds first = current;
   for (std::size_t i = 0; i < n; ++i) {
-    const WorkAtEnds next = i + 1 < n ? workAtEnds(rosterLineOf(r->codes[i + 1])) : first;
+    const WorkAtEnds next = i + 1 < n ? workAtEnds(r->codes[i + 1]) : first;
     const bool fromBefore = previous.tail > 0 && current.head > 0;
     const bool intoNext = current.tail > 0 && next.head > 0;
     rotationRow(out, w, i, false, fromBefore ? current.head : 0, intoNext ? current.tail : 0,
@@ -400,7 +413,7 @@ void rotation(std::string& out, const BoardWeek& w) {
     current = next;
   }
   // The first line once more: the wrap from the last line back to it.
-  const WorkAtEnds last = workAtEnds(rosterLineOf(r->codes[n - 1]));
+  const WorkAtEnds last = workAtEnds(r->codes[n - 1]);
   rotationRow(out, w, 0, true, last.tail > 0 && first.head > 0 ? first.head : 0, 0, 0);
   out += "</tbody></table>\n";
 }

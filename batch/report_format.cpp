@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "batch/explain_text.h"
+#include "batch/paragraph.h"
 #include "core/calc_state.h"
 #include "engine_steps/steps.h"
 #include "output/count_form.h"
@@ -24,27 +25,9 @@ void appendLine(std::string& out, std::string_view text) {
   ReportPage(out).text(text);
 }
 
-// The words of a paragraph as text lines of at most kTextWidth characters
-// (a longer word stands alone), the blanks between the words of a line kept.
+// The words of a paragraph as text lines of at most kTextWidth characters.
 void writeParagraph(ReportPage& page, std::string_view text) {
-  constexpr std::size_t kNone = std::string_view::npos;
-  std::size_t lineStart = kNone, lineEnd = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find(' ', at);
-    if (end == kNone) end = text.size();
-    if (lineStart != kNone && end - lineStart > kTextWidth) {
-      page.text(text.substr(lineStart, lineEnd - lineStart));
-      lineStart = kNone;
-    }
-    if (lineStart != kNone) {
-      lineEnd = end;
-    } else if (end > at) {
-      lineStart = at;
-      lineEnd = end;
-    }
-    at = end + 1;
-  }
-  if (lineStart != kNone) page.text(text.substr(lineStart, lineEnd - lineStart));
+  forEachLineOf(text, kTextWidth, [&](std::string_view line) { page.text(line); });
 }
 
 void appendParagraph(std::string& out, std::string_view text) {

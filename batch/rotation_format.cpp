@@ -3,12 +3,17 @@
 #include <array>
 
 #include "batch/number_text.h"
+#include "batch/paragraph.h"
 #include "batch/quoted_text.h"
+#include "batch/rules_text.h"
 #include "core/calc_state.h"
 #include "core/pattern_codes.h"
 #include "planning/roster_lines.h"
 
 namespace {
+
+// The width of the sentences below the cycle.
+constexpr std::size_t kReportWidth = 72;
 
 const std::string& textOf(const PatternNames& names, int code) {
   for (std::size_t i = 0; i < names.codes.size(); ++i) {
@@ -16,6 +21,75 @@ const std::string& textOf(const PatternNames& names, int code) {
   }
   static const std::string none;
   return none;
+}
+
+void appendKey(std::string& out, std::string_view key) {
+  out += ",\"";
+  out += key;
+  out += "\":";
+}
+
+void appendValue(std::string& out, std::string_view key, int value) {
+  appendKey(out, key);
+  appendNumber(out, value);
+}
+
+// The rules in force, the verdict on them and what stands in the way.
+void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& names) {
+  const BlockRules& b = r.rules.blocks;
+  out += ",\"rules\":{\"minWorkDays\":";
+  appendNumber(out, b.minWorkDays);
+  appendValue(out, "maxWorkDays", b.maxWorkDays);
+  appendValue(out, "minDaysOff", b.minDaysOff);
+  appendKey(out, "maxDaysOff");
+  if (b.maxDaysOff < kNoBlockLimit) {
+    appendNumber(out, b.maxDaysOff);
+  } else {
+    out += "null";
+  }
+  appendKey(out, "weekendsOff");
+  if (r.rules.weekendsOff.given()) {
+    appendJsonString(out, weekendRuleText(r.rules.weekendsOff));
+  } else {
+    out += "null";
+  }
+  out += '}';
+  appendKey(out, "verdict");
+  appendJsonString(out, verdictKey(r.verdict));
+  appendKey(out, "smallestMaxWorkDaysProven");
+  out += r.smallestMaxWorkDaysProven ? "true" : "false";
+  const CycleFigures& f = r.figures;
+  out += ",\"figures\":{\"longestWork\":";
+  appendNumber(out, f.longestWork);
+  appendValue(out, "shortestWork", f.shortestWork);
+  appendValue(out, "longestOff", f.longestOff);
+  appendValue(out, "shortestOff", f.shortestOff);
+  if (r.rules.weekendsOff.given()) appendValue(out, "fewestWeekendsOff", f.fewestWeekendsOff);
+  out += '}';
+  const RotationShortfall& s = r.shortfall;
+  out += ",\"shortfall\":{\"workDaysOver\":";
+  appendNumber(out, s.workDaysOver);
+  appendValue(out, "workDaysUnder", s.workDaysUnder);
+  appendValue(out, "daysOffOver", s.daysOffOver);
+  appendValue(out, "daysOffUnder", s.daysOffUnder);
+  appendValue(out, "weekendsShort", s.weekendsShort);
+  out += "},\"withoutRule\":{";
+  for (std::size_t i = 0; i < r.withoutRule.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, ruleKey(r.withoutRule[i].rule));
+    out += ':';
+    appendJsonString(out, verdictKey(r.withoutRule[i].withoutIt));
+  }
+  out += "},\"faultyLines\":[";
+  for (std::size_t i = 0; i < r.faultyLines.size(); ++i) {
+    if (i > 0) out += ',';
+    out += "{\"pattern\":";
+    appendJsonString(out, textOf(names, r.faultyLines[i].code));
+    out += ",\"fault\":";
+    appendJsonString(out, faultKey(r.faultyLines[i].fault));
+    out += '}';
+  }
+  out += ']';
 }
 
 }  // namespace
@@ -60,7 +134,7 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out += '\n';
   }
   out += '\n';
-  if (r.feasible) {
+  if (r.feasible || rotationHasRuleVerdict(r)) {
     out += "Longest work stretch: ";
     appendNumber(out, r.longestStretch);
     out += " days (at most ";
@@ -86,12 +160,23 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     appendNumber(out, r.largestWeekendGap);
     out += r.largestWeekendGap == 1 ? " week" : " weeks";
   }
-  out += "\n\n";
+  out += '\n';
+  const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, names)
+                                                     : faultyLinesSentence(r, names);
+  if (!said.empty()) {
+    out += '\n';
+    forEachLineOf(said, kReportWidth, [&](std::string_view line) {
+      out += line;
+      out += '\n';
+    });
+  }
+  out += '\n';
 }
 
-void appendRotationCsvHeader(std::string& out, const CalcState& s) {
+void appendRotationCsvHeader(std::string& out, const CalcState& s, const LabourRules& rules) {
   out += "source,label,position,pattern";
   for (int d = 1; d <= 7; ++d) out += "," + s.DayName[d];
+  if (rules.beyondWorkStretch()) out += ",verdict";
   out += '\n';
 }
 
@@ -106,12 +191,16 @@ void appendRotationCsvRows(std::string& out, const WeekSource& from, const Patte
     out += ',';
     out += textOf(names, r.codes[i]);
     for (bool off : rosterLineOf(r.codes[i]).off) out += off ? ",OFF" : ",ON";
+    if (r.rules.beyondWorkStretch()) {
+      out += ',';
+      out += verdictKey(r.verdict);
+    }
     out += '\n';
   }
 }
 
 void appendRotationJson(std::string& out, const WeekSource& from, const CalcState& s,
-                        const Rotation& r) {
+                        const PatternNames& names, const Rotation& r) {
   out += "{\"source\":";
   appendJsonString(out, from.source);
   out += ",\"label\":";
@@ -145,5 +234,6 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
   }
   out += "],\"largestWeekendGap\":";
   appendNumber(out, r.largestWeekendGap);
+  appendRulesJson(out, r, names);
   out += "}}\n";
 }

@@ -34,4 +34,11 @@ struct BlockRules {
 struct LabourRules {
   WeekendRule weekendsOff;
   BlockRules blocks;
+
+  // Whether any rule is given beyond the work-stretch limit of every
+  // rotation.
+  bool beyondWorkStretch() const {
+    return weekendsOff.given() || blocks.minWorkDays > 1 || blocks.minDaysOff > 1 ||
+           blocks.maxDaysOff < kNoBlockLimit;
+  }
 };
