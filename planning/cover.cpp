@@ -134,6 +134,7 @@ Cover fullCover(int offDaysPerRun, const Week& need, const WeekendRule& rule) {
     const std::optional<ProgramSolution> s = solvePatternProgram(p);
     if (!s) throw InternalError("no assignment of the fewest covering runs");
     c.best.patternCount = s->count;
+    c.byBranchAndBound = s->method == ProgramMethod::BranchAndBound;
     c.best.splitRuns = static_cast<Count>(s->value[0]);
     c.best.splitCount2 = static_cast<Count>(s->value[1]);
     for (std::size_t j = 0; j < codes.size(); ++j) {

@@ -28,6 +28,7 @@ struct Cover {
   // meet the rule), the fewest split runs, then the fewest of the second
   // class.
   BestAssignment best;
+  bool byBranchAndBound = false;  // settled by CBC, the relaxation's vertex not whole
 };
 
 // need[0..6] is the work of Mo..Su as typed (0 or more); offDaysPerRun is 3

@@ -7,6 +7,7 @@
 #include <OsiClpSolverInterface.hpp>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/fault.h"
@@ -59,8 +60,9 @@ ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program) {
   levels_ = program.levelCount;
   patterns_ = program.columns;
   columns_ = patterns_ + 2 * rows_;
+  rhs_ = columns_;
   det_ = 1;
-  largest_ = 0;
+  pivots_ = 0;
   mayEnter_.fill(false);
   const int tableRows = rows_ + levels_ + 1;
   for (int i = 0; i < tableRows; ++i) table_[static_cast<std::size_t>(i)].fill(0);
@@ -74,7 +76,7 @@ ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program) {
     for (int j = 0; j < patterns_; ++j) {
       t[static_cast<std::size_t>(j)] = sign * static_cast<double>(r.coefficient[static_cast<std::size_t>(j)]);
     }
-    t[kMaxColumns] = sign * static_cast<double>(r.rhs);
+    t[static_cast<std::size_t>(rhs_)] = sign * static_cast<double>(r.rhs);
     const int slack = patterns_ + i, artificial = patterns_ + rows_ + i;
     double slackSign = 0;
     if (r.sense == RowSense::AtMost) slackSign = sign;
@@ -93,7 +95,7 @@ ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program) {
       for (int j = 0; j < patterns_ + rows_; ++j) {
         phaseOne[static_cast<std::size_t>(j)] -= t[static_cast<std::size_t>(j)];
       }
-      phaseOne[kMaxColumns] -= t[kMaxColumns];
+      phaseOne[static_cast<std::size_t>(rhs_)] -= t[static_cast<std::size_t>(rhs_)];
     }
   }
   for (int l = 0; l < levels_; ++l) {
@@ -103,14 +105,9 @@ ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program) {
           static_cast<double>(program.cost[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)]);
     }
   }
-  for (int i = 0; i < tableRows; ++i) {
-    for (int j = 0; j <= kMaxColumns; ++j) {
-      largest_ = std::max(largest_, std::fabs(table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]));
-    }
-  }
-  if (largest_ >= kExactLimit / 4) return Status::Unsettled;
+  boundEntries();
   if (!optimize()) return Status::Unsettled;
-  if (phaseOne[kMaxColumns] != 0) return Status::Infeasible;
+  if (phaseOne[static_cast<std::size_t>(rhs_)] != 0) return Status::Infeasible;
   // An artificial left in the basis at 0 is pivoted out where its row allows,
   // and the costs are minimized again from there.
   if (!driveOutArtificials() || !optimize()) return Status::Unsettled;
@@ -156,8 +153,8 @@ int ExactSimplex::leaving(int q) const {
       continue;
     }
     const TableRow& at = table_[static_cast<std::size_t>(p)];
-    const double lhs = t[kMaxColumns] * at[static_cast<std::size_t>(q)];
-    const double rhs = at[kMaxColumns] * a;
+    const double lhs = t[static_cast<std::size_t>(rhs_)] * at[static_cast<std::size_t>(q)];
+    const double rhs = at[static_cast<std::size_t>(rhs_)] * a;
     if (lhs < rhs || (lhs == rhs && basis_[static_cast<std::size_t>(i)] < basis_[static_cast<std::size_t>(p)])) {
       p = i;
     }
@@ -165,37 +162,89 @@ int ExactSimplex::leaving(int q) const {
   return p;
 }
 
+// Every entry of a constraint row is D times a value of the tableau, a minor
+// of the first tableau's constraint rows (the right-hand side one of its
+// columns or not); every entry of a cost row is a minor of those rows with
+// the cost row below (Bareiss). By Hadamard's inequality a minor is at most
+// the product of the norms of its rows; expanded along the right-hand side,
+// at most |b|_1 times the product of all rows but one. So the rows' norms as
+// they start bound every entry, and the products the pivot forms: the pivot
+// (a constraint row's entry outside the right-hand side) times any entry,
+// and an entry of the entering column times one of the pivot row. While
+// those stay below 2^52 every value the method forms is a whole number that
+// a double holds exactly; beyond that the pivots check what they form.
+void ExactSimplex::boundEntries() {
+  std::array<double, kMaxProgramRows> norm{};
+  double b1 = 0;
+  for (int i = 0; i < rows_; ++i) {
+    const double* t = table_[static_cast<std::size_t>(i)].data();
+    double sum = 0;
+    for (int j = 0; j < columns_; ++j) sum += t[j] * t[j];
+    norm[static_cast<std::size_t>(i)] = std::max(1.0, std::sqrt(sum));
+    b1 += std::fabs(t[rhs_]);
+  }
+  std::sort(norm.begin(), norm.begin() + rows_, std::greater<>());
+  double all = 1, allButOne = 1;
+  for (int i = 0; i < rows_; ++i) {
+    all *= norm[static_cast<std::size_t>(i)];
+    if (i + 1 < rows_) allButOne *= norm[static_cast<std::size_t>(i)];
+  }
+  double costNorm = 1, costRhs = 0;
+  for (int i = rows_; i < rows_ + levels_ + 1; ++i) {
+    const double* t = table_[static_cast<std::size_t>(i)].data();
+    double sum = 0;
+    for (int j = 0; j < columns_; ++j) sum += t[j] * t[j];
+    costNorm = std::max(costNorm, std::sqrt(sum));
+    costRhs = std::max(costRhs, std::fabs(t[rhs_]));
+  }
+  // Entries outside the right-hand side: constraint rows, then cost rows.
+  const double matrix = all, costMatrix = all * costNorm;
+  // Any entry, the right-hand side included: constraint rows, then any row.
+  const double constraint = std::max(all, b1 * allButOne);
+  const double any = std::max(constraint, std::max(costMatrix, b1 * allButOne * costNorm + costRhs * all));
+  // The pivot (a constraint row's entry outside the right-hand side) times
+  // any entry, and an entry of the entering column (outside it) times one of
+  // the pivot row; the ratio test multiplies within constraint rows.
+  const double product = std::max(matrix * any, std::max(costMatrix, matrix) * constraint);
+  checked_ = product >= kExactLimit;
+}
+
 // Every other row becomes (pivot * row - entry * pivot row) / D, the pivot
-// row stays, and the pivot is the new D (Bareiss): every entry is a minor of
-// the first tableau, so the division is exact. False, changing nothing, when
-// a product could reach 2^52.
+// row stays, and the pivot is the new D (Bareiss): the division is exact.
+// Checked, false (changing nothing) when a product could reach 2^52.
 bool ExactSimplex::pivot(int p, int q) {
   const double piv = table_[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)];
   if (piv <= 0) throw InternalError("the simplex pivoted on an entry that is not positive");
-  if (largest_ * largest_ >= kExactLimit) return false;
+  const int tableRows = rows_ + levels_ + 1;
+  const int width = rhs_ + 1;
+  if (checked_) {
+    double largest = 0, pivotLargest = 0;
+    for (int i = 0; i < tableRows; ++i) {
+      const double* t = table_[static_cast<std::size_t>(i)].data();
+      for (int j = 0; j < width; ++j) largest = std::max(largest, std::fabs(t[j]));
+      if (i == p) pivotLargest = largest;
+    }
+    for (int j = 0; j < width; ++j) {
+      pivotLargest = std::max(pivotLargest, std::fabs(table_[static_cast<std::size_t>(p)][static_cast<std::size_t>(j)]));
+    }
+    if (2 * largest * largest >= kExactLimit) return false;
+  }
   const double oldDet = det_;
   const double inverse = 1 / oldDet;
-  const TableRow& pivotRow = table_[static_cast<std::size_t>(p)];
-  const int tableRows = rows_ + levels_ + 1;
-  double largest = 0;
+  const double* pivotRow = table_[static_cast<std::size_t>(p)].data();
   for (int i = 0; i < tableRows; ++i) {
     if (i == p) continue;
-    TableRow& t = table_[static_cast<std::size_t>(i)];
-    const double f = t[static_cast<std::size_t>(q)];
-    if (f == 0 && piv == oldDet) {
-      for (int j = 0; j <= kMaxColumns; ++j) largest = std::max(largest, std::fabs(t[static_cast<std::size_t>(j)]));
-      continue;
-    }
-    for (int j = 0; j <= kMaxColumns; ++j) {
-      const double v = piv * t[static_cast<std::size_t>(j)] - f * pivotRow[static_cast<std::size_t>(j)];
-      const double updated = oldDet == 1 ? v : nearestWhole(v * inverse);
-      t[static_cast<std::size_t>(j)] = updated;
-      largest = std::max(largest, std::fabs(updated));
+    double* t = table_[static_cast<std::size_t>(i)].data();
+    const double f = t[q];
+    if (f == 0 && piv == oldDet) continue;  // the row stays as it is
+    if (oldDet == 1) {
+      for (int j = 0; j < width; ++j) t[j] = piv * t[j] - f * pivotRow[j];
+    } else {
+      for (int j = 0; j < width; ++j) t[j] = nearestWhole((piv * t[j] - f * pivotRow[j]) * inverse);
     }
   }
-  for (int j = 0; j <= kMaxColumns; ++j) largest = std::max(largest, std::fabs(pivotRow[static_cast<std::size_t>(j)]));
-  largest_ = largest;
   det_ = piv;
+  ++pivots_;
   basis_[static_cast<std::size_t>(p)] = q;
   return true;
 }
@@ -215,7 +264,7 @@ bool ExactSimplex::driveOutArtificials() {
   for (int i = 0; i < rows_; ++i) {
     if (basis_[static_cast<std::size_t>(i)] < patterns_ + rows_) continue;
     TableRow& t = table_[static_cast<std::size_t>(i)];
-    if (t[kMaxColumns] != 0) throw InternalError("an artificial variable left above 0");
+    if (t[static_cast<std::size_t>(rhs_)] != 0) throw InternalError("an artificial variable left above 0");
     for (int j = 0; j < patterns_ + rows_; ++j) {
       if (!mayEnter_[static_cast<std::size_t>(j)] || t[static_cast<std::size_t>(j)] == 0) continue;
       if (t[static_cast<std::size_t>(j)] < 0) {  // its right-hand side is 0: the row may change sign
@@ -232,7 +281,7 @@ bool ExactSimplex::driveOutArtificials() {
 
 bool ExactSimplex::whole() const {
   for (int i = 0; i < rows_; ++i) {
-    const double v = table_[static_cast<std::size_t>(i)][kMaxColumns];
+    const double v = table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(rhs_)];
     if (std::fmod(v, det_) != 0) return false;
   }
   return true;
@@ -243,14 +292,14 @@ PatternCounts ExactSimplex::counts() const {
   for (int i = 0; i < rows_; ++i) {
     const int j = basis_[static_cast<std::size_t>(i)];
     if (j < patterns_) {
-      c[static_cast<std::size_t>(j)] = static_cast<Count>(table_[static_cast<std::size_t>(i)][kMaxColumns] / det_);
+      c[static_cast<std::size_t>(j)] = static_cast<Count>(table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(rhs_)] / det_);
     }
   }
   return c;
 }
 
 double ExactSimplex::levelNumerator(int level) const {
-  return -table_[static_cast<std::size_t>(rows_ + 1 + level)][kMaxColumns];
+  return -table_[static_cast<std::size_t>(rows_ + 1 + level)][static_cast<std::size_t>(rhs_)];
 }
 
 ExactSimplex::Ray ExactSimplex::alongRow(int row) const {
@@ -270,7 +319,7 @@ ExactSimplex::Ray ExactSimplex::alongRow(int row) const {
       ray.steps = 0;
       continue;
     }
-    const long bound = static_cast<long>(std::floor(t[kMaxColumns] / -d));
+    const long bound = static_cast<long>(std::floor(t[static_cast<std::size_t>(rhs_)] / -d));
     ray.steps = ray.steps < 0 ? bound : std::min(ray.steps, bound);
   }
   for (int i = 0; i < rows_; ++i) {

@@ -70,9 +70,9 @@ std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program
 
 // The simplex method on the linear relaxation, in whole numbers: every entry
 // is D times its value, D the determinant of the basis, and the divisions are
-// exact (held in doubles while every value stays below 2^52; a program whose
-// values would grow beyond is left unsettled, as is one that does not end
-// within its steps). The costs are ranked: a column enters when its reduced
+// exact (held in doubles, for programs whose every value stays below 2^52 by
+// Hadamard's bound; a program beyond that is left unsettled, as is one that
+// does not end within its steps). The costs are ranked: a column enters when its reduced
 // costs, read rank by rank, first differ from 0 below 0; phase one (the sum of
 // the artificial variables) ranks above them all.
 class ExactSimplex {
@@ -88,6 +88,9 @@ class ExactSimplex {
   // The least value of a cost as a fraction numerator / denominator().
   double levelNumerator(int level) const;
   double denominator() const { return det_; }
+  // The pivots the last solve took.
+  int pivots() const { return pivots_; }
+  bool checked() const { return checked_; }
 
   // How the optimal vertex moves as the right-hand side of one row grows in
   // steps of 1, the basis kept: how many steps it stays feasible (so
@@ -105,6 +108,7 @@ class ExactSimplex {
   static constexpr int kMaxTableRows = kMaxProgramRows + kMaxProgramLevels + 1;
   using TableRow = std::array<double, kMaxColumns + 1>;  // the last entry: the right-hand side
 
+  void boundEntries();
   bool pivot(int p, int q);
   int entering(int step) const;
   int leaving(int q) const;
@@ -114,7 +118,9 @@ class ExactSimplex {
   const PatternProgram* program_ = nullptr;
   int rows_ = 0, levels_ = 0, patterns_ = 0, columns_ = 0;
   double det_ = 1;
-  double largest_ = 0;  // the largest magnitude in the tableau
+  int pivots_ = 0;
+  int rhs_ = 0;  // the place of the right-hand side in a table row
+  bool checked_ = false;  // the pivots check the size of what they form
   std::array<TableRow, kMaxTableRows> table_{};  // the rows, then the ranked reduced costs
   std::array<int, kMaxProgramRows> basis_{};
   std::array<int, kMaxProgramRows> unitColumn_{};  // the column that starts as row i's unit column

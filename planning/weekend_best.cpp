@@ -157,6 +157,7 @@ WeekendBest weekendBest(int offDaysPerRun, const std::array<Count, 7>& offByDay,
         solvePatternProgram(countsProgram(offDaysPerRun, offByDay, needed, true));
     if (!s) throw InternalError("no assignment has the weekend-off runs that the counts allow");
     b.best = assignmentOf(offDaysPerRun, s->count);
+    b.byBranchAndBound = s->method == ProgramMethod::BranchAndBound;
   }
   b.weekendsOff = weekendsOffOf(offDaysPerRun, b.best.patternCount);
   return b;

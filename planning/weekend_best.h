@@ -32,6 +32,7 @@ struct WeekendBest {
   // with the fewest split runs, then the fewest of the second class.
   BestAssignment best;
   Count weekendsOff = 0;  // the weekend-off runs of best
+  bool byBranchAndBound = false;  // settled by CBC, the relaxation's vertex not whole
 };
 
 // The best assignment with at least `needed` runs with the weekend off.
