@@ -1,6 +1,7 @@
 #include "planning/weekend_best.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "core/fault.h"
@@ -22,10 +23,18 @@ Count runCountOf(int offDays, const std::array<Count, 7>& off) {
 
 // The place of a code in pattern_codes::all(offDays).
 std::size_t placeOf(int offDays, int code) {
-  const auto codes = pattern_codes::all(offDays);
-  const auto it = std::find(codes.begin(), codes.end(), code);
-  if (it == codes.end()) throw InternalError("no such pattern code");
-  return static_cast<std::size_t>(it - codes.begin());
+  struct Places {
+    std::array<std::int8_t, 1000> at{};
+    explicit Places(int days) {
+      at.fill(-1);
+      const auto codes = pattern_codes::all(days);
+      for (std::size_t j = 0; j < codes.size(); ++j) at[static_cast<std::size_t>(codes[j])] = static_cast<std::int8_t>(j);
+    }
+  };
+  static const Places two(2), three(3);
+  const std::int8_t j = (offDays == 2 ? two : three).at[static_cast<std::size_t>(code)];
+  if (j < 0) throw InternalError("no such pattern code");
+  return static_cast<std::size_t>(j);
 }
 
 // The program of the counts: one equation per day, at least `needed` runs with
@@ -79,6 +88,243 @@ BestAssignment twoDaysOff(const std::array<Count, 7>& off, Count needed) {
   best.patternCount[placeOf(2, 67)] += needed;
   return best;
 }
+
+// Three days off, the way that settles most weeks without the simplex.
+//
+// y_j runs take the consecutive pattern starting on day j (0 = Mo: j = 4 is
+// 567, j = 5 is 167, j = 3 is 456, j = 6 is 127); the other M = n - T runs
+// (T = sum y) take what is left of each day, r_d = off_d - (runs of y off on
+// d). An assignment with at least W weekend-off runs has its k = W - y_4 -
+// y_5 others (when above 0) among the leftover, as {Sa, Su, t}: so k <= r_Sa,
+// r_Su, which is y_3 <= off_Sa - W and y_6 <= off_Su - W. With the leftover's
+// own bounds (r_d >= 0, r_d <= M) that is a system of difference constraints
+// on the prefix sums of y, as in exact_best.cpp, with two more edges; the
+// largest T it allows bounds the consecutive runs of every assignment with
+// W weekend-off runs from above (the rule asks more of the leftover than
+// those two bounds). The largest T is found as there: Bellman-Ford at a T,
+// and at a negative cycle of weight a + b T (b < 0, for T = 0 is feasible)
+// the next T is a / -b. Its y then leaves a leftover that holds k weekend-off
+// runs exactly when, with s_d = M - r_d the leftover runs at work on d,
+//   sum over Mo..Fr of max(0, k - s_d) <= k
+// (each weekend-off run works four of Mo..Fr; t_d >= k - s_d keeps every day
+// of the other M - k runs within M - k). When it does, the weekend-off runs
+// and the rest laid out in day order (or, when that makes runs of the second
+// class, the rest's own best assignment) make an assignment with T
+// consecutive runs: the bound met, so the fewest split runs. When it also has no run of
+// the second class it is the best; anything else goes to the program. Of
+// the y with T runs the one taken has the most weekend-off runs of its own
+// (up to W; the most is a shortest distance of the same system), which
+// leaves the leftover the fewest to hold.
+namespace fast {
+
+constexpr int kNodes = 8;
+
+struct Edge {
+  int from, to;
+  long bound;  // the weight is bound + perT * T
+  int perT;
+};
+
+struct System {
+  std::array<Edge, 27> edges{};
+  int count = 0;
+  void add(int from, int to, long bound, int perT) { edges[static_cast<std::size_t>(count++)] = {from, to, bound, perT}; }
+};
+
+// S[first + length] - S[first] <= bound over a cyclic interval of starts.
+void addInterval(System& sys, int first, int length, long bound) {
+  const int end = first + length;
+  if (end <= 7) {
+    sys.add(first, end, bound, 0);
+  } else {
+    sys.add(first, end - 7, bound, -1);
+  }
+}
+
+System systemOf(const std::array<Count, 7>& off, Count n, Count needed) {
+  System sys;
+  for (int d = 0; d < 7; ++d) {
+    addInterval(sys, (d + 5) % 7, 3, off[static_cast<std::size_t>(d)]);          // runs of y off on d
+    addInterval(sys, (d + 1) % 7, 4, n - off[static_cast<std::size_t>(d)]);      // runs of y at work on d
+  }
+  for (int j = 0; j < 7; ++j) sys.add(j + 1, j, 0, 0);  // y_j >= 0
+  sys.add(0, 7, 0, 1);                                   // S[7] - S[0] <= T
+  sys.add(7, 0, 0, -1);                                  // S[0] - S[7] <= -T
+  sys.add(3, 4, off[kSaturday] - needed, 0);             // y_3 <= off_Sa - W
+  sys.add(6, 7, off[kSunday] - needed, 0);               // y_6 <= off_Su - W
+  return sys;
+}
+
+// Bellman-Ford from a source joined to every node by 0. True with the
+// distances when there is no negative cycle at T; else false with the next T
+// to try (below T, and no feasible T above it).
+bool feasible(const System& sys, long T, std::array<long, kNodes>& dist, long& next) {
+  dist.fill(0);
+  std::array<int, kNodes> via;
+  via.fill(-1);
+  for (int pass = 0; pass <= kNodes; ++pass) {
+    bool relaxed = false;
+    for (int e = 0; e < sys.count; ++e) {
+      const Edge& edge = sys.edges[static_cast<std::size_t>(e)];
+      const long through = dist[static_cast<std::size_t>(edge.from)] + edge.bound + edge.perT * T;
+      if (through < dist[static_cast<std::size_t>(edge.to)]) {
+        dist[static_cast<std::size_t>(edge.to)] = through;
+        via[static_cast<std::size_t>(edge.to)] = e;
+        relaxed = true;
+      }
+    }
+    if (!relaxed) return true;
+  }
+  // A negative cycle: walk the path edges back far enough to stand on it.
+  next = T - 1;
+  int node = 0;
+  for (int start = 0; start < kNodes; ++start) {
+    if (via[static_cast<std::size_t>(start)] >= 0) node = start;
+  }
+  for (int i = 0; i < kNodes && via[static_cast<std::size_t>(node)] >= 0; ++i) {
+    node = sys.edges[static_cast<std::size_t>(via[static_cast<std::size_t>(node)])].from;
+  }
+  long a = 0, b = 0;
+  int at = node, length = 0;
+  do {
+    const int e = via[static_cast<std::size_t>(at)];
+    if (e < 0) return false;
+    a += sys.edges[static_cast<std::size_t>(e)].bound;
+    b += sys.edges[static_cast<std::size_t>(e)].perT;
+    at = sys.edges[static_cast<std::size_t>(e)].from;
+  } while (at != node && ++length < kNodes);
+  if (at == node && b < 0 && a + b * T < 0 && a >= 0) next = std::min(next, a / -b);
+  return false;
+}
+
+// The most S[to] - S[from] can be at T: the shortest distance from `from` to
+// `to` (the system has no negative cycle at T).
+long mostDifference(const System& sys, long T, int from, int to) {
+  constexpr long kFar = 1L << 50;
+  std::array<long, kNodes> dist;
+  dist.fill(kFar);
+  dist[static_cast<std::size_t>(from)] = 0;
+  for (int pass = 0; pass < kNodes; ++pass) {
+    bool relaxed = false;
+    for (int e = 0; e < sys.count; ++e) {
+      const Edge& edge = sys.edges[static_cast<std::size_t>(e)];
+      if (dist[static_cast<std::size_t>(edge.from)] == kFar) continue;
+      const long through = dist[static_cast<std::size_t>(edge.from)] + edge.bound + edge.perT * T;
+      if (through < dist[static_cast<std::size_t>(edge.to)]) {
+        dist[static_cast<std::size_t>(edge.to)] = through;
+        relaxed = true;
+      }
+    }
+    if (!relaxed) break;
+  }
+  return dist[static_cast<std::size_t>(to)];
+}
+
+// Lays out days-off counts (each at most runs) in day order into `runs`
+// runs of three distinct days, run i taking slots i, runs + i, 2 runs + i,
+// and adds them to the counts per pattern. False for counts that do not lay
+// out.
+bool layOut(const std::array<long, 7>& left, long runs, PatternCounts& counts) {
+  std::array<long, 8> blockEnd{};
+  for (int d = 0; d < 7; ++d) {
+    if (left[static_cast<std::size_t>(d)] < 0 || left[static_cast<std::size_t>(d)] > runs) return false;
+    blockEnd[static_cast<std::size_t>(d + 1)] = blockEnd[static_cast<std::size_t>(d)] + left[static_cast<std::size_t>(d)];
+  }
+  if (blockEnd[7] != 3 * runs) return false;
+  std::array<int, 3> day{1, 1, 1};
+  for (long i = 1; i <= runs;) {
+    int code = 0;
+    long stretch = runs - i + 1;
+    for (int k = 0; k < 3; ++k) {
+      const long slot = k * runs + i;
+      int& d = day[static_cast<std::size_t>(k)];
+      while (blockEnd[static_cast<std::size_t>(d)] < slot) ++d;
+      code = code * 10 + d;
+      stretch = std::min(stretch, blockEnd[static_cast<std::size_t>(d)] - slot + 1);
+    }
+    counts[placeOf(3, code)] += static_cast<Count>(stretch);
+    i += stretch;
+  }
+  return true;
+}
+
+// The best with at least `needed` weekend-off runs when the way above
+// settles it; nothing when it does not.
+std::optional<BestAssignment> threeDaysOff(const std::array<Count, 7>& off, Count needed,
+                                           const BestAssignment& plain) {
+  const Count n = runCountOf(3, off);
+  System sys = systemOf(off, n, needed);
+  std::array<long, kNodes> dist{};
+  long T = n - plain.splitRuns;  // the rule allows no more consecutive runs than none does
+  for (;;) {
+    if (T < 0) return std::nullopt;
+    long next = 0;
+    if (feasible(sys, T, dist, next)) break;
+    T = next;
+  }
+  // Of the y with T runs, one with the most weekend-off runs among them
+  // (y_4 + y_5 = S[6] - S[4], up to W), which leaves the fewest to the
+  // leftover.
+  const long weekendRuns = std::min<long>(needed, mostDifference(sys, T, 4, 6));
+  sys.add(6, 4, -weekendRuns, 0);
+  long unused = 0;
+  if (!feasible(sys, T, dist, unused)) return std::nullopt;
+  std::array<long, 7> y{};
+  std::array<long, 7> left{};
+  for (int d = 0; d < 7; ++d) left[static_cast<std::size_t>(d)] = off[static_cast<std::size_t>(d)];
+  PatternCounts counts{};
+  const std::array<int, 7> consecutive{123, 234, 345, 456, 567, 167, 127};
+  for (int j = 0; j < 7; ++j) {
+    y[static_cast<std::size_t>(j)] = dist[static_cast<std::size_t>(j + 1)] - dist[static_cast<std::size_t>(j)];
+    if (y[static_cast<std::size_t>(j)] < 0) return std::nullopt;
+    counts[placeOf(3, consecutive[static_cast<std::size_t>(j)])] += static_cast<Count>(y[static_cast<std::size_t>(j)]);
+    for (int k = 0; k < 3; ++k) left[static_cast<std::size_t>((j + k) % 7)] -= y[static_cast<std::size_t>(j)];
+  }
+  const long M = n - T;
+  const long k = std::max(0L, needed - y[4] - y[5]);
+  if (k > left[kSaturday] || k > left[kSunday] || k > M) return std::nullopt;
+  // The third days of the k weekend-off runs: first what each weekday must
+  // give, then the rest where there is room, Mo..Fr.
+  std::array<long, 5> third{};
+  long given = 0;
+  for (int d = 0; d < 5; ++d) {
+    const long mustGive = std::max(0L, k - (M - left[static_cast<std::size_t>(d)]));
+    if (mustGive > left[static_cast<std::size_t>(d)]) return std::nullopt;
+    third[static_cast<std::size_t>(d)] = mustGive;
+    given += mustGive;
+  }
+  if (given > k) return std::nullopt;
+  for (int d = 0; d < 5 && given < k; ++d) {
+    const long more = std::min(k - given, left[static_cast<std::size_t>(d)] - third[static_cast<std::size_t>(d)]);
+    third[static_cast<std::size_t>(d)] += more;
+    given += more;
+  }
+  if (given < k) return std::nullopt;
+  for (int d = 0; d < 5; ++d) {
+    if (third[static_cast<std::size_t>(d)] == 0) continue;
+    counts[placeOf(3, 100 * (d + 1) + 67)] += static_cast<Count>(third[static_cast<std::size_t>(d)]);
+    left[static_cast<std::size_t>(d)] -= third[static_cast<std::size_t>(d)];
+  }
+  left[kSaturday] -= k;
+  left[kSunday] -= k;
+  PatternCounts laid = counts;
+  if (!layOut(left, M - k, laid)) return std::nullopt;
+  BestAssignment a = assignmentOf(3, laid);
+  if (a.splitCount2 != 0) {
+    // The layout in day order made runs of the second class: the best
+    // assignment of the rest may make none.
+    std::array<Count, 7> rest{};
+    for (int d = 0; d < 7; ++d) rest[static_cast<std::size_t>(d)] = static_cast<Count>(left[static_cast<std::size_t>(d)]);
+    const BestAssignment restBest = bestAssignment(3, rest);
+    for (std::size_t j = 0; j < counts.size(); ++j) counts[j] += restBest.patternCount[j];
+    a = assignmentOf(3, counts);
+  }
+  // The bound met and no run of the second class: nothing ranks above it.
+  if (a.splitRuns != M || a.splitCount2 != 0) return std::nullopt;
+  return a;
+}
+
+}  // namespace fast
 
 }  // namespace
 
@@ -139,7 +385,8 @@ Count mostWeekendsOff(int offDaysPerRun, const std::array<Count, 7>& off) {
 // solved again (no whole assignment does better than that rounding); only
 // what stays fractional after that goes to CBC. Before any of it: the plain
 // best, when it already has W weekend-off runs, is the answer (no assignment
-// ranks above it, with or without the rule).
+// ranks above it, with or without the rule); and most weeks are settled
+// without the program by fast::threeDaysOff.
 WeekendBest weekendBest(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count needed,
                         const BestAssignment& plain) {
   WeekendBest b;
@@ -152,6 +399,8 @@ WeekendBest weekendBest(int offDaysPerRun, const std::array<Count, 7>& offByDay,
     b.best = plain;
   } else if (offDaysPerRun == 2) {
     b.best = twoDaysOff(offByDay, needed);
+  } else if (const std::optional<BestAssignment> quick = fast::threeDaysOff(offByDay, needed, plain)) {
+    b.best = *quick;
   } else {
     const std::optional<ProgramSolution> s =
         solvePatternProgram(countsProgram(offDaysPerRun, offByDay, needed, true));
