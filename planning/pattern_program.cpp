@@ -54,7 +54,64 @@ constexpr int kMaxSteps = 600;
 // bound, -1 for a lower one) with right-hand sides of at least 0 (a row
 // multiplied by -1 where needed); a row whose slack is +1 starts with the
 // slack in the basis, every other row with its artificial.
-ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program) {
+ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program, const PatternCounts* start) {
+  load(program);
+  boundEntries();
+  if (start != nullptr && !crash(*start)) load(program);
+  TableRow& phaseOne = table_[static_cast<std::size_t>(rows_)];
+  if (!optimize()) return Status::Unsettled;
+  if (phaseOne[static_cast<std::size_t>(rhs_)] != 0) return Status::Infeasible;
+  // An artificial left in the basis at 0 is pivoted out where its row allows,
+  // and the costs are minimized again from there.
+  if (!driveOutArtificials() || !optimize()) return Status::Unsettled;
+  return Status::Optimal;
+}
+
+// A known assignment that meets the rows: its patterns (and the slacks it
+// leaves above 0) pivoted into the basis in place of artificials, as many
+// pivots as it has, so that the simplex starts at its vertex rather than
+// working its way out of phase one. A row whose entry is below 0 is first
+// multiplied by -1 (the artificial leaving it changes sign, nothing else).
+// False when the columns do not make a basis there (the caller starts
+// afresh).
+bool ExactSimplex::crash(const PatternCounts& start) {
+  const PatternProgram& program = *program_;
+  std::array<int, kMaxColumns> bring{};
+  int count = 0;
+  for (int j = 0; j < patterns_; ++j) {
+    if (start[static_cast<std::size_t>(j)] > 0) bring[static_cast<std::size_t>(count++)] = j;
+  }
+  for (int i = 0; i < rows_; ++i) {
+    const ProgramRow& r = program.rows[static_cast<std::size_t>(i)];
+    if (r.sense == RowSense::Equal || basis_[static_cast<std::size_t>(i)] == patterns_ + i) continue;
+    long activity = 0;
+    for (int j = 0; j < patterns_; ++j) activity += r.coefficient[static_cast<std::size_t>(j)] * start[static_cast<std::size_t>(j)];
+    if (activity != r.rhs) bring[static_cast<std::size_t>(count++)] = patterns_ + i;
+  }
+  for (int c = 0; c < count; ++c) {
+    const int q = bring[static_cast<std::size_t>(c)];
+    int p = -1;
+    for (int i = 0; i < rows_ && p < 0; ++i) {
+      if (basis_[static_cast<std::size_t>(i)] >= patterns_ + rows_ &&
+          table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(q)] != 0) {
+        p = i;
+      }
+    }
+    if (p < 0) return false;
+    TableRow& t = table_[static_cast<std::size_t>(p)];
+    if (t[static_cast<std::size_t>(q)] < 0) {
+      for (int j = 0; j <= rhs_; ++j) t[static_cast<std::size_t>(j)] = -t[static_cast<std::size_t>(j)];
+    }
+    if (!pivot(p, q)) return false;
+  }
+  for (int i = 0; i < rows_; ++i) {
+    const double v = table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(rhs_)];
+    if (v < 0 || (basis_[static_cast<std::size_t>(i)] >= patterns_ + rows_ && v != 0)) return false;
+  }
+  return true;
+}
+
+void ExactSimplex::load(const PatternProgram& program) {
   program_ = &program;
   rows_ = program.rowCount;
   levels_ = program.levelCount;
@@ -105,13 +162,6 @@ ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program) {
           static_cast<double>(program.cost[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)]);
     }
   }
-  boundEntries();
-  if (!optimize()) return Status::Unsettled;
-  if (phaseOne[static_cast<std::size_t>(rhs_)] != 0) return Status::Infeasible;
-  // An artificial left in the basis at 0 is pivoted out where its row allows,
-  // and the costs are minimized again from there.
-  if (!driveOutArtificials() || !optimize()) return Status::Unsettled;
-  return Status::Optimal;
 }
 
 // The entering column: among those that may enter, the first rank at which
@@ -427,14 +477,14 @@ std::optional<ProgramSolution> rankedBranchAndBound(PatternProgram p) {
 
 }  // namespace
 
-std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program) {
+std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program, const PatternCounts* start) {
   ExactSimplex simplex;
   PatternProgram p = program;
   // Each round holds the costs up to the first whose least value is not
   // whole (that one at its value rounded up) by rows of p, and p ranks the
   // rest: at most one round per cost.
   for (int round = 0; round <= program.levelCount; ++round) {
-    const ExactSimplex::Status status = simplex.solve(p);
+    const ExactSimplex::Status status = simplex.solve(p, round == 0 ? start : nullptr);
     // Infeasible at first: nothing whole either. Later, a held value that no
     // whole assignment reaches: the branch and bound settles it.
     if (status == ExactSimplex::Status::Infeasible && round == 0) return std::nullopt;

@@ -66,7 +66,10 @@ struct ProgramSolution {
 // above it at theirs, and the relaxation is solved again; a whole vertex then
 // is the answer too (nothing whole is better at any rank). What is still not
 // whole after that, or beyond the simplex's reach, goes to CBC, cost by cost.
-std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program);
+// `start`, when given, is an assignment known to meet the rows, where the
+// simplex starts.
+std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program,
+                                                   const PatternCounts* start = nullptr);
 
 // The simplex method on the linear relaxation, in whole numbers: every entry
 // is D times its value, D the determinant of the basis, and the divisions are
@@ -79,7 +82,9 @@ class ExactSimplex {
  public:
   enum class Status { Optimal, Infeasible, Unsettled };
 
-  Status solve(const PatternProgram& program);
+  // From the vertex of `start` (an assignment that meets the rows) when
+  // given and its patterns make a basis there; else from the artificials.
+  Status solve(const PatternProgram& program, const PatternCounts* start = nullptr);
 
   // After Optimal: whether every basic variable is whole, and the runs per
   // pattern (exact when whole).
@@ -108,6 +113,8 @@ class ExactSimplex {
   static constexpr int kMaxTableRows = kMaxProgramRows + kMaxProgramLevels + 1;
   using TableRow = std::array<double, kMaxColumns + 1>;  // the last entry: the right-hand side
 
+  void load(const PatternProgram& program);
+  bool crash(const PatternCounts& start);
   void boundEntries();
   bool pivot(int p, int q);
   int entering(int step) const;

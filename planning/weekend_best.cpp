@@ -62,14 +62,27 @@ PatternProgram countsProgram(int offDays, const std::array<Count, 7>& off, Count
   return p;
 }
 
+// The split class of each place in pattern_codes::all(offDays), worked out
+// once.
+const std::array<Split, pattern_codes::kMaxPatterns>& classesOf(int offDays) {
+  struct Classes {
+    std::array<Split, pattern_codes::kMaxPatterns> at{};
+    explicit Classes(int days) {
+      const auto codes = pattern_codes::all(days);
+      for (std::size_t j = 0; j < codes.size(); ++j) at[j] = pattern_codes::splitOf(codes[j], days);
+    }
+  };
+  static const Classes two(2), three(3);
+  return offDays == 2 ? two.at : three.at;
+}
+
 BestAssignment assignmentOf(int offDays, const PatternCounts& counts) {
   BestAssignment a;
   a.patternCount = counts;
-  const auto codes = pattern_codes::all(offDays);
-  for (std::size_t j = 0; j < codes.size(); ++j) {
-    const Split s = pattern_codes::splitOf(codes[j], offDays);
-    if (s != Split::None) a.splitRuns += counts[j];
-    if (s == Split::Second) a.splitCount2 += counts[j];
+  const auto& classes = classesOf(offDays);
+  for (std::size_t j = 0; j < classes.size(); ++j) {
+    if (classes[j] != Split::None) a.splitRuns += counts[j];
+    if (classes[j] == Split::Second) a.splitCount2 += counts[j];
   }
   return a;
 }
@@ -141,17 +154,39 @@ void addInterval(System& sys, int first, int length, long bound) {
   }
 }
 
+// The edges in the order they are relaxed: those running up the nodes by
+// their first node upward, then those running down, downward, so that one
+// sweep carries a distance along any path that turns seldom (the distances
+// at the end do not depend on the order). The order depends on the nodes
+// alone and is worked out once.
 System systemOf(const std::array<Count, 7>& off, Count n, Count needed) {
-  System sys;
+  System built;
   for (int d = 0; d < 7; ++d) {
-    addInterval(sys, (d + 5) % 7, 3, off[static_cast<std::size_t>(d)]);          // runs of y off on d
-    addInterval(sys, (d + 1) % 7, 4, n - off[static_cast<std::size_t>(d)]);      // runs of y at work on d
+    addInterval(built, (d + 5) % 7, 3, off[static_cast<std::size_t>(d)]);      // runs of y off on d
+    addInterval(built, (d + 1) % 7, 4, n - off[static_cast<std::size_t>(d)]);  // runs of y at work on d
   }
-  for (int j = 0; j < 7; ++j) sys.add(j + 1, j, 0, 0);  // y_j >= 0
-  sys.add(0, 7, 0, 1);                                   // S[7] - S[0] <= T
-  sys.add(7, 0, 0, -1);                                  // S[0] - S[7] <= -T
-  sys.add(3, 4, off[kSaturday] - needed, 0);             // y_3 <= off_Sa - W
-  sys.add(6, 7, off[kSunday] - needed, 0);               // y_6 <= off_Su - W
+  for (int j = 0; j < 7; ++j) built.add(j + 1, j, 0, 0);  // y_j >= 0
+  built.add(0, 7, 0, 1);                                   // S[7] - S[0] <= T
+  built.add(7, 0, 0, -1);                                  // S[0] - S[7] <= -T
+  built.add(3, 4, off[kSaturday] - needed, 0);             // y_3 <= off_Sa - W
+  built.add(6, 7, off[kSunday] - needed, 0);               // y_6 <= off_Su - W
+  static const std::array<int, 27> order = [&built] {
+    std::array<int, 27> o{};
+    for (int e = 0; e < built.count; ++e) o[static_cast<std::size_t>(e)] = e;
+    std::stable_sort(o.begin(), o.begin() + built.count, [&built](int a, int b) {
+      const Edge& x = built.edges[static_cast<std::size_t>(a)];
+      const Edge& y = built.edges[static_cast<std::size_t>(b)];
+      const bool xUp = x.from < x.to, yUp = y.from < y.to;
+      if (xUp != yUp) return xUp;
+      return xUp ? x.from < y.from : x.from > y.from;
+    });
+    return o;
+  }();
+  System sys;
+  sys.count = built.count;
+  for (int e = 0; e < built.count; ++e) {
+    sys.edges[static_cast<std::size_t>(e)] = built.edges[static_cast<std::size_t>(order[static_cast<std::size_t>(e)])];
+  }
   return sys;
 }
 
@@ -248,27 +283,11 @@ bool layOut(const std::array<long, 7>& left, long runs, PatternCounts& counts) {
   return true;
 }
 
-// The best with at least `needed` weekend-off runs when the way above
-// settles it; nothing when it does not.
-std::optional<BestAssignment> threeDaysOff(const std::array<Count, 7>& off, Count needed,
-                                           const BestAssignment& plain) {
-  const Count n = runCountOf(3, off);
-  System sys = systemOf(off, n, needed);
-  std::array<long, kNodes> dist{};
-  long T = n - plain.splitRuns;  // the rule allows no more consecutive runs than none does
-  for (;;) {
-    if (T < 0) return std::nullopt;
-    long next = 0;
-    if (feasible(sys, T, dist, next)) break;
-    T = next;
-  }
-  // Of the y with T runs, one with the most weekend-off runs among them
-  // (y_4 + y_5 = S[6] - S[4], up to W), which leaves the fewest to the
-  // leftover.
-  const long weekendRuns = std::min<long>(needed, mostDifference(sys, T, 4, 6));
-  sys.add(6, 4, -weekendRuns, 0);
-  long unused = 0;
-  if (!feasible(sys, T, dist, unused)) return std::nullopt;
+// The assignment that the y of the prefix sums `dist` (T runs) makes with
+// its leftover, when the leftover holds the weekend-off runs still needed
+// (it then has T consecutive runs); nothing else.
+std::optional<BestAssignment> assignmentFrom(const std::array<Count, 7>& off, Count n, Count needed, long T,
+                                             const std::array<long, kNodes>& dist) {
   std::array<long, 7> y{};
   std::array<long, 7> left{};
   for (int d = 0; d < 7; ++d) left[static_cast<std::size_t>(d)] = off[static_cast<std::size_t>(d)];
@@ -319,9 +338,44 @@ std::optional<BestAssignment> threeDaysOff(const std::array<Count, 7>& off, Coun
     for (std::size_t j = 0; j < counts.size(); ++j) counts[j] += restBest.patternCount[j];
     a = assignmentOf(3, counts);
   }
-  // The bound met and no run of the second class: nothing ranks above it.
-  if (a.splitRuns != M || a.splitCount2 != 0) return std::nullopt;
+  if (a.splitRuns != M) return std::nullopt;
   return a;
+}
+
+// What the way above finds: an assignment with the fewest split runs and at
+// least `needed` weekend-off runs, when it finds one; the best when it has
+// no run of the second class too.
+struct Found {
+  std::optional<BestAssignment> assignment;
+  bool best = false;
+};
+
+// Two of the y with the most runs are tried: the one with the most
+// weekend-off runs of its own, then the one the search for T ended on.
+Found threeDaysOff(const std::array<Count, 7>& off, Count needed, const BestAssignment& plain) {
+  const Count n = runCountOf(3, off);
+  System sys = systemOf(off, n, needed);
+  std::array<long, kNodes> found{};
+  long T = n - plain.splitRuns;  // the rule allows no more consecutive runs than none does
+  for (;;) {
+    if (T < 0) return {};
+    long next = 0;
+    if (feasible(sys, T, found, next)) break;
+    T = next;
+  }
+  const long weekendRuns = std::min<long>(needed, mostDifference(sys, T, 4, 6));
+  sys.add(6, 4, -weekendRuns, 0);
+  std::array<long, kNodes> most{};
+  long unused = 0;
+  Found f;
+  if (feasible(sys, T, most, unused)) f.assignment = assignmentFrom(off, n, needed, T, most);
+  if (!f.assignment || f.assignment->splitCount2 != 0) {
+    std::optional<BestAssignment> other = assignmentFrom(off, n, needed, T, found);
+    if (other && (!f.assignment || other->splitCount2 < f.assignment->splitCount2)) f.assignment = other;
+  }
+  // The bound met and no run of the second class: nothing ranks above it.
+  f.best = f.assignment && f.assignment->splitCount2 == 0;
+  return f;
 }
 
 }  // namespace fast
@@ -399,11 +453,14 @@ WeekendBest weekendBest(int offDaysPerRun, const std::array<Count, 7>& offByDay,
     b.best = plain;
   } else if (offDaysPerRun == 2) {
     b.best = twoDaysOff(offByDay, needed);
-  } else if (const std::optional<BestAssignment> quick = fast::threeDaysOff(offByDay, needed, plain)) {
-    b.best = *quick;
+  } else if (const fast::Found quick = fast::threeDaysOff(offByDay, needed, plain); quick.best) {
+    b.best = *quick.assignment;
   } else {
+    // The simplex starts where the way above ended, when it found the
+    // fewest split runs.
+    const PatternCounts* start = quick.assignment ? &quick.assignment->patternCount : nullptr;
     const std::optional<ProgramSolution> s =
-        solvePatternProgram(countsProgram(offDaysPerRun, offByDay, needed, true));
+        solvePatternProgram(countsProgram(offDaysPerRun, offByDay, needed, true), start);
     if (!s) throw InternalError("no assignment has the weekend-off runs that the counts allow");
     b.best = assignmentOf(offDaysPerRun, s->count);
     b.byBranchAndBound = s->method == ProgramMethod::BranchAndBound;
