@@ -475,6 +475,34 @@ std::optional<ProgramSolution> rankedBranchAndBound(PatternProgram p) {
   return s;
 }
 
+// Every cost held at its least value (all whole), and a cost that ranks the
+// patterns one way, then the other, tried on the face that is left: a whole
+// vertex there has every cost at its least, so it is the answer.
+std::optional<ProgramSolution> wholeVertexOfFace(const PatternProgram& program, const PatternProgram& p,
+                                                 const ExactSimplex& solved) {
+  if (p.rowCount + p.levelCount > kMaxProgramRows) return std::nullopt;
+  PatternProgram face = p;
+  face.levelCount = 0;
+  for (int l = 0; l < p.levelCount; ++l) {
+    const auto value = static_cast<long>(solved.levelNumerator(l) / solved.denominator());
+    face.addRow(RowSense::Equal, value) = p.cost[static_cast<std::size_t>(l)];
+  }
+  ExactSimplex simplex;
+  for (int way = 0; way < 2; ++way) {
+    face.levelCount = 0;
+    PatternRow& order = face.addLevel();
+    for (int j = 0; j < face.columns; ++j) order[static_cast<std::size_t>(j)] = way == 0 ? j : face.columns - j;
+    if (simplex.solve(face) == ExactSimplex::Status::Optimal && simplex.whole()) {
+      ProgramSolution s;
+      s.count = simplex.counts();
+      s.value = valuesOf(program, s.count);
+      s.method = ProgramMethod::Relaxation;
+      return s;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program, const PatternCounts* start) {
@@ -500,7 +528,12 @@ std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program
     for (int l = 0; l < p.levelCount && fractional < 0; ++l) {
       if (std::fmod(simplex.levelNumerator(l), simplex.denominator()) != 0) fractional = l;
     }
-    if (fractional < 0) break;  // whole least values on a vertex that is not whole
+    if (fractional < 0) {
+      // Whole least values on a vertex that is not whole: the optimal face
+      // may have a whole vertex elsewhere.
+      if (std::optional<ProgramSolution> s = wholeVertexOfFace(program, p, simplex)) return s;
+      break;
+    }
     PatternProgram next = p;
     next.levelCount = 0;
     for (int l = 0; l <= fractional; ++l) {

@@ -60,13 +60,16 @@ struct ProgramSolution {
 
 // The best whole assignment, or nothing when no whole assignment meets the
 // rows. Exact: the linear relaxation is solved by the simplex method in whole
-// numbers (exactSimplex below); a whole optimal vertex is the answer. When the
+// numbers (ExactSimplex below); a whole optimal vertex is the answer. When the
 // vertex is not whole, the first cost whose least value is not whole is held
 // at that value rounded up (no whole assignment does better) and the costs
 // above it at theirs, and the relaxation is solved again; a whole vertex then
-// is the answer too (nothing whole is better at any rank). What is still not
-// whole after that, or beyond the simplex's reach, goes to CBC, cost by cost.
-// `start`, when given, is an assignment known to meet the rows, where the
+// is the answer too (nothing whole is better at any rank). When every least
+// value is whole and the vertex is not, every cost is held at its value and
+// the face that leaves is searched for a whole vertex with a cost ranking
+// the patterns one way, then the other (any point of that face is optimal).
+// What is still not whole after that, or beyond the simplex's reach, goes to
+// CBC, cost by cost. `start`, when given, is an assignment known to meet the rows, where the
 // simplex starts.
 std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program,
                                                    const PatternCounts* start = nullptr);

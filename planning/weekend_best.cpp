@@ -352,11 +352,11 @@ struct Found {
 
 // Two of the y with the most runs are tried: the one with the most
 // weekend-off runs of its own, then the one the search for T ended on.
-Found threeDaysOff(const std::array<Count, 7>& off, Count needed, const BestAssignment& plain) {
+Found threeDaysOff(const std::array<Count, 7>& off, Count needed, Count plainSplitRuns) {
   const Count n = runCountOf(3, off);
   System sys = systemOf(off, n, needed);
   std::array<long, kNodes> found{};
-  long T = n - plain.splitRuns;  // the rule allows no more consecutive runs than none does
+  long T = n - plainSplitRuns;  // the rule allows no more consecutive runs than none does
   for (;;) {
     if (T < 0) return {};
     long next = 0;
@@ -453,7 +453,7 @@ WeekendBest weekendBest(int offDaysPerRun, const std::array<Count, 7>& offByDay,
     b.best = plain;
   } else if (offDaysPerRun == 2) {
     b.best = twoDaysOff(offByDay, needed);
-  } else if (const fast::Found quick = fast::threeDaysOff(offByDay, needed, plain); quick.best) {
+  } else if (const fast::Found quick = fast::threeDaysOff(offByDay, needed, plain.splitRuns); quick.best) {
     b.best = *quick.assignment;
   } else {
     // The simplex starts where the way above ended, when it found the
@@ -499,6 +499,24 @@ void addPoint(std::vector<TradeOffPoint>& corners, TradeOffPoint p) {
   corners.push_back(p);
 }
 
+// The fewest split runs with at least w weekend-off runs, for one w: with two
+// days off the plain fewest of the rest (see twoDaysOff); with three the
+// fast way when it finds an assignment (its bound met), else the program.
+Count fewestSplitRunsAt(int offDays, const std::array<Count, 7>& off, Count w, Count plainSplitRuns,
+                        const PatternProgram& program) {
+  if (offDays == 2) {
+    std::array<Count, 7> rest = off;
+    rest[kSaturday] -= w;
+    rest[kSunday] -= w;
+    return fewestSplitRuns(2, rest);
+  }
+  const fast::Found quick = fast::threeDaysOff(off, w, plainSplitRuns);
+  if (quick.assignment) return quick.assignment->splitRuns;
+  const std::optional<ProgramSolution> s = solvePatternProgram(program);
+  if (!s) throw InternalError("no assignment has the weekend-off runs that the counts allow");
+  return static_cast<Count>(s->value[0]);
+}
+
 }  // namespace
 
 // Each w is the program of weekendBest with the split runs alone ranked. Its
@@ -508,16 +526,20 @@ void addPoint(std::vector<TradeOffPoint>& corners, TradeOffPoint p) {
 // as it stays feasible, and the vertex moves by a fixed column per step: when
 // that column is whole too, every vertex on the way is whole, so optimal for
 // whole numbers, and the fewest split runs grow by a fixed whole number per
-// step. One solve covers that stretch; the next starts past its end. A w
-// whose vertex or column is not whole is solved on its own
-// (solvePatternProgram, exact, CBC for what the relaxation leaves).
+// step. One solve covers that stretch; the next starts past its end. Where
+// the vertex or the column is not whole, the counts are taken one by one
+// (fewestSplitRunsAt, exact), the simplex tried again after a stretch that
+// doubles (up to 64) while it keeps failing.
 WeekendTradeOff weekendTradeOff(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count from) {
   constexpr int kWeekendRow = 7;
+  constexpr Count kLongestStretch = 64;
   WeekendTradeOff t;
   const Count most = mostWeekendsOff(offDaysPerRun, offByDay);
   if (from > most) throw InternalError("a trade-off from beyond the most weekend-off runs");
+  const Count plainSplitRuns = fewestSplitRuns(offDaysPerRun, offByDay);
   PatternProgram p = countsProgram(offDaysPerRun, offByDay, from, false);
   ExactSimplex simplex;
+  Count stretch = 1;
   for (Count w = from; w <= most;) {
     p.rows[kWeekendRow].rhs = w;
     if (simplex.solve(p) == ExactSimplex::Status::Optimal && simplex.whole()) {
@@ -532,15 +554,18 @@ WeekendTradeOff weekendTradeOff(int offDaysPerRun, const std::array<Count, 7>& o
           addPoint(t.corners, {end, static_cast<Count>(split + steps * ray.perStep[0])});
         }
         w = static_cast<Count>(w + steps + 1);
-      } else {
-        ++w;
+        stretch = 1;
+        continue;
       }
-      continue;
+      ++w;
     }
-    const std::optional<ProgramSolution> s = solvePatternProgram(p);
-    if (!s) throw InternalError("no assignment has the weekend-off runs that the counts allow");
-    addPoint(t.corners, {w, static_cast<Count>(s->value[0])});
-    ++w;
+    // One by one for a stretch.
+    const Count end = std::min(most, static_cast<Count>(w + stretch - 1));
+    for (; w <= end; ++w) {
+      p.rows[kWeekendRow].rhs = w;
+      addPoint(t.corners, {w, fewestSplitRunsAt(offDaysPerRun, offByDay, w, plainSplitRuns, p)});
+    }
+    stretch = std::min(kLongestStretch, 2 * stretch);
   }
   return t;
 }

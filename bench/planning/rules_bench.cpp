@@ -4,9 +4,13 @@
 // under the weekend rule (its own plain best included), the trade-off of
 // weekend-off runs against split runs, and the full cover with and without
 // the rule. The counters say how many weeks the rule asked something of the
-// plain best and how many went to the branch and bound.
+// plain best and how many went to the branch and bound, and `slowest_us` is
+// the slowest single week of the set (each week timed three times after the
+// run, the least of the three kept).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -78,6 +82,18 @@ void perWeek(benchmark::State& state, Work work) {
     i = i + 1 == samples.size() ? 0 : i + 1;
     work(offDays, s, asked, byBranchAndBound);
   }
+  double slowest = 0;
+  long unused = 0;
+  for (const Sample& s : samples) {
+    double least = 1e300;
+    for (int k = 0; k < 3; ++k) {
+      const auto start = std::chrono::steady_clock::now();
+      work(offDays, s, unused, unused);
+      least = std::min(least, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    slowest = std::max(slowest, least);
+  }
+  state.counters["slowest_us"] = slowest;
   state.counters["asked"] = benchmark::Counter(static_cast<double>(asked), benchmark::Counter::kAvgIterations);
   state.counters["cbc"] = benchmark::Counter(static_cast<double>(byBranchAndBound), benchmark::Counter::kAvgIterations);
   state.SetLabel(labelOf(workDays, kind));
