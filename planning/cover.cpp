@@ -116,13 +116,15 @@ Cover fullCover(int offDaysPerRun, const Week& need, const WeekendRule& rule) {
     const auto codes = pattern_codes::all(offDaysPerRun);
     for (int d = 0; d < 7; ++d) {
       PatternRow& row = p.addRow(RowSense::AtMost, N - need[static_cast<std::size_t>(d)]);
-      for (std::size_t j = 0; j < codes.size(); ++j) row[j] = pattern_codes::holdsDay(codes[j], d + 1) ? 1 : 0;
+      for (std::size_t j = 0; j < codes.size(); ++j)
+        row[j] = pattern_codes::holdsDay(codes[j], d + 1) ? 1 : 0;
     }
     PatternRow& all = p.addRow(RowSense::Equal, N);
     for (std::size_t j = 0; j < codes.size(); ++j) all[j] = 1;
     if (c.weekendsNeeded > 0) {
       PatternRow& weekend = p.addRow(RowSense::AtLeast, c.weekendsNeeded);
-      for (std::size_t j = 0; j < codes.size(); ++j) weekend[j] = pattern_codes::weekendOff(codes[j]) ? 1 : 0;
+      for (std::size_t j = 0; j < codes.size(); ++j)
+        weekend[j] = pattern_codes::weekendOff(codes[j]) ? 1 : 0;
     }
     PatternRow& split = p.addLevel();
     PatternRow& second = p.addLevel();
@@ -139,7 +141,8 @@ Cover fullCover(int offDaysPerRun, const Week& need, const WeekendRule& rule) {
     c.best.splitCount2 = static_cast<Count>(s->value[1]);
     for (std::size_t j = 0; j < codes.size(); ++j) {
       for (int d = 0; d < 7; ++d) {
-        if (pattern_codes::holdsDay(codes[j], d + 1)) c.offByDay[static_cast<std::size_t>(d)] += s->count[j];
+        if (pattern_codes::holdsDay(codes[j], d + 1))
+          c.offByDay[static_cast<std::size_t>(d)] += s->count[j];
       }
     }
   }

@@ -19,11 +19,11 @@ struct Cover {
   // on Saturday or Sunday while the rule asks for the weekend off in every
   // week. Nothing else is filled then.
   bool exists = true;
-  Count runCount = 0;                // the fewest runs N
-  Count weekendsNeeded = 0;          // the weekend-off runs the rule asks of N runs (0: no rule)
-  Count weekendsOff = 0;             // those of the assignment
-  std::array<Count, 7> offByDay{};   // runs with Mo..Su off
-  std::array<Count, 7> spare{};      // runs at work beyond the need, Mo..Su
+  Count runCount = 0;               // the fewest runs N
+  Count weekendsNeeded = 0;         // the weekend-off runs the rule asks of N runs (0: no rule)
+  Count weekendsOff = 0;            // those of the assignment
+  std::array<Count, 7> offByDay{};  // runs with Mo..Su off
+  std::array<Count, 7> spare{};     // runs at work beyond the need, Mo..Su
   // The patterns: among the assignments of N runs that cover every day (and
   // meet the rule), the fewest split runs, then the fewest of the second
   // class.

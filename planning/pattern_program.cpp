@@ -54,7 +54,8 @@ constexpr int kMaxSteps = 600;
 // bound, -1 for a lower one) with right-hand sides of at least 0 (a row
 // multiplied by -1 where needed); a row whose slack is +1 starts with the
 // slack in the basis, every other row with its artificial.
-ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program, const PatternCounts* start) {
+ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program,
+                                         const PatternCounts* start) {
   load(program);
   boundEntries();
   if (start != nullptr && !crash(*start)) load(program);
@@ -83,9 +84,11 @@ bool ExactSimplex::crash(const PatternCounts& start) {
   }
   for (int i = 0; i < rows_; ++i) {
     const ProgramRow& r = program.rows[static_cast<std::size_t>(i)];
-    if (r.sense == RowSense::Equal || basis_[static_cast<std::size_t>(i)] == patterns_ + i) continue;
+    if (r.sense == RowSense::Equal || basis_[static_cast<std::size_t>(i)] == patterns_ + i)
+      continue;
     long activity = 0;
-    for (int j = 0; j < patterns_; ++j) activity += r.coefficient[static_cast<std::size_t>(j)] * start[static_cast<std::size_t>(j)];
+    for (int j = 0; j < patterns_; ++j)
+      activity += r.coefficient[static_cast<std::size_t>(j)] * start[static_cast<std::size_t>(j)];
     if (activity != r.rhs) bring[static_cast<std::size_t>(count++)] = patterns_ + i;
   }
   for (int c = 0; c < count; ++c) {
@@ -100,7 +103,8 @@ bool ExactSimplex::crash(const PatternCounts& start) {
     if (p < 0) return false;
     TableRow& t = table_[static_cast<std::size_t>(p)];
     if (t[static_cast<std::size_t>(q)] < 0) {
-      for (int j = 0; j <= rhs_; ++j) t[static_cast<std::size_t>(j)] = -t[static_cast<std::size_t>(j)];
+      for (int j = 0; j <= rhs_; ++j)
+        t[static_cast<std::size_t>(j)] = -t[static_cast<std::size_t>(j)];
     }
     if (!pivot(p, q)) return false;
   }
@@ -131,7 +135,8 @@ void ExactSimplex::load(const PatternProgram& program) {
     flipped_[static_cast<std::size_t>(i)] = r.rhs < 0 ? -1 : 1;
     TableRow& t = table_[static_cast<std::size_t>(i)];
     for (int j = 0; j < patterns_; ++j) {
-      t[static_cast<std::size_t>(j)] = sign * static_cast<double>(r.coefficient[static_cast<std::size_t>(j)]);
+      t[static_cast<std::size_t>(j)] =
+          sign * static_cast<double>(r.coefficient[static_cast<std::size_t>(j)]);
     }
     t[static_cast<std::size_t>(rhs_)] = sign * static_cast<double>(r.rhs);
     const int slack = patterns_ + i, artificial = patterns_ + rows_ + i;
@@ -158,8 +163,8 @@ void ExactSimplex::load(const PatternProgram& program) {
   for (int l = 0; l < levels_; ++l) {
     TableRow& z = table_[static_cast<std::size_t>(rows_ + 1 + l)];
     for (int j = 0; j < patterns_; ++j) {
-      z[static_cast<std::size_t>(j)] =
-          static_cast<double>(program.cost[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)]);
+      z[static_cast<std::size_t>(j)] = static_cast<double>(
+          program.cost[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)]);
     }
   }
 }
@@ -205,7 +210,8 @@ int ExactSimplex::leaving(int q) const {
     const TableRow& at = table_[static_cast<std::size_t>(p)];
     const double lhs = t[static_cast<std::size_t>(rhs_)] * at[static_cast<std::size_t>(q)];
     const double rhs = at[static_cast<std::size_t>(rhs_)] * a;
-    if (lhs < rhs || (lhs == rhs && basis_[static_cast<std::size_t>(i)] < basis_[static_cast<std::size_t>(p)])) {
+    if (lhs < rhs ||
+        (lhs == rhs && basis_[static_cast<std::size_t>(i)] < basis_[static_cast<std::size_t>(p)])) {
       p = i;
     }
   }
@@ -251,7 +257,8 @@ void ExactSimplex::boundEntries() {
   const double matrix = all, costMatrix = all * costNorm;
   // Any entry, the right-hand side included: constraint rows, then any row.
   const double constraint = std::max(all, b1 * allButOne);
-  const double any = std::max(constraint, std::max(costMatrix, b1 * allButOne * costNorm + costRhs * all));
+  const double any =
+      std::max(constraint, std::max(costMatrix, b1 * allButOne * costNorm + costRhs * all));
   // The pivot (a constraint row's entry outside the right-hand side) times
   // any entry, and an entry of the entering column (outside it) times one of
   // the pivot row; the ratio test multiplies within constraint rows.
@@ -275,7 +282,9 @@ bool ExactSimplex::pivot(int p, int q) {
       if (i == p) pivotLargest = largest;
     }
     for (int j = 0; j < width; ++j) {
-      pivotLargest = std::max(pivotLargest, std::fabs(table_[static_cast<std::size_t>(p)][static_cast<std::size_t>(j)]));
+      pivotLargest =
+          std::max(pivotLargest,
+                   std::fabs(table_[static_cast<std::size_t>(p)][static_cast<std::size_t>(j)]));
     }
     if (2 * largest * largest >= kExactLimit) return false;
   }
@@ -314,10 +323,12 @@ bool ExactSimplex::driveOutArtificials() {
   for (int i = 0; i < rows_; ++i) {
     if (basis_[static_cast<std::size_t>(i)] < patterns_ + rows_) continue;
     TableRow& t = table_[static_cast<std::size_t>(i)];
-    if (t[static_cast<std::size_t>(rhs_)] != 0) throw InternalError("an artificial variable left above 0");
+    if (t[static_cast<std::size_t>(rhs_)] != 0)
+      throw InternalError("an artificial variable left above 0");
     for (int j = 0; j < patterns_ + rows_; ++j) {
       if (!mayEnter_[static_cast<std::size_t>(j)] || t[static_cast<std::size_t>(j)] == 0) continue;
-      if (t[static_cast<std::size_t>(j)] < 0) {  // its right-hand side is 0: the row may change sign
+      if (t[static_cast<std::size_t>(j)] <
+          0) {  // its right-hand side is 0: the row may change sign
         for (double& v : t) v = -v;
       }
       if (!pivot(i, j)) return false;
@@ -342,7 +353,8 @@ PatternCounts ExactSimplex::counts() const {
   for (int i = 0; i < rows_; ++i) {
     const int j = basis_[static_cast<std::size_t>(i)];
     if (j < patterns_) {
-      c[static_cast<std::size_t>(j)] = static_cast<Count>(table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(rhs_)] / det_);
+      c[static_cast<std::size_t>(j)] = static_cast<Count>(
+          table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(rhs_)] / det_);
     }
   }
   return c;
@@ -395,7 +407,10 @@ namespace {
 std::array<long, kMaxProgramLevels> valuesOf(const PatternProgram& p, const PatternCounts& c) {
   std::array<long, kMaxProgramLevels> v{};
   for (int l = 0; l < p.levelCount; ++l) {
-    for (int j = 0; j < p.columns; ++j) v[static_cast<std::size_t>(l)] += p.cost[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)] * c[static_cast<std::size_t>(j)];
+    for (int j = 0; j < p.columns; ++j)
+      v[static_cast<std::size_t>(l)] +=
+          p.cost[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)] *
+          c[static_cast<std::size_t>(j)];
   }
   return v;
 }
@@ -429,7 +444,8 @@ std::optional<PatternCounts> branchAndBound(const PatternProgram& p, const Patte
   OsiClpSolverInterface solver;
   solver.messageHandler()->setLogLevel(0);
   solver.getModelPtr()->setLogLevel(0);
-  solver.loadProblem(matrix, lower.data(), upper.data(), costs.data(), rowLower.data(), rowUpper.data());
+  solver.loadProblem(matrix, lower.data(), upper.data(), costs.data(), rowLower.data(),
+                     rowUpper.data());
   for (int j = 0; j < p.columns; ++j) solver.setInteger(j);
   CbcModel model(solver);
   model.setLogLevel(0);
@@ -446,7 +462,8 @@ std::optional<PatternCounts> branchAndBound(const PatternProgram& p, const Patte
   const double* x = model.bestSolution();
   for (int j = 0; j < p.columns; ++j) {
     const double v = std::round(x[j]);
-    if (v < 0 || std::fabs(x[j] - v) > 1e-6) throw InternalError("the solver gave a count that is not whole");
+    if (v < 0 || std::fabs(x[j] - v) > 1e-6)
+      throw InternalError("the solver gave a count that is not whole");
     c[static_cast<std::size_t>(j)] = static_cast<Count>(v);
   }
   return c;
@@ -462,7 +479,8 @@ std::optional<ProgramSolution> rankedBranchAndBound(PatternProgram p) {
     found = branchAndBound(p, cost);
     if (!found) return std::nullopt;
     long value = 0;
-    for (int j = 0; j < p.columns; ++j) value += cost[static_cast<std::size_t>(j)] * (*found)[static_cast<std::size_t>(j)];
+    for (int j = 0; j < p.columns; ++j)
+      value += cost[static_cast<std::size_t>(j)] * (*found)[static_cast<std::size_t>(j)];
     if (l + 1 < levels) p.addRow(RowSense::Equal, value) = cost;
   }
   ProgramSolution s;
@@ -478,7 +496,8 @@ std::optional<ProgramSolution> rankedBranchAndBound(PatternProgram p) {
 // Every cost held at its least value (all whole), and a cost that ranks the
 // patterns one way, then the other, tried on the face that is left: a whole
 // vertex there has every cost at its least, so it is the answer.
-std::optional<ProgramSolution> wholeVertexOfFace(const PatternProgram& program, const PatternProgram& p,
+std::optional<ProgramSolution> wholeVertexOfFace(const PatternProgram& program,
+                                                 const PatternProgram& p,
                                                  const ExactSimplex& solved) {
   if (p.rowCount + p.levelCount > kMaxProgramRows) return std::nullopt;
   PatternProgram face = p;
@@ -491,7 +510,8 @@ std::optional<ProgramSolution> wholeVertexOfFace(const PatternProgram& program, 
   for (int way = 0; way < 2; ++way) {
     face.levelCount = 0;
     PatternRow& order = face.addLevel();
-    for (int j = 0; j < face.columns; ++j) order[static_cast<std::size_t>(j)] = way == 0 ? j : face.columns - j;
+    for (int j = 0; j < face.columns; ++j)
+      order[static_cast<std::size_t>(j)] = way == 0 ? j : face.columns - j;
     if (simplex.solve(face) == ExactSimplex::Status::Optimal && simplex.whole()) {
       ProgramSolution s;
       s.count = simplex.counts();
@@ -505,7 +525,8 @@ std::optional<ProgramSolution> wholeVertexOfFace(const PatternProgram& program, 
 
 }  // namespace
 
-std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program, const PatternCounts* start) {
+std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program,
+                                                   const PatternCounts* start) {
   ExactSimplex simplex;
   PatternProgram p = program;
   // Each round holds the costs up to the first whose least value is not
@@ -543,7 +564,8 @@ std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program
       const long value = num / den + (num % den > 0 ? 1 : 0);
       next.addRow(RowSense::Equal, value) = p.cost[static_cast<std::size_t>(l)];
     }
-    for (int l = fractional + 1; l < p.levelCount; ++l) next.addLevel() = p.cost[static_cast<std::size_t>(l)];
+    for (int l = fractional + 1; l < p.levelCount; ++l)
+      next.addLevel() = p.cost[static_cast<std::size_t>(l)];
     p = next;
   }
   std::optional<ProgramSolution> s = rankedBranchAndBound(program);

@@ -53,8 +53,8 @@ struct PatternProgram {
 enum class ProgramMethod { Relaxation, BranchAndBound };
 
 struct ProgramSolution {
-  PatternCounts count{};                           // runs per pattern
-  std::array<long, kMaxProgramLevels> value{};    // each cost of the assignment
+  PatternCounts count{};                        // runs per pattern
+  std::array<long, kMaxProgramLevels> value{};  // each cost of the assignment
   ProgramMethod method = ProgramMethod::Relaxation;
 };
 
@@ -112,7 +112,8 @@ class ExactSimplex {
   Ray alongRow(int row) const;
 
  private:
-  static constexpr int kMaxColumns = static_cast<int>(pattern_codes::kMaxPatterns) + 2 * kMaxProgramRows;
+  static constexpr int kMaxColumns =
+      static_cast<int>(pattern_codes::kMaxPatterns) + 2 * kMaxProgramRows;
   static constexpr int kMaxTableRows = kMaxProgramRows + kMaxProgramLevels + 1;
   using TableRow = std::array<double, kMaxColumns + 1>;  // the last entry: the right-hand side
 
@@ -129,8 +130,8 @@ class ExactSimplex {
   int rows_ = 0, levels_ = 0, patterns_ = 0, columns_ = 0;
   double det_ = 1;
   int pivots_ = 0;
-  int rhs_ = 0;  // the place of the right-hand side in a table row
-  bool checked_ = false;  // the pivots check the size of what they form
+  int rhs_ = 0;                                  // the place of the right-hand side in a table row
+  bool checked_ = false;                         // the pivots check the size of what they form
   std::array<TableRow, kMaxTableRows> table_{};  // the rows, then the ranked reduced costs
   std::array<int, kMaxProgramRows> basis_{};
   std::array<int, kMaxProgramRows> unitColumn_{};  // the column that starts as row i's unit column

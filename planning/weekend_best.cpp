@@ -28,7 +28,8 @@ std::size_t placeOf(int offDays, int code) {
     explicit Places(int days) {
       at.fill(-1);
       const auto codes = pattern_codes::all(days);
-      for (std::size_t j = 0; j < codes.size(); ++j) at[static_cast<std::size_t>(codes[j])] = static_cast<std::int8_t>(j);
+      for (std::size_t j = 0; j < codes.size(); ++j)
+        at[static_cast<std::size_t>(codes[j])] = static_cast<std::int8_t>(j);
     }
   };
   static const Places two(2), three(3);
@@ -40,15 +41,18 @@ std::size_t placeOf(int offDays, int code) {
 // The program of the counts: one equation per day, at least `needed` runs with
 // the weekend off (row 7), and the split runs ranked first; the second class
 // next when `second` is asked.
-PatternProgram countsProgram(int offDays, const std::array<Count, 7>& off, Count needed, bool second) {
+PatternProgram countsProgram(int offDays, const std::array<Count, 7>& off, Count needed,
+                             bool second) {
   PatternProgram p(offDays);
   const auto codes = pattern_codes::all(offDays);
   for (int d = 0; d < 7; ++d) {
     PatternRow& row = p.addRow(RowSense::Equal, off[static_cast<std::size_t>(d)]);
-    for (std::size_t j = 0; j < codes.size(); ++j) row[j] = pattern_codes::holdsDay(codes[j], d + 1) ? 1 : 0;
+    for (std::size_t j = 0; j < codes.size(); ++j)
+      row[j] = pattern_codes::holdsDay(codes[j], d + 1) ? 1 : 0;
   }
   PatternRow& weekend = p.addRow(RowSense::AtLeast, needed);
-  for (std::size_t j = 0; j < codes.size(); ++j) weekend[j] = pattern_codes::weekendOff(codes[j]) ? 1 : 0;
+  for (std::size_t j = 0; j < codes.size(); ++j)
+    weekend[j] = pattern_codes::weekendOff(codes[j]) ? 1 : 0;
   PatternRow& split = p.addLevel();
   for (std::size_t j = 0; j < codes.size(); ++j) {
     split[j] = pattern_codes::splitOf(codes[j], offDays) != Split::None ? 1 : 0;
@@ -107,27 +111,28 @@ BestAssignment twoDaysOff(const std::array<Count, 7>& off, Count needed) {
 // y_j runs take the consecutive pattern starting on day j (0 = Mo: j = 4 is
 // 567, j = 5 is 167, j = 3 is 456, j = 6 is 127); the other M = n - T runs
 // (T = sum y) take what is left of each day, r_d = off_d - (runs of y off on
-// d). An assignment with at least W weekend-off runs has its k = W - y_4 -
-// y_5 others (when above 0) among the leftover, as {Sa, Su, t}: so k <= r_Sa,
-// r_Su, which is y_3 <= off_Sa - W and y_6 <= off_Su - W. With the leftover's
-// own bounds (r_d >= 0, r_d <= M) that is a system of difference constraints
-// on the prefix sums of y, as in exact_best.cpp, with two more edges; the
-// largest T it allows bounds the consecutive runs of every assignment with
-// W weekend-off runs from above (the rule asks more of the leftover than
-// those two bounds). The largest T is found as there: Bellman-Ford at a T,
-// and at a negative cycle of weight a + b T (b < 0, for T = 0 is feasible)
-// the next T is a / -b. Its y then leaves a leftover that holds k weekend-off
-// runs exactly when, with s_d = M - r_d the leftover runs at work on d,
+// d). Take any assignment with at least W weekend-off runs, y its
+// consecutive runs: at least k = W - y_4 - y_5 of its weekend-off runs are
+// split, {Sa, Su, t}, so k <= r_Sa and k <= r_Su, which is y_3 <= off_Sa - W
+// and y_6 <= off_Su - W. With the leftover's own bounds (0 <= r_d <= M) that
+// is a system of difference constraints on the prefix sums of y, as in
+// exact_best.cpp, with two more edges, and the assignment's y meets it: the
+// largest T the system allows bounds the consecutive runs of every
+// assignment with W weekend-off runs. It is found as there: Bellman-Ford at
+// a T, and at a negative cycle of weight a + b T (b < 0, for T = 0 is
+// feasible) the next T is a / -b. A y with that T leaves a leftover that
+// holds k weekend-off runs exactly when, with s_d = M - r_d the leftover runs
+// at work on d,
 //   sum over Mo..Fr of max(0, k - s_d) <= k
 // (each weekend-off run works four of Mo..Fr; t_d >= k - s_d keeps every day
 // of the other M - k runs within M - k). When it does, the weekend-off runs
 // and the rest laid out in day order (or, when that makes runs of the second
 // class, the rest's own best assignment) make an assignment with T
-// consecutive runs: the bound met, so the fewest split runs. When it also has no run of
-// the second class it is the best; anything else goes to the program. Of
-// the y with T runs the one taken has the most weekend-off runs of its own
-// (up to W; the most is a shortest distance of the same system), which
-// leaves the leftover the fewest to hold.
+// consecutive runs: the bound met, so the fewest split runs. With no run of
+// the second class too it is the best; else it is where the program's
+// simplex starts. Of the y with T runs the one tried first has the most
+// weekend-off runs of its own (up to W; the most is a shortest distance of
+// the same system), which leaves the leftover the fewest to hold.
 namespace fast {
 
 constexpr int kNodes = 8;
@@ -141,7 +146,9 @@ struct Edge {
 struct System {
   std::array<Edge, 27> edges{};
   int count = 0;
-  void add(int from, int to, long bound, int perT) { edges[static_cast<std::size_t>(count++)] = {from, to, bound, perT}; }
+  void add(int from, int to, long bound, int perT) {
+    edges[static_cast<std::size_t>(count++)] = {from, to, bound, perT};
+  }
 };
 
 // S[first + length] - S[first] <= bound over a cyclic interval of starts.
@@ -162,14 +169,15 @@ void addInterval(System& sys, int first, int length, long bound) {
 System systemOf(const std::array<Count, 7>& off, Count n, Count needed) {
   System built;
   for (int d = 0; d < 7; ++d) {
-    addInterval(built, (d + 5) % 7, 3, off[static_cast<std::size_t>(d)]);      // runs of y off on d
-    addInterval(built, (d + 1) % 7, 4, n - off[static_cast<std::size_t>(d)]);  // runs of y at work on d
+    addInterval(built, (d + 5) % 7, 3, off[static_cast<std::size_t>(d)]);  // runs of y off on d
+    addInterval(built, (d + 1) % 7, 4,
+                n - off[static_cast<std::size_t>(d)]);  // runs of y at work on d
   }
   for (int j = 0; j < 7; ++j) built.add(j + 1, j, 0, 0);  // y_j >= 0
-  built.add(0, 7, 0, 1);                                   // S[7] - S[0] <= T
-  built.add(7, 0, 0, -1);                                  // S[0] - S[7] <= -T
-  built.add(3, 4, off[kSaturday] - needed, 0);             // y_3 <= off_Sa - W
-  built.add(6, 7, off[kSunday] - needed, 0);               // y_6 <= off_Su - W
+  built.add(0, 7, 0, 1);                                  // S[7] - S[0] <= T
+  built.add(7, 0, 0, -1);                                 // S[0] - S[7] <= -T
+  built.add(3, 4, off[kSaturday] - needed, 0);            // y_3 <= off_Sa - W
+  built.add(6, 7, off[kSunday] - needed, 0);              // y_6 <= off_Su - W
   static const std::array<int, 27> order = [&built] {
     std::array<int, 27> o{};
     for (int e = 0; e < built.count; ++e) o[static_cast<std::size_t>(e)] = e;
@@ -185,7 +193,8 @@ System systemOf(const std::array<Count, 7>& off, Count n, Count needed) {
   System sys;
   sys.count = built.count;
   for (int e = 0; e < built.count; ++e) {
-    sys.edges[static_cast<std::size_t>(e)] = built.edges[static_cast<std::size_t>(order[static_cast<std::size_t>(e)])];
+    sys.edges[static_cast<std::size_t>(e)] =
+        built.edges[static_cast<std::size_t>(order[static_cast<std::size_t>(e)])];
   }
   return sys;
 }
@@ -262,8 +271,10 @@ long mostDifference(const System& sys, long T, int from, int to) {
 bool layOut(const std::array<long, 7>& left, long runs, PatternCounts& counts) {
   std::array<long, 8> blockEnd{};
   for (int d = 0; d < 7; ++d) {
-    if (left[static_cast<std::size_t>(d)] < 0 || left[static_cast<std::size_t>(d)] > runs) return false;
-    blockEnd[static_cast<std::size_t>(d + 1)] = blockEnd[static_cast<std::size_t>(d)] + left[static_cast<std::size_t>(d)];
+    if (left[static_cast<std::size_t>(d)] < 0 || left[static_cast<std::size_t>(d)] > runs)
+      return false;
+    blockEnd[static_cast<std::size_t>(d + 1)] =
+        blockEnd[static_cast<std::size_t>(d)] + left[static_cast<std::size_t>(d)];
   }
   if (blockEnd[7] != 3 * runs) return false;
   std::array<int, 3> day{1, 1, 1};
@@ -286,18 +297,21 @@ bool layOut(const std::array<long, 7>& left, long runs, PatternCounts& counts) {
 // The assignment that the y of the prefix sums `dist` (T runs) makes with
 // its leftover, when the leftover holds the weekend-off runs still needed
 // (it then has T consecutive runs); nothing else.
-std::optional<BestAssignment> assignmentFrom(const std::array<Count, 7>& off, Count n, Count needed, long T,
-                                             const std::array<long, kNodes>& dist) {
+std::optional<BestAssignment> assignmentFrom(const std::array<Count, 7>& off, Count n, Count needed,
+                                             long T, const std::array<long, kNodes>& dist) {
   std::array<long, 7> y{};
   std::array<long, 7> left{};
   for (int d = 0; d < 7; ++d) left[static_cast<std::size_t>(d)] = off[static_cast<std::size_t>(d)];
   PatternCounts counts{};
   const std::array<int, 7> consecutive{123, 234, 345, 456, 567, 167, 127};
   for (int j = 0; j < 7; ++j) {
-    y[static_cast<std::size_t>(j)] = dist[static_cast<std::size_t>(j + 1)] - dist[static_cast<std::size_t>(j)];
+    y[static_cast<std::size_t>(j)] =
+        dist[static_cast<std::size_t>(j + 1)] - dist[static_cast<std::size_t>(j)];
     if (y[static_cast<std::size_t>(j)] < 0) return std::nullopt;
-    counts[placeOf(3, consecutive[static_cast<std::size_t>(j)])] += static_cast<Count>(y[static_cast<std::size_t>(j)]);
-    for (int k = 0; k < 3; ++k) left[static_cast<std::size_t>((j + k) % 7)] -= y[static_cast<std::size_t>(j)];
+    counts[placeOf(3, consecutive[static_cast<std::size_t>(j)])] +=
+        static_cast<Count>(y[static_cast<std::size_t>(j)]);
+    for (int k = 0; k < 3; ++k)
+      left[static_cast<std::size_t>((j + k) % 7)] -= y[static_cast<std::size_t>(j)];
   }
   const long M = n - T;
   const long k = std::max(0L, needed - y[4] - y[5]);
@@ -314,14 +328,16 @@ std::optional<BestAssignment> assignmentFrom(const std::array<Count, 7>& off, Co
   }
   if (given > k) return std::nullopt;
   for (int d = 0; d < 5 && given < k; ++d) {
-    const long more = std::min(k - given, left[static_cast<std::size_t>(d)] - third[static_cast<std::size_t>(d)]);
+    const long more =
+        std::min(k - given, left[static_cast<std::size_t>(d)] - third[static_cast<std::size_t>(d)]);
     third[static_cast<std::size_t>(d)] += more;
     given += more;
   }
   if (given < k) return std::nullopt;
   for (int d = 0; d < 5; ++d) {
     if (third[static_cast<std::size_t>(d)] == 0) continue;
-    counts[placeOf(3, 100 * (d + 1) + 67)] += static_cast<Count>(third[static_cast<std::size_t>(d)]);
+    counts[placeOf(3, 100 * (d + 1) + 67)] +=
+        static_cast<Count>(third[static_cast<std::size_t>(d)]);
     left[static_cast<std::size_t>(d)] -= third[static_cast<std::size_t>(d)];
   }
   left[kSaturday] -= k;
@@ -333,7 +349,8 @@ std::optional<BestAssignment> assignmentFrom(const std::array<Count, 7>& off, Co
     // The layout in day order made runs of the second class: the best
     // assignment of the rest may make none.
     std::array<Count, 7> rest{};
-    for (int d = 0; d < 7; ++d) rest[static_cast<std::size_t>(d)] = static_cast<Count>(left[static_cast<std::size_t>(d)]);
+    for (int d = 0; d < 7; ++d)
+      rest[static_cast<std::size_t>(d)] = static_cast<Count>(left[static_cast<std::size_t>(d)]);
     const BestAssignment restBest = bestAssignment(3, rest);
     for (std::size_t j = 0; j < counts.size(); ++j) counts[j] += restBest.patternCount[j];
     a = assignmentOf(3, counts);
@@ -371,7 +388,8 @@ Found threeDaysOff(const std::array<Count, 7>& off, Count needed, Count plainSpl
   if (feasible(sys, T, most, unused)) f.assignment = assignmentFrom(off, n, needed, T, most);
   if (!f.assignment || f.assignment->splitCount2 != 0) {
     std::optional<BestAssignment> other = assignmentFrom(off, n, needed, T, found);
-    if (other && (!f.assignment || other->splitCount2 < f.assignment->splitCount2)) f.assignment = other;
+    if (other && (!f.assignment || other->splitCount2 < f.assignment->splitCount2))
+      f.assignment = other;
   }
   // The bound met and no run of the second class: nothing ranks above it.
   f.best = f.assignment && f.assignment->splitCount2 == 0;
@@ -412,7 +430,8 @@ Count mostWeekendsOff(int offDaysPerRun, const std::array<Count, 7>& off) {
   }
   const auto fits = [&](Count k) {
     long over = 0;
-    for (int d = 0; d < 5; ++d) over += std::max<long>(0, off[static_cast<std::size_t>(d)] - (n - k));
+    for (int d = 0; d < 5; ++d)
+      over += std::max<long>(0, off[static_cast<std::size_t>(d)] - (n - k));
     return over <= k;
   };
   Count lo = 0, hi = top;  // fits(lo); the answer is in lo..hi
@@ -453,7 +472,8 @@ WeekendBest weekendBest(int offDaysPerRun, const std::array<Count, 7>& offByDay,
     b.best = plain;
   } else if (offDaysPerRun == 2) {
     b.best = twoDaysOff(offByDay, needed);
-  } else if (const fast::Found quick = fast::threeDaysOff(offByDay, needed, plain.splitRuns); quick.best) {
+  } else if (const fast::Found quick = fast::threeDaysOff(offByDay, needed, plain.splitRuns);
+             quick.best) {
     b.best = *quick.assignment;
   } else {
     // The simplex starts where the way above ended, when it found the
@@ -489,8 +509,10 @@ void addPoint(std::vector<TradeOffPoint>& corners, TradeOffPoint p) {
   const std::size_t n = corners.size();
   if (n >= 2) {
     const TradeOffPoint a = corners[n - 2], b = corners[n - 1];
-    const long left = static_cast<long>(b.splitRuns - a.splitRuns) * (p.weekendsOff - b.weekendsOff);
-    const long right = static_cast<long>(p.splitRuns - b.splitRuns) * (b.weekendsOff - a.weekendsOff);
+    const long left =
+        static_cast<long>(b.splitRuns - a.splitRuns) * (p.weekendsOff - b.weekendsOff);
+    const long right =
+        static_cast<long>(p.splitRuns - b.splitRuns) * (b.weekendsOff - a.weekendsOff);
     if (left == right) {
       corners[n - 1] = p;
       return;
@@ -530,7 +552,8 @@ Count fewestSplitRunsAt(int offDays, const std::array<Count, 7>& off, Count w, C
 // the vertex or the column is not whole, the counts are taken one by one
 // (fewestSplitRunsAt, exact), the simplex tried again after a stretch that
 // doubles (up to 64) while it keeps failing.
-WeekendTradeOff weekendTradeOff(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count from) {
+WeekendTradeOff weekendTradeOff(int offDaysPerRun, const std::array<Count, 7>& offByDay,
+                                Count from) {
   constexpr int kWeekendRow = 7;
   constexpr Count kLongestStretch = 64;
   WeekendTradeOff t;

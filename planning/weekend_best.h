@@ -31,7 +31,7 @@ struct WeekendBest {
   // Among the assignments with at least `needed` weekend-off runs, the one
   // with the fewest split runs, then the fewest of the second class.
   BestAssignment best;
-  Count weekendsOff = 0;  // the weekend-off runs of best
+  Count weekendsOff = 0;          // the weekend-off runs of best
   bool byBranchAndBound = false;  // settled by CBC, the relaxation's vertex not whole
 };
 
@@ -51,7 +51,8 @@ struct TradeOffPoint {
 };
 
 struct WeekendTradeOff {
-  std::vector<TradeOffPoint> corners;  // by weekendsOff, ascending; the first at `from`, the last at the most
+  std::vector<TradeOffPoint>
+      corners;  // by weekendsOff, ascending; the first at `from`, the last at the most
 
   // The fewest split runs with at least w weekend-off runs, for w between
   // the first corner and the last.
@@ -60,4 +61,5 @@ struct WeekendTradeOff {
 
 // from is at most mostWeekendsOff(offDaysPerRun, offByDay); the best
 // assignment's own weekend-off runs is where the explanation starts.
-WeekendTradeOff weekendTradeOff(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count from);
+WeekendTradeOff weekendTradeOff(int offDaysPerRun, const std::array<Count, 7>& offByDay,
+                                Count from);

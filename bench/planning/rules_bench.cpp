@@ -89,13 +89,17 @@ void perWeek(benchmark::State& state, Work work) {
     for (int k = 0; k < 3; ++k) {
       const auto start = std::chrono::steady_clock::now();
       work(offDays, s, unused, unused);
-      least = std::min(least, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      least = std::min(
+          least, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                     .count());
     }
     slowest = std::max(slowest, least);
   }
   state.counters["slowest_us"] = slowest;
-  state.counters["asked"] = benchmark::Counter(static_cast<double>(asked), benchmark::Counter::kAvgIterations);
-  state.counters["cbc"] = benchmark::Counter(static_cast<double>(byBranchAndBound), benchmark::Counter::kAvgIterations);
+  state.counters["asked"] =
+      benchmark::Counter(static_cast<double>(asked), benchmark::Counter::kAvgIterations);
+  state.counters["cbc"] =
+      benchmark::Counter(static_cast<double>(byBranchAndBound), benchmark::Counter::kAvgIterations);
   state.SetLabel(labelOf(workDays, kind));
 }
 
@@ -120,7 +124,8 @@ void BM_WeekendBest(benchmark::State& state) {
 
 void BM_TradeOff(benchmark::State& state) {
   perWeek(state, [](int offDays, const Sample& s, long& asked, long&) {
-    const WeekendTradeOff t = weekendTradeOff(offDays, s.off, weekendsOffOf(offDays, s.plain.patternCount));
+    const WeekendTradeOff t =
+        weekendTradeOff(offDays, s.off, weekendsOffOf(offDays, s.plain.patternCount));
     asked += static_cast<long>(t.corners.size());
     benchmark::DoNotOptimize(t);
   });
@@ -141,6 +146,8 @@ BENCHMARK(BM_WeekendBest)
     ->ArgsProduct({{4, 5}, {0, 1}, {1}, {3}})
     ->ArgsProduct({{4, 5}, {0, 1}, {1}, {2}});
 BENCHMARK(BM_TradeOff)->ArgsProduct({{4, 5}, {0, 1}});
-BENCHMARK(BM_Cover)->ArgsProduct({{4, 5}, {0, 1}, {0}, {0}})->ArgsProduct({{4, 5}, {0, 1}, {1}, {4}});
+BENCHMARK(BM_Cover)
+    ->ArgsProduct({{4, 5}, {0, 1}, {0}, {0}})
+    ->ArgsProduct({{4, 5}, {0, 1}, {1}, {4}});
 
 }  // namespace

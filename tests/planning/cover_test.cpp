@@ -51,7 +51,8 @@ void checkCover(int offDays, const Week& need, const WeekendRule& rule, const Co
 
 void checkAgainstOracle(int offDays, const Week& need, const WeekendRule& rule) {
   const Cover c = fullCover(offDays, need, rule);
-  const std::optional<rules_oracle::CoverRank> want = rules_oracle::cover(offDays, need, rule.weekends, rule.weeks);
+  const std::optional<rules_oracle::CoverRank> want =
+      rules_oracle::cover(offDays, need, rule.weekends, rule.weeks);
   ASSERT_EQ(c.exists, want.has_value());
   if (!want) return;
   checkCover(offDays, need, rule, c);
@@ -96,7 +97,9 @@ TEST(FullCover, OfSmallWeeks) {
     const int offDays = i % 2 == 0 ? 3 : 2;
     Week need{};
     for (Count& c : need) c = static_cast<Count>(rng() % 7);
-    const WeekendRule rule = i % 3 == 0 ? WeekendRule{} : WeekendRule{1 + static_cast<int>(rng() % 2), 2 + static_cast<int>(rng() % 11)};
+    const WeekendRule rule =
+        i % 3 == 0 ? WeekendRule{}
+                   : WeekendRule{1 + static_cast<int>(rng() % 2), 2 + static_cast<int>(rng() % 11)};
     SCOPED_TRACE(std::to_string(offDays) + " days off, need " + weekText(need) + "rule " +
                  std::to_string(rule.weekends) + "/" + std::to_string(rule.weeks));
     checkAgainstOracle(offDays, need, rule);
@@ -113,7 +116,9 @@ struct HandCover {
   Count splitRuns;  // -1: as the integer program finds
 };
 
-void PrintTo(const HandCover& h, std::ostream* os) { *os << h.name; }
+void PrintTo(const HandCover& h, std::ostream* os) {
+  *os << h.name;
+}
 
 class HandCovers : public testing::TestWithParam<HandCover> {};
 
@@ -141,13 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
         HandCover{"OneDayDominatesFiveDay", 2, {100, 0, 0, 0, 0, 0, 0}, {1, 2}, true, 100, 0},
         // Every run works Sunday at 9999; a weekend off in four weeks needs
         // a quarter of the runs off on Sunday: N - 9999 >= N / 4.
-        HandCover{"SundayDominatesUnderARule", 3, {0, 0, 0, 0, 0, 0, 9999}, {1, 4}, true, 13332, -1},
+        HandCover{
+            "SundayDominatesUnderARule", 3, {0, 0, 0, 0, 0, 0, 9999}, {1, 4}, true, 13332, -1},
         // Even work: 4 a day is 7 runs of four days (28 = 7 x 4), one for
         // each consecutive pattern.
         HandCover{"EvenWeek", 3, {4, 4, 4, 4, 4, 4, 4}, {}, true, 7, 0},
         // A weekend off in every week: no run can work Saturday.
         HandCover{"WeekendWorkUnderEveryWeek", 3, {5, 5, 5, 5, 5, 1, 0}, {1, 1}, false, 0, 0},
-        HandCover{"WeekendWorkUnderEveryWeekFiveDay", 2, {5, 5, 5, 5, 5, 0, 1}, {52, 52}, false, 0, 0},
+        HandCover{
+            "WeekendWorkUnderEveryWeekFiveDay", 2, {5, 5, 5, 5, 5, 0, 1}, {52, 52}, false, 0, 0},
         // Every week, no weekend work: every run has Sa and Su off and one
         // weekday, at most 2 of them Monday (167) and 2 Friday (567).
         HandCover{"NoWeekendWorkUnderEveryWeek", 3, {5, 5, 5, 5, 5, 0, 0}, {1, 1}, true, 7, 3},
@@ -156,8 +163,20 @@ INSTANTIATE_TEST_SUITE_P(
         HandCover{"AlmostEveryWeek", 2, {0, 0, 0, 0, 0, 3, 0}, {51, 52}, true, 156, 0},
         // More weeks than runs: one run of two still needs the weekend off.
         HandCover{"MoreWeeksThanRuns", 2, {1, 1, 1, 1, 1, 1, 1}, {1, 8}, true, 2, 0},
-        HandCover{"LargestFourDayWeek", 3, {3121, 3121, 3121, 3121, 3121, 3121, 3121}, {1, 3}, true, 5462, -1},
-        HandCover{"LargestFiveDayWeek", 2, {5851, 5851, 5851, 5851, 5851, 5851, 5853}, {1, 4}, true, 8192, -1}),
+        HandCover{"LargestFourDayWeek",
+                  3,
+                  {3121, 3121, 3121, 3121, 3121, 3121, 3121},
+                  {1, 3},
+                  true,
+                  5462,
+                  -1},
+        HandCover{"LargestFiveDayWeek",
+                  2,
+                  {5851, 5851, 5851, 5851, 5851, 5851, 5853},
+                  {1, 4},
+                  true,
+                  8192,
+                  -1}),
     [](const testing::TestParamInfo<HandCover>& param) { return param.param.name; });
 
 }  // namespace

@@ -47,19 +47,23 @@ std::vector<double> weekendColumn(const Model& m) {
 
 std::vector<double> splitCost(const Model& m, int offDays) {
   std::vector<double> v;
-  for (int code : m.codes) v.push_back(pattern_codes::splitOf(code, offDays) != Split::None ? 1 : 0);
+  for (int code : m.codes)
+    v.push_back(pattern_codes::splitOf(code, offDays) != Split::None ? 1 : 0);
   return v;
 }
 
 std::vector<double> secondCost(const Model& m, int offDays) {
   std::vector<double> v;
-  for (int code : m.codes) v.push_back(pattern_codes::splitOf(code, offDays) == Split::Second ? 1 : 0);
+  for (int code : m.codes)
+    v.push_back(pattern_codes::splitOf(code, offDays) == Split::Second ? 1 : 0);
   return v;
 }
 
 void addDays(Model& m, const std::array<Count, 7>& off) {
   for (int d = 1; d <= 7; ++d) {
-    Row r{{}, static_cast<double>(off[static_cast<std::size_t>(d - 1)]), static_cast<double>(off[static_cast<std::size_t>(d - 1)])};
+    Row r{{},
+          static_cast<double>(off[static_cast<std::size_t>(d - 1)]),
+          static_cast<double>(off[static_cast<std::size_t>(d - 1)])};
     for (int code : m.codes) r.coefficient.push_back(hasDay(code, d) ? 1 : 0);
     m.rows.push_back(r);
   }
@@ -70,7 +74,8 @@ void addDays(Model& m, const std::array<Count, 7>& off) {
 std::optional<double> minimize(const Model& m, const std::vector<double>& cost) {
   const int n = static_cast<int>(m.codes.size());
   std::vector<int> ri, ci;
-  std::vector<double> el, lo(static_cast<std::size_t>(n), 0.0), hi(static_cast<std::size_t>(n), 1e9), rl, ru;
+  std::vector<double> el, lo(static_cast<std::size_t>(n), 0.0),
+      hi(static_cast<std::size_t>(n), 1e9), rl, ru;
   for (std::size_t r = 0; r < m.rows.size(); ++r) {
     for (int j = 0; j < n; ++j) {
       const double a = m.rows[r].coefficient[static_cast<std::size_t>(j)];
@@ -82,7 +87,8 @@ std::optional<double> minimize(const Model& m, const std::vector<double>& cost) 
     rl.push_back(m.rows[r].lower);
     ru.push_back(m.rows[r].upper);
   }
-  CoinPackedMatrix matrix(true, ri.data(), ci.data(), el.data(), static_cast<CoinBigIndex>(el.size()));
+  CoinPackedMatrix matrix(true, ri.data(), ci.data(), el.data(),
+                          static_cast<CoinBigIndex>(el.size()));
   matrix.setDimensions(static_cast<int>(m.rows.size()), n);
   OsiClpSolverInterface solver;
   solver.messageHandler()->setLogLevel(0);
@@ -97,7 +103,8 @@ std::optional<double> minimize(const Model& m, const std::vector<double>& cost) 
   model.setNumberThreads(0);
   model.branchAndBound();
   if (model.isProvenInfeasible()) return std::nullopt;
-  if (!model.isProvenOptimal() || model.bestSolution() == nullptr) throw std::runtime_error("CBC did not settle the oracle's model");
+  if (!model.isProvenOptimal() || model.bestSolution() == nullptr)
+    throw std::runtime_error("CBC did not settle the oracle's model");
   return std::round(model.getObjValue());
 }
 
@@ -151,7 +158,8 @@ std::optional<CoverRank> cover(int offDays, const Week& need, int weekends, int 
   }
   if (weeks > 0) {
     Row r{{}, 0, kNone};
-    for (int code : m.codes) r.coefficient.push_back(weeks * (hasDay(code, 6) && hasDay(code, 7) ? 1 : 0) - weekends);
+    for (int code : m.codes)
+      r.coefficient.push_back(weeks * (hasDay(code, 6) && hasDay(code, 7) ? 1 : 0) - weekends);
     m.rows.push_back(r);
   }
   const std::optional<double> runs = minimizeAndHold(m, std::vector<double>(m.codes.size(), 1.0));

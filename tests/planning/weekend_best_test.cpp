@@ -116,7 +116,8 @@ TEST(WeekendBest, IsTheBestWithThatManyWeekendsOff) {
                  ", asked " + std::to_string(a.needed));
     EXPECT_EQ(b.most, a.most);
     EXPECT_EQ(b.needed, a.needed);
-    const std::optional<rules_oracle::Rank> want = rules_oracle::weekendBest(a.d.offDays, a.d.off, a.needed);
+    const std::optional<rules_oracle::Rank> want =
+        rules_oracle::weekendBest(a.d.offDays, a.d.off, a.needed);
     ASSERT_EQ(b.reached, want.has_value());
     if (!want) continue;
     checkAssignment(a.d.offDays, a.d.off, b);
@@ -146,9 +147,10 @@ TEST(WeekendBest, OfGeneratedWeeksUnderRules) {
       const Count any = std::uniform_int_distribution<Count>(0, most)(rng);
       for (Count needed : {byRule, any}) {
         const WeekendBest b = weekendBest(offDays, off, needed, plain);
-        SCOPED_TRACE(std::to_string(workDays) + "-day, runs " + std::to_string(s.runCount) + ", asked " +
-                     std::to_string(needed));
-        const std::optional<rules_oracle::Rank> want = rules_oracle::weekendBest(offDays, off, needed);
+        SCOPED_TRACE(std::to_string(workDays) + "-day, runs " + std::to_string(s.runCount) +
+                     ", asked " + std::to_string(needed));
+        const std::optional<rules_oracle::Rank> want =
+            rules_oracle::weekendBest(offDays, off, needed);
         ASSERT_EQ(b.reached, want.has_value());
         if (!want) {
           EXPECT_EQ(b.most, rules_oracle::mostWeekendsOff(offDays, off));
@@ -173,7 +175,9 @@ struct HandWeek {
   Count most;
 };
 
-void PrintTo(const HandWeek& h, std::ostream* os) { *os << h.name; }
+void PrintTo(const HandWeek& h, std::ostream* os) {
+  *os << h.name;
+}
 
 class HandWeeks : public testing::TestWithParam<HandWeek> {};
 
@@ -214,8 +218,20 @@ INSTANTIATE_TEST_SUITE_P(
         HandWeek{"MoreWeeksThanRunsFiveDay", 5, {1, 1, 1, 1, 1, 0, 0}, {1, 6}, 1, true, 1},
         // No full-week run at all: nothing to ask.
         HandWeek{"NoFullWeekRuns", 4, {10, 0, 0, 0, 0, 0, 0}, {1, 2}, 0, true, 0},
-        HandWeek{"LargestFourDayWeek", 4, {3121, 3121, 3121, 3121, 3121, 3121, 3121}, {1, 3}, 1821, true, 2340},
-        HandWeek{"LargestFiveDayWeek", 5, {5851, 5851, 5851, 5851, 5851, 5851, 5853}, {1, 4}, 2048, true, 2338}),
+        HandWeek{"LargestFourDayWeek",
+                 4,
+                 {3121, 3121, 3121, 3121, 3121, 3121, 3121},
+                 {1, 3},
+                 1821,
+                 true,
+                 2340},
+        HandWeek{"LargestFiveDayWeek",
+                 5,
+                 {5851, 5851, 5851, 5851, 5851, 5851, 5853},
+                 {1, 4},
+                 2048,
+                 true,
+                 2338}),
     [](const testing::TestParamInfo<HandWeek>& param) { return param.param.name; });
 
 TEST(WeekendTradeOff, IsTheFewestSplitRunsAtEveryCount) {
@@ -239,9 +255,11 @@ TEST(WeekendTradeOff, IsTheFewestSplitRunsAtEveryCount) {
     // Every corner and a few counts between, each against its own program.
     std::vector<long> at;
     for (const TradeOffPoint& p : t.corners) at.push_back(p.weekendsOff);
-    for (int k = 0; k < 4 && most > from; ++k) at.push_back(std::uniform_int_distribution<long>(from, most)(rng));
+    for (int k = 0; k < 4 && most > from; ++k)
+      at.push_back(std::uniform_int_distribution<long>(from, most)(rng));
     for (long w : at) {
-      EXPECT_EQ(t.splitRunsAt(static_cast<Count>(w)), rules_oracle::fewestSplitRuns(d.offDays, d.off, w))
+      EXPECT_EQ(t.splitRunsAt(static_cast<Count>(w)),
+                rules_oracle::fewestSplitRuns(d.offDays, d.off, w))
           << "at " << w << " weekend-off runs";
     }
   }
