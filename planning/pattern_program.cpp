@@ -123,7 +123,6 @@ void ExactSimplex::load(const PatternProgram& program) {
   columns_ = patterns_ + 2 * rows_;
   rhs_ = columns_;
   det_ = 1;
-  pivots_ = 0;
   mayEnter_.fill(false);
   const int tableRows = rows_ + levels_ + 1;
   for (int i = 0; i < tableRows; ++i) table_[static_cast<std::size_t>(i)].fill(0);
@@ -275,16 +274,11 @@ bool ExactSimplex::pivot(int p, int q) {
   const int tableRows = rows_ + levels_ + 1;
   const int width = rhs_ + 1;
   if (checked_) {
-    double largest = 0, pivotLargest = 0;
+    // Each product at most largest^2, their difference twice that.
+    double largest = 0;
     for (int i = 0; i < tableRows; ++i) {
       const double* t = table_[static_cast<std::size_t>(i)].data();
       for (int j = 0; j < width; ++j) largest = std::max(largest, std::fabs(t[j]));
-      if (i == p) pivotLargest = largest;
-    }
-    for (int j = 0; j < width; ++j) {
-      pivotLargest =
-          std::max(pivotLargest,
-                   std::fabs(table_[static_cast<std::size_t>(p)][static_cast<std::size_t>(j)]));
     }
     if (2 * largest * largest >= kExactLimit) return false;
   }
@@ -303,7 +297,6 @@ bool ExactSimplex::pivot(int p, int q) {
     }
   }
   det_ = piv;
-  ++pivots_;
   basis_[static_cast<std::size_t>(p)] = q;
   return true;
 }

@@ -96,9 +96,6 @@ class ExactSimplex {
   // The least value of a cost as a fraction numerator / denominator().
   double levelNumerator(int level) const;
   double denominator() const { return det_; }
-  // The pivots the last solve took.
-  int pivots() const { return pivots_; }
-  bool checked() const { return checked_; }
 
   // How the optimal vertex moves as the right-hand side of one row grows in
   // steps of 1, the basis kept: how many steps it stays feasible (so
@@ -129,7 +126,6 @@ class ExactSimplex {
   const PatternProgram* program_ = nullptr;
   int rows_ = 0, levels_ = 0, patterns_ = 0, columns_ = 0;
   double det_ = 1;
-  int pivots_ = 0;
   int rhs_ = 0;                                  // the place of the right-hand side in a table row
   bool checked_ = false;                         // the pivots check the size of what they form
   std::array<TableRow, kMaxTableRows> table_{};  // the rows, then the ranked reduced costs

@@ -161,6 +161,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Weekend work under a rule that leaves one week in 52 to work it:
         // 52 runs for each run at work on Saturday.
         HandCover{"AlmostEveryWeek", 2, {0, 0, 0, 0, 0, 3, 0}, {51, 52}, true, 156, 0},
+        // The same at the top of the range: 52 runs for each of 9999 at work
+        // on Saturday, half a million runs (the simplex checks its values).
+        HandCover{
+            "BusySaturdayAlmostEveryWeek", 2, {0, 0, 0, 0, 0, 9999, 0}, {51, 52}, true, 519948, -1},
+        HandCover{"BusySaturdayAlmostEveryWeekFourDay",
+                  3,
+                  {0, 0, 0, 0, 0, 9999, 0},
+                  {51, 52},
+                  true,
+                  519948,
+                  -1},
         // More weeks than runs: one run of two still needs the weekend off.
         HandCover{"MoreWeeksThanRuns", 2, {1, 1, 1, 1, 1, 1, 1}, {1, 8}, true, 2, 0},
         HandCover{"LargestFourDayWeek",
