@@ -5,10 +5,12 @@
 
 #include "core/count.h"
 #include "planning/best_assignment.h"
+#include "planning/cover.h"
 #include "planning/labour_rules.h"
 #include "planning/nearest_weeks.h"
 #include "planning/roster_lines.h"
 #include "planning/rotation.h"
+#include "planning/weekend_best.h"
 
 struct CalcState;
 struct EngineFacts;
@@ -21,6 +23,7 @@ struct Questions {
   bool lines = false;       // the roster lines (of the best assignment with best)
   bool rotation = false;    // the lines ordered into a rotating roster
   bool cover = false;       // the fewest runs that leave no work uncovered
+  bool tradeOff = false;    // what each further weekend-off run costs (needs best)
   LabourRules rules;        // what the answers must meet
 };
 
@@ -40,4 +43,12 @@ struct WeekAnswer {
   const std::vector<RosterLine>* lines = nullptr;
   const Rotation* rotation = nullptr;
   std::string_view refused;
+  // With a weekend rule: the weekend-off runs it asks of the week's runs,
+  // whether the exchange's lines have them, and with best the best
+  // assignment that has them (or, not reached, the most there can be).
+  Count weekendsNeeded = 0;
+  bool exchangeMeetsWeekendRule = false;
+  const WeekendBest* weekendBest = nullptr;
+  const WeekendTradeOff* tradeOff = nullptr;  // from bestWeekendsOff up to the most
+  const Cover* cover = nullptr;               // meets the weekend rule when one is given
 };

@@ -19,7 +19,31 @@ WeekPlanner::WeekPlanner(const EngineFacts& engine) : calculator_(engine), neare
 
 PatternCounts WeekPlanner::lineCounts() const {
   const int offDays = engine().offDaysPerRun;
+  if (answer_.weekendBest != nullptr && weekendBest_.reached) return weekendBest_.best.patternCount;
   return answer_.best != nullptr ? best_.patternCount : exchangeCounts(state(), offDays);
+}
+
+void WeekPlanner::answerRules(const Week& week, const Questions& asked) {
+  const CalcState& s = state();
+  const int offDays = engine().offDaysPerRun;
+  const WeekendRule& rule = asked.rules.weekendsOff;
+  if (rule.given()) {
+    answer_.weekendsNeeded = weekendRunsNeeded(rule, s.runCount);
+    answer_.exchangeMeetsWeekendRule = answer_.weekendsOff >= answer_.weekendsNeeded;
+    if (asked.best) {
+      weekendBest_ = weekendBest(offDays, offByDayOf(s), answer_.weekendsNeeded, best_);
+      answer_.weekendBest = &weekendBest_;
+    }
+  }
+  if (asked.tradeOff) {
+    if (!asked.best) throw InternalError("the weekend trade-off needs the best assignment");
+    tradeOff_ = weekendTradeOff(offDays, offByDayOf(s), answer_.bestWeekendsOff);
+    answer_.tradeOff = &tradeOff_;
+  }
+  if (asked.cover) {
+    cover_ = fullCover(offDays, week, rule);
+    answer_.cover = &cover_;
+  }
 }
 
 const WeekAnswer& WeekPlanner::answer(const Week& week, const Questions& asked) {
@@ -35,6 +59,7 @@ const WeekAnswer& WeekPlanner::answer(const Week& week, const Questions& asked) 
     answer_.best = &best_;
     answer_.bestWeekendsOff = weekendsOffOf(offDays, best_.patternCount);
   }
+  answerRules(week, asked);
   if (asked.explain) {
     if (!asked.best) throw InternalError("an explanation needs the best assignment");
     explanation_ = nearest_.explain(s, answer_.splitRuns, best_.splitRuns, asked.explainDistance);

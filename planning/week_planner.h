@@ -32,8 +32,11 @@ class WeekPlanner {
 
  private:
   // The pattern counts the lines come from: the best assignment's when there
-  // is one, else the exchange's.
+  // is one (under the weekend rule when it is given and can be met), else
+  // the exchange's.
   PatternCounts lineCounts() const;
+  // The answers under the labour rules and the cover, as asked.
+  void answerRules(const Week& week, const Questions& asked);
 
   WeekCalculator calculator_;
   NearestWeeks nearest_;
@@ -43,5 +46,8 @@ class WeekPlanner {
   std::vector<RosterLine> lines_;
   std::vector<Count> lineCount_;
   Rotation rotation_;
+  WeekendBest weekendBest_;
+  WeekendTradeOff tradeOff_;
+  Cover cover_;
   std::string refused_;
 };
