@@ -52,6 +52,7 @@ Questions questionsOf(const Options& options) {
   if (options.format == OutputFormat::Html) asked.lines = true;
   asked.rotation = options.rotation;
   asked.cover = options.cover;
+  asked.tradeOff = options.explain && options.rules.weekendsOff.given();
   asked.rules = options.rules;
   return asked;
 }
@@ -63,7 +64,9 @@ class Side {
       : variant_(variant),
         planner_(variant.engine),
         names_(patternNames(planner_.state(), variant)),
-        csv_{planner_.state(), names_, {options.best, options.explain}},
+        csv_{planner_.state(),
+             names_,
+             {options.best, options.explain, options.rules.weekendsOff.given(), options.cover}},
         html_(planner_.state(), names_, variant) {}
 
   VariantAnswer answer(const Week& week, const Questions& asked) {

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "batch/number_text.h"
 #include "batch/quoted_text.h"
@@ -39,11 +41,22 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
   for (std::size_t i = 0; i < codes.size(); ++i) {
     column("", texts[i], [&, i]() -> Field { return s->patternCount[codes[i]]; });
   }
+  if (side.columns.weekendRule) {
+    const WeekAnswer* w = a != nullptr ? &a->answer : nullptr;
+    column("weekendsNeeded", "", [&]() -> Field { return w->weekendsNeeded; });
+    column("exchangeMeetsWeekendRule", "",
+           [&]() -> Field { return w->exchangeMeetsWeekendRule ? 1 : 0; });
+    if (side.columns.best) {
+      column("mostWeekendsOff", "", [&]() -> Field { return w->weekendBest->most; });
+      column("weekendRuleReached", "", [&]() -> Field { return w->weekendBest->reached ? 1 : 0; });
+      column("bestSplitRunsWithoutRule", "", [&]() -> Field { return w->best->splitRuns; });
+    }
+  }
   if (side.columns.best) {
-    const auto best = [&]() -> const BestAssignment& { return *a->answer.best; };
+    const auto best = [&]() -> const BestAssignment& { return *a->answer.bestGiven(); };
     column("bestSplitRuns", "", [&]() -> Field { return best().splitRuns; });
     column("bestSplitCount2", "", [&]() -> Field { return best().splitCount2; });
-    column("bestWeekendsOff", "", [&]() -> Field { return a->answer.bestWeekendsOff; });
+    column("bestWeekendsOff", "", [&]() -> Field { return a->answer.bestGivenWeekendsOff(); });
     for (std::size_t i = 0; i < codes.size(); ++i) {
       column("best ", texts[i], [&, i]() -> Field { return best().patternCount[i]; });
     }
@@ -68,6 +81,38 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     column("nearestRunCount", "", nearest([](const NearWeek& w) { return w.runCount; }));
     column("nearestTotalExtras", "", nearest([](const NearWeek& w) { return w.totalExtras; }));
     column("nearestBestSplitRuns", "", nearest([](const NearWeek& w) { return w.bestSplitRuns; }));
+    // The trade-off's corners, "weekendsOff:splitRuns" apart by blanks.
+    if (side.columns.weekendRule) {
+      column("weekendTradeOff", "", [&]() -> std::string {
+        std::string corners;
+        for (const TradeOffPoint& p : a->answer.tradeOff->corners) {
+          if (!corners.empty()) corners += ' ';
+          corners += std::to_string(p.weekendsOff) + ':' + std::to_string(p.splitRuns);
+        }
+        return corners;
+      });
+    }
+  }
+  if (side.columns.cover) {
+    // Every field of the cover is empty when no number of runs meets the rule.
+    const auto cover = [&](auto valueOf) {
+      return [&, valueOf]() -> Field {
+        const Cover& c = *a->answer.cover;
+        if (!c.exists) return std::nullopt;
+        return valueOf(c);
+      };
+    };
+    column("coverRunCount", "", cover([](const Cover& c) { return c.runCount; }));
+    for (int d = 1; d <= 7; ++d) {
+      column("coverSpare", day[d], cover([d](const Cover& c) { return c.spare[d - 1]; }));
+    }
+    column("coverWeekendsNeeded", "", cover([](const Cover& c) { return c.weekendsNeeded; }));
+    column("coverWeekendsOff", "", cover([](const Cover& c) { return c.weekendsOff; }));
+    column("coverSplitRuns", "", cover([](const Cover& c) { return c.best.splitRuns; }));
+    column("coverSplitCount2", "", cover([](const Cover& c) { return c.best.splitCount2; }));
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      column("cover ", texts[i], cover([i](const Cover& c) { return c.best.patternCount[i]; }));
+    }
   }
 }
 
@@ -87,7 +132,11 @@ void appendSideFields(std::string& out, const CsvSide& side, const VariantAnswer
   eachSideColumn(side, a, [&](std::string_view, std::string_view, auto&& value) {
     row.put(',');
     if (a == nullptr) return;
-    if (const Field field = value()) row.number(*field);
+    if constexpr (std::is_same_v<decltype(value()), std::string>) {
+      for (const char c : value()) row.put(c);
+    } else if (const Field field = value()) {
+      row.number(*field);
+    }
   });
   row.finish();
 }

@@ -9,8 +9,10 @@ struct CalcState;
 
 // Which columns the rows of a run have.
 struct CsvColumns {
-  bool best = false;     // the best assignment's columns
-  bool explain = false;  // the explanation's columns
+  bool best = false;         // the best assignment's columns
+  bool explain = false;      // the explanation's columns
+  bool weekendRule = false;  // the weekend rule's verdict (and with explain its trade-off)
+  bool cover = false;        // the full cover's columns
 };
 
 // The columns of one variant in a run: the day names come from a loaded
@@ -29,8 +31,16 @@ struct CsvSide {
 // of every pattern. With the explanation: avoidable and the first of the
 // nearest weeks: nearestDistance, its change per day (nearestChangeMo ..),
 // the week (nearestMo ..), nearestRunCount, nearestTotalExtras and
-// nearestBestSplitRuns, empty when there is none. The header and the rows
-// come from the one list of columns in csv_format.cpp.
+// nearestBestSplitRuns, empty when there is none. With the weekend rule:
+// weekendsNeeded and exchangeMeetsWeekendRule (1 or 0), with the best
+// assignment also mostWeekendsOff, weekendRuleReached (1 or 0) and
+// bestSplitRunsWithoutRule (the best's columns are then those of the best
+// assignment under the rule when it is reached), and with the explanation
+// weekendTradeOff, the trade-off's corners as "weekendsOff:splitRuns" apart
+// by blanks. With the cover: coverRunCount, coverSpareMo .., coverWeekendsNeeded,
+// coverWeekendsOff, coverSplitRuns, coverSplitCount2 and the cover's runs of
+// every pattern, empty when no cover exists. The header and the rows come
+// from the one list of columns in csv_format.cpp.
 void appendCsvHeader(std::string& out, const CsvSide& side);
 void appendCsvRow(std::string& out, const WeekSource& source, const Week& days, const CsvSide& side,
                   const VariantAnswer& answer);

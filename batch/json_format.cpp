@@ -4,6 +4,7 @@
 
 #include "batch/number_text.h"
 #include "batch/quoted_text.h"
+#include "batch/rules_text.h"
 #include "core/calc_state.h"
 
 namespace {
@@ -53,7 +54,59 @@ void appendPatterns(std::string& out, const PatternNames& names, CountOf countOf
   out += '}';
 }
 
-void appendExplain(std::string& out, const Explanation& e) {
+// An assignment of the days off: its split figures, its weekend-off runs
+// and its runs per pattern.
+void appendAssignment(std::string& out, const PatternNames& names, const BestAssignment& a,
+                      Count weekendsOff) {
+  out += "{\"splitRuns\":";
+  appendNumber(out, a.splitRuns);
+  appendValue(out, "splitCount2", a.splitCount2);
+  appendValue(out, "weekendsOff", weekendsOff);
+  appendKey(out, "patterns");
+  appendPatterns(out, names, [&](std::size_t i) { return a.patternCount[i]; });
+  out += '}';
+}
+
+// The rules as given and the weekend rule's verdict: the weekend-off runs it
+// asks, whether the exchange's lines have them and, with the best
+// assignment, the most any assignment has and whether the best reaches them.
+void appendWeekendRule(std::string& out, const LabourRules& rules, const WeekAnswer& a) {
+  appendKey(out, "rules");
+  out += "{\"weekendsOff\":";
+  appendJsonString(out, weekendRuleText(rules.weekendsOff));
+  out += "},\"weekendRule\":{\"needed\":";
+  appendNumber(out, a.weekendsNeeded);
+  appendKey(out, "exchangeMeets");
+  out += a.exchangeMeetsWeekendRule ? "true" : "false";
+  if (a.weekendBest != nullptr) {
+    appendValue(out, "most", a.weekendBest->most);
+    appendKey(out, "reached");
+    out += a.weekendBest->reached ? "true" : "false";
+    appendValue(out, "splitRunsWithoutRule", a.best->splitRuns);
+  }
+  out += '}';
+}
+
+// The full cover: the fewest runs, their days off and spare cover per day,
+// the weekend-off runs the rule asks of them, and their assignment.
+void appendCover(std::string& out, const PatternNames& names, const Cover& c) {
+  appendKey(out, "cover");
+  out += "{\"exists\":";
+  out += c.exists ? "true" : "false";
+  if (c.exists) {
+    appendValue(out, "runCount", c.runCount);
+    appendKey(out, "offByDay");
+    appendWeek(out, c.offByDay);
+    appendKey(out, "spareByDay");
+    appendWeek(out, c.spare);
+    appendValue(out, "weekendsNeeded", c.weekendsNeeded);
+    appendKey(out, "assignment");
+    appendAssignment(out, names, c.best, c.weekendsOff);
+  }
+  out += '}';
+}
+
+void appendExplain(std::string& out, const Explanation& e, const WeekendTradeOff* tradeOff) {
   appendKey(out, "explain");
   out += "{\"avoidable\":";
   appendNumber(out, e.avoidable());
@@ -79,7 +132,20 @@ void appendExplain(std::string& out, const Explanation& e) {
     appendValue(out, "bestSplitRuns", w.bestSplitRuns);
     out += '}';
   }
-  out += "]}";
+  out += ']';
+  if (tradeOff != nullptr) {
+    appendKey(out, "weekendTradeOff");
+    out += '[';
+    for (std::size_t i = 0; i < tradeOff->corners.size(); ++i) {
+      if (i > 0) out += ',';
+      out += "{\"weekendsOff\":";
+      appendNumber(out, tradeOff->corners[i].weekendsOff);
+      appendValue(out, "splitRuns", tradeOff->corners[i].splitRuns);
+      out += '}';
+    }
+    out += ']';
+  }
+  out += '}';
 }
 
 // The fields after days, the first without a comma before it.
@@ -99,18 +165,13 @@ void appendAnswerFields(std::string& out, const VariantAnswer& a) {
   appendValue(out, "weekendsOff", a.answer.weekendsOff);
   appendKey(out, "patterns");
   appendPatterns(out, names, [&](std::size_t i) { return s.patternCount[names.codes[i]]; });
-  if (a.answer.best != nullptr) {
-    const BestAssignment& best = *a.answer.best;
+  if (a.answer.rules.weekendsOff.given()) appendWeekendRule(out, a.answer.rules, a.answer);
+  if (const BestAssignment* best = a.answer.bestGiven()) {
     appendKey(out, "best");
-    out += "{\"splitRuns\":";
-    appendNumber(out, best.splitRuns);
-    appendValue(out, "splitCount2", best.splitCount2);
-    appendValue(out, "weekendsOff", a.answer.bestWeekendsOff);
-    appendKey(out, "patterns");
-    appendPatterns(out, names, [&](std::size_t i) { return best.patternCount[i]; });
-    out += '}';
+    appendAssignment(out, names, *best, a.answer.bestGivenWeekendsOff());
   }
-  if (a.answer.explain != nullptr) appendExplain(out, *a.answer.explain);
+  if (a.answer.explain != nullptr) appendExplain(out, *a.answer.explain, a.answer.tradeOff);
+  if (a.answer.cover != nullptr) appendCover(out, names, *a.answer.cover);
 }
 
 void appendSource(std::string& out, const WeekSource& source) {

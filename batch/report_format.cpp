@@ -4,6 +4,7 @@
 
 #include "batch/explain_text.h"
 #include "batch/paragraph.h"
+#include "batch/rules_text.h"
 #include "core/calc_state.h"
 #include "engine_steps/steps.h"
 #include "output/count_form.h"
@@ -43,27 +44,67 @@ void sectionEnd(ReportPage& page) {
 }
 
 // What the batch report adds between the results and the maker's notice.
+// An assignment of the days off: its split figures, its weekend-off runs and
+// its runs per pattern.
+void writeAssignment(ReportPage& page, const VariantAnswer& a, const BestAssignment& assignment,
+                     Count weekendsOff) {
+  page.start().add("Runs with split days off:").addCount(assignment.splitRuns).end();
+  page.start().add(a.variant.texts.secondSplitLabel).addCount(assignment.splitCount2).end();
+  weekendsLine(page, *a.answer.state, weekendsOff);
+  page.blank();
+  for (std::size_t i = 0; i < a.names.codes.size(); ++i) {
+    if (assignment.patternCount[i] > 0) {
+      page.start().add(a.names.texts[i]).add(':').addCount(assignment.patternCount[i]).end();
+    }
+  }
+}
+
+// The fewest runs that leave no work uncovered, their spare cover per day
+// and their assignment.
+void writeCover(ReportPage& page, const VariantAnswer& a, const Cover& cover) {
+  page.text("Full cover:");
+  page.blank();
+  if (!cover.exists) {
+    writeParagraph(page, noCoverSentence());
+    sectionEnd(page);
+    return;
+  }
+  page.start().add("Runs that leave no work uncovered:").addCount(cover.runCount).end();
+  page.start().add("Spare cover (runs at work beyond the need):");
+  page.end();
+  for (int d = 1; d <= 7; ++d) {
+    if (cover.spare[static_cast<std::size_t>(d - 1)] <= 0) continue;
+    page.start().add(a.answer.state->DayName[d]).add(':');
+    page.addCount(cover.spare[static_cast<std::size_t>(d - 1)]).end();
+  }
+  page.blank();
+  writeAssignment(page, a, cover.best, cover.weekendsOff);
+  sectionEnd(page);
+}
+
 void writeExtraSection(ReportPage& page, const VariantAnswer& a) {
   const CalcState& s = *a.answer.state;
   weekendsLine(page, s, a.answer.weekendsOff);
-  sectionEnd(page);
-  if (a.answer.best == nullptr) return;
-  const BestAssignment& best = *a.answer.best;
-  page.text("Best assignment of days off:");
-  page.blank();
-  page.start().add("Runs with split days off:").addCount(best.splitRuns).end();
-  page.start().add(a.variant.texts.secondSplitLabel).addCount(best.splitCount2).end();
-  weekendsLine(page, s, a.answer.bestWeekendsOff);
-  page.blank();
-  for (std::size_t i = 0; i < a.names.codes.size(); ++i) {
-    if (best.patternCount[i] > 0) {
-      page.start().add(a.names.texts[i]).add(':').addCount(best.patternCount[i]).end();
-    }
+  if (a.answer.rules.weekendsOff.given()) {
+    page.blank();
+    writeParagraph(page, weekendRuleSentences(a.answer));
   }
   sectionEnd(page);
-  if (a.answer.explain == nullptr) return;
-  writeParagraph(page, explainSentences(*a.answer.explain));
-  sectionEnd(page);
+  if (const BestAssignment* best = a.answer.bestGiven()) {
+    page.text("Best assignment of days off:");
+    page.blank();
+    writeAssignment(page, a, *best, a.answer.bestGivenWeekendsOff());
+    sectionEnd(page);
+  }
+  if (a.answer.explain != nullptr) {
+    writeParagraph(page, explainSentences(*a.answer.explain));
+    if (a.answer.tradeOff != nullptr) {
+      page.blank();
+      writeParagraph(page, tradeOffSentence(*a.answer.tradeOff));
+    }
+    sectionEnd(page);
+  }
+  if (a.answer.cover != nullptr) writeCover(page, a, *a.answer.cover);
 }
 
 // "North depot (weeks.txt:3)", or the source alone.
@@ -145,8 +186,20 @@ void appendCompareReport(std::string& out, const WeekSource& source, const Week&
   });
   row("Runs with " + names.DayName[6] + " and " + names.DayName[7] + " off",
       [](const WeekAnswer& a) { return std::to_string(a.weekendsOff); });
+  if (four.answer.rules.weekendsOff.given()) {
+    row("Weekend-off runs needed", [](const WeekAnswer& a) {
+      return std::to_string(a.weekendsNeeded) +
+             (a.exchangeMeetsWeekendRule ? " (met)" : " (short)");
+    });
+  }
   if (four.answer.best != nullptr || five.answer.best != nullptr) {
-    row("Best split runs", [](const WeekAnswer& a) { return std::to_string(a.best->splitRuns); });
+    row("Best split runs",
+        [](const WeekAnswer& a) { return std::to_string(a.bestGiven()->splitRuns); });
+  }
+  if (four.answer.cover != nullptr || five.answer.cover != nullptr) {
+    row("Runs for full cover", [](const WeekAnswer& a) {
+      return a.cover->exists ? std::to_string(a.cover->runCount) : std::string("none");
+    });
   }
   bool notes = false;
   for (const VariantAnswer* a : sides) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/calc_state.h"
+
 namespace {
 
 std::string days(int n) {
@@ -210,4 +212,55 @@ std::string rotationVerdictSentences(const Rotation& r, const PatternNames& name
   }
   const std::string faulty = faultySentence(r, names);
   return faulty.empty() ? text : text + " " + faulty;
+}
+
+namespace {
+
+std::string runs(Count n) {
+  return std::to_string(n) + (n == 1 ? " run" : " runs");
+}
+
+std::string splitRuns(Count n) {
+  return std::to_string(n) + (n == 1 ? " split run" : " split runs");
+}
+
+}  // namespace
+
+std::string weekendRuleSentences(const WeekAnswer& a) {
+  const WeekendRule& rule = a.rules.weekendsOff;
+  std::string text = "The rule of at least " + std::to_string(rule.weekends) +
+                     (rule.weekends == 1 ? " weekend" : " weekends") + " off in any " +
+                     std::to_string(rule.weeks) + " weeks asks " +
+                     std::to_string(a.weekendsNeeded) + " of the " + runs(a.state->runCount) +
+                     " to have Saturday and Sunday off. The exchange's lines have " +
+                     std::to_string(a.weekendsOff) +
+                     (a.exchangeMeetsWeekendRule ? ": the rule is met." : ": short of it.");
+  if (a.weekendBest == nullptr) return text;
+  if (a.weekendBest->reached) {
+    text += " The best assignment below has " + std::to_string(a.weekendBest->weekendsOff) +
+            " with " + splitRuns(a.weekendBest->best.splitRuns) + " (" +
+            std::to_string(a.best->splitRuns) + " without the rule).";
+  } else {
+    text += " No assignment of these days off has " + std::to_string(a.weekendsNeeded) +
+            ": the most is " + std::to_string(a.weekendBest->most) +
+            ". The best assignment below is the one without the rule.";
+  }
+  return text;
+}
+
+std::string tradeOffSentence(const WeekendTradeOff& t) {
+  std::vector<std::string> corners;
+  for (const TradeOffPoint& p : t.corners) {
+    corners.push_back(runs(p.weekendsOff) + ", " + splitRuns(p.splitRuns));
+  }
+  std::string text =
+      "The fewest split runs for the runs with Saturday and Sunday off: " + listed(corners, "and") +
+      ".";
+  if (t.corners.size() > 1) text += " Between these they rise evenly.";
+  return text;
+}
+
+std::string_view noCoverSentence() {
+  return "No number of runs covers every day within the weekend rule: a weekend off in every "
+         "week leaves the weekend's work uncovered.";
 }

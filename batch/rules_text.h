@@ -6,6 +6,7 @@
 #include "batch/pattern_names.h"
 #include "planning/labour_rules.h"
 #include "planning/rotation.h"
+#include "planning/week_answer.h"
 
 // Words for the labour rules and the verdicts on them, the same in every
 // format: the keys of the machine-readable formats and the plain sentences
@@ -33,3 +34,15 @@ std::string faultyLinesSentence(const Rotation& rotation, const PatternNames& na
 // in the way, how far the order falls short, and the lines whose own days
 // break a rule.
 std::string rotationVerdictSentences(const Rotation& rotation, const PatternNames& names);
+
+// The weekend rule's verdict on a week in a few plain sentences: the
+// weekend-off runs it asks, whether the exchange's lines have them and, with
+// the best assignment, whether any assignment does and what it costs.
+std::string weekendRuleSentences(const WeekAnswer& answer);
+
+// The trade-off in a sentence: the fewest split runs at each corner, from
+// the best assignment's weekend-off runs up to the most the week allows.
+std::string tradeOffSentence(const WeekendTradeOff& tradeOff);
+
+// Why a week has no full cover under the weekend rule.
+std::string_view noCoverSentence();

@@ -34,6 +34,7 @@ struct Questions {
 // writes is here: a format computes nothing.
 struct WeekAnswer {
   const EngineFacts* engine = nullptr;
+  LabourRules rules;  // the rules the answer was asked to meet
   const CalcState* state = nullptr;
   Count splitRuns = 0;    // after the exchanges: the runs whose days off are not together
   Count weekendsOff = 0;  // after the exchanges: the runs with Saturday and Sunday off
@@ -51,4 +52,15 @@ struct WeekAnswer {
   const WeekendBest* weekendBest = nullptr;
   const WeekendTradeOff* tradeOff = nullptr;  // from bestWeekendsOff up to the most
   const Cover* cover = nullptr;               // meets the weekend rule when one is given
+
+  // The best assignment the answer gives: the one with the weekend-off runs
+  // the rule asks when it is given and can be met, else the plain best; null
+  // without best. Its weekend-off runs beside it.
+  const BestAssignment* bestGiven() const {
+    return weekendBest != nullptr && weekendBest->reached ? &weekendBest->best : best;
+  }
+  Count bestGivenWeekendsOff() const {
+    return weekendBest != nullptr && weekendBest->reached ? weekendBest->weekendsOff
+                                                          : bestWeekendsOff;
+  }
 };

@@ -19,6 +19,7 @@ WeekPlanner::WeekPlanner(const EngineFacts& engine) : calculator_(engine), neare
 
 PatternCounts WeekPlanner::lineCounts() const {
   const int offDays = engine().offDaysPerRun;
+  if (answer_.cover != nullptr) return cover_.exists ? cover_.best.patternCount : PatternCounts{};
   if (answer_.weekendBest != nullptr && weekendBest_.reached) return weekendBest_.best.patternCount;
   return answer_.best != nullptr ? best_.patternCount : exchangeCounts(state(), offDays);
 }
@@ -51,6 +52,7 @@ const WeekAnswer& WeekPlanner::answer(const Week& week, const Questions& asked) 
   const int offDays = engine().offDaysPerRun;
   answer_ = WeekAnswer{};
   answer_.engine = &engine();
+  answer_.rules = asked.rules;
   answer_.state = &s;
   answer_.splitRuns = splitRunsOf(offDays, exchangeCounts(s, offDays));
   answer_.weekendsOff = exchangeWeekendsOff(s, offDays);

@@ -31,9 +31,10 @@ class WeekPlanner {
   const EngineFacts& engine() const { return calculator_.engine(); }
 
  private:
-  // The pattern counts the lines come from: the best assignment's when there
-  // is one (under the weekend rule when it is given and can be met), else
-  // the exchange's.
+  // The pattern counts the lines come from: the full cover's when it is
+  // asked (none when no cover exists), the best assignment's when there is
+  // one (under the weekend rule when it is given and can be met), else the
+  // exchange's.
   PatternCounts lineCounts() const;
   // The answers under the labour rules and the cover, as asked.
   void answerRules(const Week& week, const Questions& asked);
