@@ -43,7 +43,7 @@ TEST(WeekPlannerRules, AnswersWhatTheRulesAsk) {
       Questions asked;
       asked.best = true;
       asked.tradeOff = true;
-      asked.cover = true;
+      asked.cover = i % 2 == 0;  // the lines are then the cover's
       asked.lines = true;
       asked.rules.weekendsOff = {1, 2 + i % 4};
       const WeekAnswer& a = planner.answer(week, asked);
@@ -60,13 +60,18 @@ TEST(WeekPlannerRules, AnswersWhatTheRulesAsk) {
       ASSERT_NE(a.tradeOff, nullptr);
       EXPECT_EQ(a.tradeOff->corners.front().weekendsOff, a.bestWeekendsOff);
       EXPECT_EQ(a.tradeOff->corners.back().weekendsOff, direct.most);
-      ASSERT_NE(a.cover, nullptr);
-      const Cover c = fullCover(offDays, week, asked.rules.weekendsOff);
-      EXPECT_EQ(a.cover->runCount, c.runCount);
-      EXPECT_EQ(a.cover->best.splitRuns, c.best.splitRuns);
-      EXPECT_GE(a.cover->weekendsOff, a.cover->weekendsNeeded);
       ASSERT_NE(a.lines, nullptr);
-      const PatternCounts& from = direct.reached ? direct.best.patternCount : a.best->patternCount;
+      PatternCounts from = direct.reached ? direct.best.patternCount : a.best->patternCount;
+      if (asked.cover) {
+        ASSERT_NE(a.cover, nullptr);
+        const Cover c = fullCover(offDays, week, asked.rules.weekendsOff);
+        EXPECT_EQ(a.cover->runCount, c.runCount);
+        EXPECT_EQ(a.cover->best.splitRuns, c.best.splitRuns);
+        EXPECT_GE(a.cover->weekendsOff, a.cover->weekendsNeeded);
+        from = c.exists ? c.best.patternCount : PatternCounts{};
+      } else {
+        EXPECT_EQ(a.cover, nullptr);
+      }
       EXPECT_EQ(linesByPattern(*a.lines), countsByPattern(offDays, from));
     }
   }
