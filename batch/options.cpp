@@ -23,6 +23,11 @@ enum OptionKey : int {
   kExplainDistance,
   kRotation,
   kMaxWorkDays,
+  // reading and running
+  kSeparator,
+  kJobs,
+  kProgress,
+  kNoProgress,
   kHelp = 'h',
   kVersion = 'V',
 };
@@ -37,6 +42,11 @@ constexpr option kLongOptions[] = {
     {"explain-distance", required_argument, nullptr, kExplainDistance},
     {"rotation", no_argument, nullptr, kRotation},
     {"max-work-days", required_argument, nullptr, kMaxWorkDays},
+    // reading and running
+    {"separator", required_argument, nullptr, kSeparator},
+    {"jobs", required_argument, nullptr, kJobs},
+    {"progress", no_argument, nullptr, kProgress},
+    {"no-progress", no_argument, nullptr, kNoProgress},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -67,6 +77,24 @@ int maxWorkDaysNamed(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 13) {
     throw UsageError("--max-work-days takes a whole number of days from 1 to 13");
+  }
+  return value;
+}
+
+// Reading and running.
+char separatorNamed(std::string_view text) {
+  if (text == "," || text == "comma") return ',';
+  if (text == ";" || text == "semicolon") return ';';
+  if (text == "tab" || text == "\t") return '\t';
+  throw UsageError("--separator takes ',', ';' or 'tab', not '" + visibleText(text) + "'");
+}
+
+int jobsNamed(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > kJobsMax) {
+    throw UsageError("--jobs takes a number of weeks worked at once, 1.." +
+                     std::to_string(kJobsMax) + ", or 0 for one per core");
   }
   return value;
 }
@@ -109,6 +137,10 @@ std::string missingValue(int key) {
       return std::string("--format needs a value (") + kFormatNames + ")";
     case kMaxWorkDays:
       return "--max-work-days needs a number of days";
+    case kSeparator:
+      return "--separator needs a value (',', ';' or 'tab')";
+    case kJobs:
+      return "--jobs needs a number of weeks worked at once";
     default:
       return "--" + std::string(nameOf(key)) + " needs a value";
   }
@@ -181,6 +213,18 @@ Options parseOptions(std::span<const char* const> args) {
       case kMaxWorkDays:
         options.maxWorkDays = maxWorkDaysNamed(optarg);
         limitGiven = true;
+        break;
+      case kSeparator:
+        options.separator = separatorNamed(optarg);
+        break;
+      case kJobs:
+        options.jobs = jobsNamed(optarg);
+        break;
+      case kProgress:
+        options.progress = Options::Progress::On;
+        break;
+      case kNoProgress:
+        options.progress = Options::Progress::Off;
         break;
       case kHelp:
         options.help = true;
