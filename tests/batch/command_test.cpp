@@ -312,7 +312,19 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"--four --max-work-days 5", 2, "", "--max-work-days goes with --rotation"},
         CommandLine{"--four --rotation --max-work-days", 2, "",
                     "--max-work-days needs a number of days"},
-        CommandLine{"--four -- --five", 1, "", "--five: cannot read"}),
+        CommandLine{"--four -- --five", 1, "", "--five: cannot read"},
+        // Reading and running.
+        CommandLine{"--four --jobs 0 --format csv", 0, "source,label,Mo,", ""},
+        CommandLine{"--four --jobs=256 --format csv", 0, "source,label,Mo,", ""},
+        CommandLine{"--four --jobs 257", 2, "", "--jobs takes a number of weeks worked at once"},
+        CommandLine{"--four --jobs -1", 2, "", "1..256, or 0 for one per core"},
+        CommandLine{"--four --jobs x", 2, "", "--jobs takes"},
+        CommandLine{"--four --jobs", 2, "", "--jobs needs a number"},
+        CommandLine{"--four --separator ';' --format csv", 0, "source,label,Mo,", ""},
+        CommandLine{"--four --sep tab --no-progress", 0, "", ""},
+        CommandLine{"--four --separator '|'", 2, "", "--separator takes ',', ';' or 'tab', not '|'"},
+        CommandLine{"--four --separator", 2, "", "--separator needs a value"},
+        CommandLine{"--four --progress=yes", 2, "", "--progress takes no value"}),
     [](const testing::TestParamInfo<CommandLine>& line) {
       std::string name = std::to_string(line.index) + "_";
       for (const char c : std::string(line.param.args)) {
