@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -14,12 +15,13 @@ static_assert(kChunk > 2 * LineReader::kMaxLine);
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
-LineReader::LineReader(int fd, InputWait wait) : fd_(fd), wait_(std::move(wait)), buffer_(kChunk) {}
+LineReader::LineReader(int fd, InputWait wait)
+    : fd_(fd), wait_(std::move(wait)), buffer_(std::make_unique_for_overwrite<char[]>(kChunk)) {}
 
 std::optional<LineReader::Line> LineReader::next() {
   std::size_t scanned = begin_;
   for (;;) {
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     const void* lf = std::memchr(data + scanned, '\n', end_ - scanned);
     if (lf != nullptr) {
       const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
@@ -66,13 +68,13 @@ std::optional<LineReader::Line> LineReader::next() {
 // into the rest of the buffer. Gives back false at the end of the input.
 bool LineReader::fill() {
   if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
   for (;;) {
     if (!waitForInput()) return false;
-    const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    const ssize_t got = ::read(fd_, buffer_.get() + end_, kChunk - end_);
     if (got > 0) {
       end_ += static_cast<std::size_t>(got);
       bytesRead_ += static_cast<std::size_t>(got);

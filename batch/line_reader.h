@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,7 @@ class LineReader {
   int fd_;
   InputWait wait_;
   std::size_t bytesRead_ = 0;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // of kChunk bytes, not cleared
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

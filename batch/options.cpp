@@ -243,11 +243,37 @@ Options parseOptions(std::span<const char* const> args) {
   return options;
 }
 
+namespace {
+
+// What --help says of spreadsheets, and of the options of reading and running.
+constexpr const char* kSpreadsheetHelp =
+    "Spreadsheets (delimited text) are read too, each file in its own form:\n"
+    "fields apart at ',', ';' or tab (the one the file's first such row holds\n"
+    "most, or --separator), quoted as RFC 4180 does (\"Depot, north\"), with CRLF\n"
+    "line ends and a byte-order mark. Without a header a first field that is\n"
+    "not a number is the label ('North;6;6;6;6;6;6;6'). A first row that names\n"
+    "the days (Mo, Mon or Monday, in any case) is a header: the days and the\n"
+    "label (label, depot or name, or else the first column) are found by name\n"
+    "and other columns are passed over, so that rotaplan's own csv reads back.\n"
+    "Numbers carry no thousands separators.\n"
+    "\n";
+
+constexpr const char* kRunningHelp =
+    "  --separator SEP    the separator of delimited files: ',', ';' or 'tab'\n"
+    "  --jobs N           work N weeks at once on N threads (0: one per core;\n"
+    "                     default 1); the output is the same, in input order\n"
+    "  --progress, --no-progress  a line on standard error with the weeks done,\n"
+    "                     the rate and the time left (by default when standard\n"
+    "                     error is a terminal and the run takes over a second)\n";
+
+}  // namespace
+
 std::string_view usageSynopsis() {
   return "Usage: rotaplan (--four | --five) [--format FORMAT] [--best] [--explain]\n"
          "                [--explain-distance N] [--rotation [--max-work-days K]] [FILE...]\n"
          "       rotaplan --compare [--format report|csv|json] [--best] [--explain]\n"
-         "                [--explain-distance N] [FILE...]\n";
+         "                [--explain-distance N] [FILE...]\n"
+         "  and with either: [--separator SEP] [--jobs N] [--progress | --no-progress]\n";
 }
 
 std::string helpText() {
@@ -265,7 +291,8 @@ std::string helpText() {
          "UTF-8). Blank lines and lines starting with '#' are passed over. A line\n"
          "longer than 4096 bytes is a bad line. Every record carries its source\n"
          "(FILE:LINE, or -:LINE for standard input) and its label.\n"
-         "\n"
+         "\n" +
+         std::string(kSpreadsheetHelp) +
          "  --four, --five     the kind of week (one of them, or --compare, is required)\n"
          "  --compare          both kinds of week side by side; a week over one kind's\n"
          "                     limit is refused on that side only\n"
@@ -296,7 +323,8 @@ std::string helpText() {
          "                     is the most weeks from one of them to the next.\n"
          "                     Agencies usually rotate per depot: give each depot's\n"
          "                     week as its own input line\n"
-         "  --max-work-days K  the longest stretch of work days allowed, 1..13 (6)\n"
+         "  --max-work-days K  the longest stretch of work days allowed, 1..13 (6)\n" +
+         std::string(kRunningHelp) +
          "  -h, --help         show this text\n"
          "  -V, --version      show the version\n"
          "\n"
@@ -312,5 +340,7 @@ std::string helpText() {
          "Exit status: 0 when every week was worked out, 1 when a line or file could\n"
          "not be (each is reported on standard error; the other weeks are written),\n"
          "2 for a command line that cannot be followed, 3 for an internal error of\n"
-         "the program (reported on standard error; please report it).\n";
+         "the program (reported on standard error; please report it), 128 + N when\n"
+         "signal N (SIGINT, SIGTERM or SIGHUP) ended the run: the weeks finished\n"
+         "before it are written whole, and a second signal ends it at once.\n";
 }

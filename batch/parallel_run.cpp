@@ -55,8 +55,8 @@ struct Block {
   void add(const std::shared_ptr<const InputSource>& source, long line, std::string_view body,
            bool fault) {
     if (sources.empty() || sources.back() != source) sources.push_back(source);
-    entries.push_back({static_cast<std::uint32_t>(sources.size() - 1), line, text.size(),
-                       body.size(), fault});
+    entries.push_back(
+        {static_cast<std::uint32_t>(sources.size() - 1), line, text.size(), body.size(), fault});
     text.append(body);
   }
 
@@ -75,14 +75,20 @@ class Pipeline {
  public:
   Pipeline(const Options& options, const Variants& variants, int outFd, int jobs, RunStop& stop,
            Progress& progress)
-      : options_(options), variants_(variants), outFd_(outFd), jobs_(jobs), stop_(stop),
-        progress_(progress), pieceEachRecord_(::isatty(outFd) == 1) {}
+      : options_(options),
+        variants_(variants),
+        outFd_(outFd),
+        jobs_(jobs),
+        stop_(stop),
+        progress_(progress),
+        pieceEachRecord_(::isatty(outFd) == 1) {}
 
   int run() {
     // Every worker's planners are made here, before the threads start; the
     // first also writes the header.
     std::vector<std::unique_ptr<WeekWork>> works;
-    for (int i = 0; i < jobs_; ++i) works.push_back(std::make_unique<WeekWork>(options_, variants_));
+    for (int i = 0; i < jobs_; ++i)
+      works.push_back(std::make_unique<WeekWork>(options_, variants_));
     std::string header;
     works[0]->appendHeader(header);
 
@@ -159,7 +165,8 @@ class Pipeline {
       std::shared_ptr<Block> block;
       {
         std::unique_lock lock(mutex_);
-        while (todo_.empty() && !inputDone_ && !stop_.requested()) workReady_.wait_for(lock, kStopCheck);
+        while (todo_.empty() && !inputDone_ && !stop_.requested())
+          workReady_.wait_for(lock, kStopCheck);
         if (todo_.empty() || stop_.requested()) return;
         block = std::move(todo_.front());
         todo_.pop_front();
@@ -223,7 +230,8 @@ class Pipeline {
           status_ = std::max(status_, piece.status);
           records += piece.records;
           if (piece.records > 0) {
-            const std::size_t perRecord = piece.out.size() / static_cast<std::size_t>(piece.records);
+            const std::size_t perRecord =
+                piece.out.size() / static_cast<std::size_t>(piece.records);
             bytesPerRecord_.store((bytesPerRecord_.load() * 3 + perRecord) / 4);
           }
         }
@@ -247,7 +255,8 @@ class Pipeline {
     for (;;) {
       while (!order_.empty()) {
         Block& head = *order_.front();
-        while (head.written < head.pieces.size()) pieces.push_back(std::move(head.pieces[head.written++]));
+        while (head.written < head.pieces.size())
+          pieces.push_back(std::move(head.pieces[head.written++]));
         if (!head.done) break;
         bytesRead = head.bytesRead;
         order_.pop_front();
@@ -257,7 +266,7 @@ class Pipeline {
       if (workersGone_) return false;  // the rest was cut short, or never worked
       const auto held = out.sinceWrite();
       const auto wait = held < OutputBuffer::kHoldLimit ? OutputBuffer::kHoldLimit - held
-                                                         : OutputBuffer::kHoldLimit;
+                                                        : OutputBuffer::kHoldLimit;
       if (pieceReady_.wait_for(lock, wait) == std::cv_status::timeout) return true;
     }
   }
@@ -268,7 +277,7 @@ class Pipeline {
   const int jobs_;
   RunStop& stop_;
   Progress& progress_;
-  const bool pieceEachRecord_;  // the output is a terminal: every week at once
+  const bool pieceEachRecord_;      // the output is a terminal: every week at once
   std::shared_ptr<Block> current_;  // being read
   std::atomic<std::size_t> bytesPerRecord_{kFirstBytesPerRecord};
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr auto kDelay = std::chrono::seconds(1);           // before the line shows
+constexpr auto kDelay = std::chrono::seconds(1);            // before the line shows
 constexpr auto kInterval = std::chrono::milliseconds(250);  // between two drawings
 
 // 1234567 as "1,234,567".
@@ -54,8 +54,8 @@ void Progress::update(long weeks, std::size_t bytesRead) {
     line_ += ", " + grouped(static_cast<long>(static_cast<double>(weeks) / seconds)) + " a second";
   }
   if (inputBytes_ && *inputBytes_ > 0 && bytesRead > 0 && bytesRead <= *inputBytes_) {
-    const double left = seconds * static_cast<double>(*inputBytes_ - bytesRead) /
-                        static_cast<double>(bytesRead);
+    const double left =
+        seconds * static_cast<double>(*inputBytes_ - bytesRead) / static_cast<double>(bytesRead);
     line_ += ", " + clockTime(static_cast<long>(left + 0.5)) + " left";
   }
   const std::size_t length = line_.size() - 1;

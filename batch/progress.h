@@ -35,7 +35,7 @@ class Progress {
   bool shown_;
   std::optional<std::size_t> inputBytes_;
   Clock::time_point start_;
-  Clock::time_point next_;   // when the line is drawn next
-  std::size_t drawn_ = 0;    // the length of the line on the screen, 0 when none
+  Clock::time_point next_;  // when the line is drawn next
+  std::size_t drawn_ = 0;   // the length of the line on the screen, 0 when none
   std::string line_;
 };

@@ -108,7 +108,8 @@ std::optional<InputRecord> RecordReader::joinQuotedRow(const Line& first) {
     }
     const std::string_view text = withoutCarriageReturn(line->text);
     if (joined_.size() + 1 + text.size() > LineReader::kMaxLine) {
-      return InputRecord{first.number, {},
+      return InputRecord{first.number,
+                         {},
                          "a row longer than " + std::to_string(LineReader::kMaxLine) +
                              " bytes (a quoted field that is not closed?), passed over to line " +
                              std::to_string(line->number)};

@@ -19,9 +19,9 @@
 //   RecordReader reader(fd, std::nullopt);
 //   while (const std::optional<InputRecord> r = reader.next()) { ... reader.form() ... }
 struct InputRecord {
-  long line = 0;           // the line it starts on, from 1
-  std::string_view text;   // the row, its lines apart at '\n'; valid until the next call
-  std::string fault;       // when not empty, no row: what is wrong with the input here
+  long line = 0;          // the line it starts on, from 1
+  std::string_view text;  // the row, its lines apart at '\n'; valid until the next call
+  std::string fault;      // when not empty, no row: what is wrong with the input here
 };
 
 class RecordReader {

@@ -73,9 +73,9 @@ std::optional<std::size_t> inputBytes(const Options& options) {
     if (!add(::fstat(STDIN_FILENO, &info), info)) return std::nullopt;
   }
   for (const std::string& name : options.files) {
-    const int got = name == kStandardInput ? ::fstat(STDIN_FILENO, &info) : ::stat(name.c_str(), &info);
+    const int got =
+        name == kStandardInput ? ::fstat(STDIN_FILENO, &info) : ::stat(name.c_str(), &info);
     if (!add(got, info)) return std::nullopt;
   }
   return total;
 }
-

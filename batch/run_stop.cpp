@@ -60,7 +60,8 @@ RunStop::~RunStop() {
 }
 
 bool RunStop::requested() const {
-  return caughtSignal.load(std::memory_order_relaxed) != 0 || fault_.load(std::memory_order_relaxed);
+  return caughtSignal.load(std::memory_order_relaxed) != 0 ||
+         fault_.load(std::memory_order_relaxed);
 }
 
 int RunStop::signal() const {

@@ -13,11 +13,11 @@
 //   SheetForm form;                                    // no header, ',' rows
 //   std::optional<SheetForm> table = headerForm("depot;Mo;Tu;We;Th;Fr;Sa;Su", ';');
 struct SheetForm {
-  char separator = ',';       // of the delimited rows
-  bool header = false;        // the columns come from a header row
+  char separator = ',';                    // of the delimited rows
+  bool header = false;                     // the columns come from a header row
   std::array<std::size_t, 7> dayColumn{};  // with a header: the column of Mo..Su
   std::optional<std::size_t> labelColumn;  // with a header: the label's column, if any
-  std::size_t columns = 0;    // with a header: the fields a row needs, up to the last one read
+  std::size_t columns = 0;  // with a header: the fields a row needs, up to the last one read
 };
 
 // The header a file's first row is, read with the separator: nullopt when

@@ -63,11 +63,12 @@ SheetRowSize splitSheetRow(std::string_view row, char separator, std::vector<She
       }
       end = skipBlanks(row, close + 1, separator);
       if (end < row.size() && row[end] != separator) {
-        throw BadWeek("text after the closing quote of a field: the quotes enclose the whole field");
+        throw BadWeek(
+            "text after the closing quote of a field: the quotes enclose the whole field");
       }
     } else {
-      const void* at = pos < row.size() ? std::memchr(row.data() + pos, separator, row.size() - pos)
-                                        : nullptr;
+      const void* at =
+          pos < row.size() ? std::memchr(row.data() + pos, separator, row.size() - pos) : nullptr;
       end = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - row.data())
                           : row.size();
       std::size_t last = end;

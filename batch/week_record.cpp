@@ -56,7 +56,8 @@ std::string fieldCount(std::size_t fields) {
 // first field is no whole number.
 std::optional<LabelledWeek> delimitedWeek(std::string_view row, char separator,
                                           RowScratch& scratch) {
-  const SheetRowSize size = splitSheetRow(row, separator, scratch.fields, scratch.text, kKeptFields);
+  const SheetRowSize size =
+      splitSheetRow(row, separator, scratch.fields, scratch.text, kKeptFields);
   const std::vector<SheetField>& fields = scratch.fields;
   std::size_t n = size.fields;
   while (n > 0 && n <= fields.size() && fields[n - 1].text.empty() && !fields[n - 1].quoted) --n;
@@ -80,7 +81,8 @@ std::optional<LabelledWeek> delimitedWeek(std::string_view row, char separator,
   }
   LabelledWeek week;
   const std::size_t first = labelled ? 1 : 0;
-  for (int d = 0; d < 7; ++d) week.week[d] = dayField(d, fields[first + static_cast<std::size_t>(d)]);
+  for (int d = 0; d < 7; ++d)
+    week.week[d] = dayField(d, fields[first + static_cast<std::size_t>(d)]);
   if (labelled) {
     week.label = trimmed(fields[0].text);
     checkLabel(week.label);
@@ -97,8 +99,8 @@ std::optional<LabelledWeek> headedWeek(std::string_view row, const SheetForm& fo
   const std::vector<SheetField>& fields = scratch.fields;
   if (size.fields < form.columns) {
     if (allEmpty(fields)) return std::nullopt;
-    throw BadWeek(fieldCount(size.fields) + ", expected at least " +
-                  std::to_string(form.columns) + " as in the header");
+    throw BadWeek(fieldCount(size.fields) + ", expected at least " + std::to_string(form.columns) +
+                  " as in the header");
   }
   LabelledWeek week;
   for (int d = 0; d < 7; ++d) {
@@ -118,7 +120,8 @@ std::optional<LabelledWeek> headedWeek(std::string_view row, const SheetForm& fo
 // separator, and the separator is ';', or a field is quoted or holds no number.
 bool meantDelimited(std::string_view row, char separator, RowScratch& scratch) {
   try {
-    const SheetRowSize size = splitSheetRow(row, separator, scratch.fields, scratch.text, kKeptFields);
+    const SheetRowSize size =
+        splitSheetRow(row, separator, scratch.fields, scratch.text, kKeptFields);
     if (size.fields < 2) return false;
     if (separator == ';') return true;
     for (const SheetField& f : scratch.fields) {

@@ -59,6 +59,6 @@ class WeekWork {
   std::unique_ptr<Side> side_;  // the variant of the options; the 4-day one when comparing
   std::unique_ptr<Side> five_;  // the 5-day one when comparing
   RowScratch scratch_;
-  std::string sourceText_;      // the record's source: FILE:LINE
+  std::string sourceText_;  // the record's source: FILE:LINE
   bool sourcePlain_ = false;
 };

@@ -322,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"--four --jobs", 2, "", "--jobs needs a number"},
         CommandLine{"--four --separator ';' --format csv", 0, "source,label,Mo,", ""},
         CommandLine{"--four --sep tab --no-progress", 0, "", ""},
-        CommandLine{"--four --separator '|'", 2, "", "--separator takes ',', ';' or 'tab', not '|'"},
+        CommandLine{"--four --separator '|'", 2, "",
+                    "--separator takes ',', ';' or 'tab', not '|'"},
         CommandLine{"--four --separator", 2, "", "--separator needs a value"},
         CommandLine{"--four --progress=yes", 2, "", "--progress takes no value"}),
     [](const testing::TestParamInfo<CommandLine>& line) {

@@ -3,11 +3,11 @@
 // without delay, whole weeks on a signal, a prompt end when the output
 // closes, bounded memory, and the progress line.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <atomic>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "run_child.h"
@@ -20,8 +20,7 @@ namespace {
 // weeks, labels before a colon and in the first column, quoted labels with
 // markup and quotes, weeks over the limit, bad lines, blank and comment
 // lines; every line ends with `lineEnd`.
-std::string generatedWeeks(unsigned seed, int lines, const std::string& lineEnd,
-                           int dayMax = 400) {
+std::string generatedWeeks(unsigned seed, int lines, const std::string& lineEnd, int dayMax = 400) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> day(0, dayMax), kind(0, 99);
   std::string text;
@@ -62,8 +61,8 @@ std::string generatedWeeks(unsigned seed, int lines, const std::string& lineEnd,
 
 struct JobsCase {
   const char* args;
-  int lines;         // per input
-  int dayMax = 3000; // in the first input: the largest accepted weeks are full range
+  int lines;          // per input
+  int dayMax = 3000;  // in the first input: the largest accepted weeks are full range
 };
 
 void PrintTo(const JobsCase& c, std::ostream* os) {
@@ -279,7 +278,8 @@ TEST_P(Threads, OnASignalAmidManyWeeksWriteOnlyWholeWeeksInOrder) {
   Session run({"--four", "--format", "report", "--jobs", GetParam()});
   std::atomic<bool> feeding{true};
   std::thread feeder([&] {
-    for (int i = 0; feeding && i < 400000; ++i) run.write(std::to_string(i % 9000) + " 1 2 3 4 5 6\n");
+    for (int i = 0; feeding && i < 400000; ++i)
+      run.write(std::to_string(i % 9000) + " 1 2 3 4 5 6\n");
   });
   ASSERT_TRUE(run.readLines(200));
   ::kill(run.pid(), SIGTERM);
@@ -293,7 +293,8 @@ TEST_P(Threads, OnASignalAmidManyWeeksWriteOnlyWholeWeeksInOrder) {
     std::vector<std::string> found;
     for (const std::string& line : splitText(run.out, '\n')) {
       const std::size_t at = line.find_first_not_of(' ');
-      if (at != std::string::npos && line.compare(at, 2, "-:") == 0) found.push_back(line.substr(at));
+      if (at != std::string::npos && line.compare(at, 2, "-:") == 0)
+        found.push_back(line.substr(at));
     }
     return found;
   }();

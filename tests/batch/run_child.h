@@ -38,8 +38,8 @@ struct Child {
 // nonBlockingIn its standard input is such a pipe, written in two parts with
 // a pause between them. The memory limit is set in the child.
 inline Child runChild(const std::vector<std::string>& args, const std::string& input,
-               bool nonBlockingOut = false, bool nonBlockingIn = false, int lateMs = 0,
-               int killAfterMs = 0) {
+                      bool nonBlockingOut = false, bool nonBlockingIn = false, int lateMs = 0,
+                      int killAfterMs = 0) {
   ::signal(SIGPIPE, SIG_IGN);  // a child that stops reading early ends the feeding only
   int in[2], out[2], err[2];
   EXPECT_EQ(::pipe(in), 0);
@@ -108,4 +108,3 @@ inline Child runChild(const std::vector<std::string>& args, const std::string& i
   child.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   return child;
 }
-

@@ -29,8 +29,8 @@ class InputForms : public testing::TestWithParam<Form> {};
 TEST_P(InputForms, GiveTheirWeeksLabelsAndSources) {
   const std::string path = tempPath("weeks.csv");
   writeFile(path, GetParam().file);
-  const Ran run = runRotaplan(std::string("--five --format json ") + GetParam().options + " '" +
-                              path + "'");
+  const Ran run =
+      runRotaplan(std::string("--five --format json ") + GetParam().options + " '" + path + "'");
   std::string err = GetParam().err;
   for (std::size_t at; (at = err.find("FILE")) != std::string::npos;) err.replace(at, 4, path);
   EXPECT_EQ(run.err, err);
@@ -50,35 +50,48 @@ TEST_P(InputForms, GiveTheirWeeksLabelsAndSources) {
 INSTANTIATE_TEST_SUITE_P(
     Files, InputForms,
     testing::Values(
-        Form{"blank_separated", "1 2 3 4 5 6 7\n# note\nNorth: 2 2 3 4 5 6 7\n", "",
+        Form{"blank_separated",
+             "1 2 3 4 5 6 7\n# note\nNorth: 2 2 3 4 5 6 7\n",
+             "",
              {{"", 1, 1}, {"North", 2, 3}}},
-        Form{"commas_with_label_first", "1,2,3,4,5,6,7\nNorth,2,2,3,4,5,6,7\n", "",
+        Form{"commas_with_label_first",
+             "1,2,3,4,5,6,7\nNorth,2,2,3,4,5,6,7\n",
+             "",
              {{"", 1, 1}, {"North", 2, 2}}},
-        Form{"semicolons_quoted_label", "\"Depot; north\";3;2;3;4;5;6;7\n4;2;3;4;5;6;7\n", "",
+        Form{"semicolons_quoted_label",
+             "\"Depot; north\";3;2;3;4;5;6;7\n4;2;3;4;5;6;7\n",
+             "",
              {{"Depot; north", 3, 1}, {"", 4, 2}}},
         Form{"tabs_with_header",
-             "Depot\tMon\tTue\tWed\tThu\tFri\tSat\tSun\nEast\t5\t2\t3\t4\t5\t6\t7\n", "",
+             "Depot\tMon\tTue\tWed\tThu\tFri\tSat\tSun\nEast\t5\t2\t3\t4\t5\t6\t7\n",
+             "",
              {{"East", 5, 2}}},
         Form{"header_bom_crlf_extra_columns",
              "\xEF\xBB\xBFid,name,Monday,Tuesday,Wednesday,Thursday,Friday,Saturday,Sunday,"
              "notes\r\n17,West,6,2,3,4,5,6,7,\"a note,\r\nover two lines\"\r\n18,South,7,2,3,4,5,"
              "6,7,\r\n",
-             "", {{"West", 6, 2}, {"South", 7, 4}}},
+             "",
+             {{"West", 6, 2}, {"South", 7, 4}}},
         Form{"header_columns_in_any_order",
-             "Su;Sa;Fr;Th;We;Tu;Mo;label\n7;6;5;4;3;2;8;\"Route \"\"8\"\"\"\n", "",
+             "Su;Sa;Fr;Th;We;Tu;Mo;label\n7;6;5;4;3;2;8;\"Route \"\"8\"\"\"\n",
+             "",
              {{"Route \"8\"", 8, 2}}},
-        Form{"separator_given", "North;1;2;3;4;5;6;7\n9,2,3,4,5,6,7\n", "--separator ,",
+        Form{"separator_given",
+             "North;1;2;3;4;5;6;7\n9,2,3,4,5,6,7\n",
+             "--separator ,",
              {{"", 9, 2}},
              "rotaplan: FILE:1: \"North;1;2;3;4;5;6;7\" is not a whole number\n"},
-        Form{"bad_rows_say_what_works",
-             "Depot;Mo;Tu;We;Th;Fr;Sa;Su\nNorth;1.234;2;3;4;5;6;7\nEast;1;2;3\nWest;1;2;3;4;5;6;7\n",
-             "",
-             {{"West", 1, 4}},
-             "rotaplan: FILE:2: \"1.234\" is not a whole number: write numbers without thousands "
-             "separators\nrotaplan: FILE:3: found 4 fields, expected at least 8 as in the "
-             "header\n"},
+        Form{
+            "bad_rows_say_what_works",
+            "Depot;Mo;Tu;We;Th;Fr;Sa;Su\nNorth;1.234;2;3;4;5;6;7\nEast;1;2;3\nWest;1;2;3;4;5;6;7\n",
+            "",
+            {{"West", 1, 4}},
+            "rotaplan: FILE:2: \"1.234\" is not a whole number: write numbers without thousands "
+            "separators\nrotaplan: FILE:3: found 4 fields, expected at least 8 as in the "
+            "header\n"},
         Form{"a_header_without_every_day",
-             "label,Mo,Tu,We,Th,Fr,Sa\nNorth,1,2,3,4,5,6,7\n", "",
+             "label,Mo,Tu,We,Th,Fr,Sa\nNorth,1,2,3,4,5,6,7\n",
+             "",
              {{"North", 1, 2}},
              "rotaplan: FILE:1: the header has no column Su: it names each day Mo..Su once\n"}),
     [](const testing::TestParamInfo<Form>& c) { return std::string(c.param.name); });

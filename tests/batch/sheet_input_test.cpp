@@ -45,17 +45,16 @@ TEST_P(SheetRows, SplitAsRfc4180) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SheetRows,
-    testing::Values(
-        SplitCase{"plain", "a,b,c", ',', {"a", "b", "c"}},
-        SplitCase{"blanks_around", " a , b\t,c ", ',', {"a", "b", "c"}},
-        SplitCase{"empty_fields", ",,", ',', {"", "", ""}},
-        SplitCase{"quoted_separator", "\"a,b\",c", ',', {"a,b", "c"}},
-        SplitCase{"doubled_quotes", "\"say \"\"hi\"\"\";x", ';', {"say \"hi\"", "x"}},
-        SplitCase{"quoted_line_end", "\"two\nlines\",1", ',', {"two\nlines", "1"}},
-        SplitCase{"blank_after_quote", "\"a\"  ,b", ',', {"a", "b"}},
-        SplitCase{"quote_inside_unquoted", "a\"b,c", ',', {"a\"b", "c"}},
-        SplitCase{"tab_separator_keeps_blanks", "a b\t c\t", '\t', {"a b", "c", ""}},
-        SplitCase{"other_separators_are_text", "a;b,c", '\t', {"a;b,c"}}),
+    testing::Values(SplitCase{"plain", "a,b,c", ',', {"a", "b", "c"}},
+                    SplitCase{"blanks_around", " a , b\t,c ", ',', {"a", "b", "c"}},
+                    SplitCase{"empty_fields", ",,", ',', {"", "", ""}},
+                    SplitCase{"quoted_separator", "\"a,b\",c", ',', {"a,b", "c"}},
+                    SplitCase{"doubled_quotes", "\"say \"\"hi\"\"\";x", ';', {"say \"hi\"", "x"}},
+                    SplitCase{"quoted_line_end", "\"two\nlines\",1", ',', {"two\nlines", "1"}},
+                    SplitCase{"blank_after_quote", "\"a\"  ,b", ',', {"a", "b"}},
+                    SplitCase{"quote_inside_unquoted", "a\"b,c", ',', {"a\"b", "c"}},
+                    SplitCase{"tab_separator_keeps_blanks", "a b\t c\t", '\t', {"a b", "c", ""}},
+                    SplitCase{"other_separators_are_text", "a;b,c", '\t', {"a;b,c"}}),
     [](const testing::TestParamInfo<SplitCase>& c) { return std::string(c.param.name); });
 
 TEST(SheetRows, RefuseABrokenQuote) {
@@ -156,8 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{",Mo,Tu,We,Th,Fr,Sa,Su", ',', kSecond, 0},
         HeaderCase{"2024,Mo,Tu,We,Th,Fr,Sa,Su", ',', kSecond, std::nullopt},
         HeaderCase{"Su,Sa,Fr,Th,We,Tu,Mo,name", ',', {6, 5, 4, 3, 2, 1, 0}, 7},
-        HeaderCase{"id,Name,Depot,Tues,Weds,Thur,Thurs_no,Fri,Sat,Sun,Mon", ',',
-                   {10, 3, 4, 5, 7, 8, 9}, 2},
+        HeaderCase{"id,Name,Depot,Tues,Weds,Thur,Thurs_no,Fri,Sat,Sun,Mon",
+                   ',',
+                   {10, 3, 4, 5, 7, 8, 9},
+                   2},
         HeaderCase{"\"Mo\",\"Tu\",\"We\",\"Th\",\"Fr\",\"Sa\",\"Su\",\"Label\"", ',', kFirst, 7}));
 
 TEST(Headers, ThatNameSomeDaysButNotAllOnceAreBad) {
@@ -280,7 +281,7 @@ TEST(RowsWithHeader, TakeTheNamedColumnsAndPassOverTheRest) {
   ASSERT_TRUE(week);
   EXPECT_EQ(week->label, "North; main");
   EXPECT_EQ(week->week, (Week{1, 2, 3, 4, 5, 6, 7}));
-  EXPECT_FALSE(read(";;;;;;;;;"));   // an empty row
+  EXPECT_FALSE(read(";;;;;;;;;"));  // an empty row
   EXPECT_FALSE(read("# a comment"));
   EXPECT_FALSE(read(""));
   // A week line still reads as one.
@@ -338,7 +339,7 @@ TEST(RowsWithoutHeader, ReadEveryWeekLineAsTheWeekLineReaderDoes) {
 // The records of a file: its text written to a temporary file, read back.
 struct ReadRecord {
   long line;
-  std::string text;   // or the fault
+  std::string text;  // or the fault
   bool fault;
   bool operator==(const ReadRecord&) const = default;
 };
@@ -359,8 +360,8 @@ FileRead recordsOf(const std::string& text, std::optional<char> separator = std:
   RecordReader reader(fd, separator);
   FileRead read;
   while (const std::optional<InputRecord> r = reader.next()) {
-    read.records.push_back({r->line, r->fault.empty() ? std::string(r->text) : r->fault,
-                            !r->fault.empty()});
+    read.records.push_back(
+        {r->line, r->fault.empty() ? std::string(r->text) : r->fault, !r->fault.empty()});
   }
   read.form = reader.form();
   ::close(fd);
@@ -376,28 +377,25 @@ TEST(Records, OfAHeaderedFileKeepTheirFirstLine) {
       "South;2;2;2;2;2;2;2;\r\n");
   EXPECT_TRUE(read.form.header);
   EXPECT_EQ(read.form.separator, ';');
-  EXPECT_EQ(read.records,
-            (std::vector<ReadRecord>{
-                {3, "North;1;1;1;1;1;1;1;\"one\ntwo; \"\"three\"\"\n\"", false},
-                {7, "South;2;2;2;2;2;2;2;\r", false}}));
+  EXPECT_EQ(read.records, (std::vector<ReadRecord>{
+                              {3, "North;1;1;1;1;1;1;1;\"one\ntwo; \"\"three\"\"\n\"", false},
+                              {7, "South;2;2;2;2;2;2;2;\r", false}}));
 }
 
 TEST(Records, FindTheSeparatorInTheFirstDelimitedRow) {
   EXPECT_EQ(recordsOf("1 1 1 1 1 1 1\nNorth\t1\t1\t1\t1\t1\t1\t1\n").form.separator, '\t');
   EXPECT_EQ(recordsOf("a;b,c\n").form.separator, ';');
-  EXPECT_EQ(recordsOf("a;b;c\n", ',').form.separator, ',');  // as given
+  EXPECT_EQ(recordsOf("a;b;c\n", ',').form.separator, ',');    // as given
   EXPECT_FALSE(recordsOf("Mo: 1 2 3 4 5 6 7\n").form.header);  // a week line is no header
 }
 
 // A stray quote in a file without a header takes no week line after it.
 TEST(Records, OfAStrayQuoteEndBeforeTheNextWeekLine) {
   const FileRead read = recordsOf("\"North,1,2\nmore\n1 2 3 4 5 6 7\n\"x\n");
-  EXPECT_EQ(read.records,
-            (std::vector<ReadRecord>{{1, "a quoted field is not closed before the next week line",
-                                      true},
-                                     {3, "1 2 3 4 5 6 7", false},
-                                     {4, "a quoted field is not closed by the end of the input",
-                                      true}}));
+  EXPECT_EQ(read.records, (std::vector<ReadRecord>{
+                              {1, "a quoted field is not closed before the next week line", true},
+                              {3, "1 2 3 4 5 6 7", false},
+                              {4, "a quoted field is not closed by the end of the input", true}}));
 }
 
 TEST(Records, OfAQuoteNeverClosedEndAtTheLongestRow) {

@@ -22,16 +22,19 @@ std::string checkOptions(const Options& o) {
   if (!o.help && !o.version && !o.compare && o.workDaysPerRun != 4 && o.workDaysPerRun != 5) {
     return "no kind of week";
   }
-  if (o.workDaysPerRun != 0 && o.workDaysPerRun != 4 && o.workDaysPerRun != 5) return "a kind of week of " + std::to_string(o.workDaysPerRun) + " days";
+  if (o.workDaysPerRun != 0 && o.workDaysPerRun != 4 && o.workDaysPerRun != 5)
+    return "a kind of week of " + std::to_string(o.workDaysPerRun) + " days";
   if (o.jobs < 0 || o.jobs > kJobsMax) return "--jobs out of range";
-  if (o.explainDistance < 0 || o.explainDistance > kExplainDistanceMax) return "--explain-distance out of range";
+  if (o.explainDistance < 0 || o.explainDistance > kExplainDistanceMax)
+    return "--explain-distance out of range";
   if (o.maxWorkDays < 1 || o.maxWorkDays > 13) return "--max-work-days out of range";
   if (o.explain && !o.best) return "--explain without --best";
   if (o.separator && *o.separator != ',' && *o.separator != ';' && *o.separator != '\t') {
     return "a separator that is none";
   }
   const bool lines = o.format == OutputFormat::Lines || o.format == OutputFormat::LinesJson;
-  if (lines && (o.compare || o.explain || o.rotation)) return "--format lines with an option it excludes";
+  if (lines && (o.compare || o.explain || o.rotation))
+    return "--format lines with an option it excludes";
   if (o.rotation && (o.compare || o.explain)) return "--rotation with an option it excludes";
   return {};
 }

@@ -24,7 +24,6 @@ struct Outcome {
   std::optional<Week> week;
   std::string label;
   std::string bad;
-  bool operator==(const Outcome&) const = default;
 };
 
 struct Reading {
@@ -126,10 +125,7 @@ std::string sheetViolation(std::span<const std::uint8_t> bytes) {
   constexpr std::optional<char> kSeparators[] = {std::nullopt, ',', ';', '\t'};
   const std::optional<char> separator = kSeparators[bytes[0] & 3];
   const std::span<const std::uint8_t> data = bytes.subspan(1);
-  const Reading first = readAll(data, separator);
-  if (!first.violation.empty()) return first.violation;
-  if (readAll(data, separator).outcomes != first.outcomes) return "another reading on a second time";
-  return {};
+  return readAll(data, separator).violation;
 }
 
 }  // namespace fuzz

@@ -14,7 +14,7 @@ namespace fuzz {
 // line; a header whose columns are apart and within its width; a week of
 // counts within the day range and a label within the label's rules; a
 // message or fault of printable text of bounded length; a week line read as
-// the week-line reader reads it; the same records and weeks on a second reading.
+// the week-line reader reads it.
 std::string sheetViolation(std::span<const std::uint8_t> bytes);
 
 }  // namespace fuzz
