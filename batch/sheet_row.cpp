@@ -17,11 +17,11 @@ std::size_t skipBlanks(std::string_view row, std::size_t pos, char separator) {
   return pos;
 }
 
-// The end of the quoted field whose opening quote is at row[open]: the
-// position of its closing quote, or npos when the row ends inside it.
-// Sets `doubled` when the field holds a doubled quote.
-std::size_t closingQuote(std::string_view row, std::size_t open, bool& doubled) {
-  std::size_t pos = open + 1;
+// The end of the quoted field whose text starts at row[from]: the position
+// of its closing quote, or npos when the row ends inside it. Sets `doubled`
+// when the field holds a doubled quote.
+std::size_t closingQuote(std::string_view row, std::size_t from, bool& doubled) {
+  std::size_t pos = from;
   for (;;) {
     const std::size_t quote = row.find('"', pos);
     if (quote == std::string_view::npos) return quote;
@@ -49,7 +49,7 @@ SheetRowSize splitSheetRow(std::string_view row, char separator, std::vector<She
     std::size_t end = 0;  // where the field's separator (or the row's end) is
     if (pos < row.size() && row[pos] == '"') {
       bool doubled = false;
-      const std::size_t close = closingQuote(row, pos, doubled);
+      const std::size_t close = closingQuote(row, pos + 1, doubled);
       if (close == std::string_view::npos) throw BadWeek("a quoted field is not closed");
       field.quoted = true;
       field.text = row.substr(pos + 1, close - pos - 1);
@@ -67,10 +67,8 @@ SheetRowSize splitSheetRow(std::string_view row, char separator, std::vector<She
             "text after the closing quote of a field: the quotes enclose the whole field");
       }
     } else {
-      const void* at =
-          pos < row.size() ? std::memchr(row.data() + pos, separator, row.size() - pos) : nullptr;
-      end = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - row.data())
-                          : row.size();
+      end = pos;
+      while (end < row.size() && row[end] != separator) ++end;  // fields are short
       std::size_t last = end;
       while (last > pos && isBlank(row[last - 1]) && row[last - 1] != separator) --last;
       field.text = row.substr(pos, last - pos);
@@ -84,37 +82,30 @@ SheetRowSize splitSheetRow(std::string_view row, char separator, std::vector<She
 
 bool endsInsideQuotes(std::string_view line, char separator, bool inside) {
   if (!inside && std::memchr(line.data(), '"', line.size()) == nullptr) return false;
-  // A plain scan: at a field's start a quote opens a quoted field; inside
-  // one, a doubled quote is a quote and a lone one closes it; after it, and
-  // in an unquoted field, everything up to the separator is the field's.
-  enum class At { FieldStart, Unquoted, Quoted, AfterQuote };
-  At at = inside ? At::Quoted : At::FieldStart;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    switch (at) {
-      case At::FieldStart:
-        if (c == '"') {
-          at = At::Quoted;
-        } else if (c != separator && !isBlank(c)) {
-          at = At::Unquoted;
-        }
-        break;
-      case At::Unquoted:
-      case At::AfterQuote:
-        if (c == separator) at = At::FieldStart;
-        break;
-      case At::Quoted:
-        if (c == '"') {
-          if (i + 1 < line.size() && line[i + 1] == '"') {
-            ++i;
-          } else {
-            at = At::AfterQuote;
-          }
-        }
-        break;
+  // The fields one after another: at a field's start a quote opens a quoted
+  // field; inside one, a doubled quote is a quote and a lone one closes it;
+  // after it, and in an unquoted field, everything up to the separator is
+  // the field's.
+  std::size_t pos = 0;
+  for (;;) {
+    if (!inside) {
+      pos = skipBlanks(line, pos, separator);
+      if (pos < line.size() && line[pos] == '"') {
+        inside = true;
+        ++pos;
+      }
     }
+    if (inside) {
+      bool doubled = false;
+      const std::size_t close = closingQuote(line, pos, doubled);
+      if (close == std::string_view::npos) return true;
+      inside = false;
+      pos = close + 1;
+    }
+    const std::size_t next = line.find(separator, pos);
+    if (next == std::string_view::npos) return false;
+    pos = next + 1;
   }
-  return at == At::Quoted;
 }
 
 char mostUsedSeparator(std::string_view row) {

@@ -128,6 +128,11 @@ bool isBlankOrComment(std::string_view line) {
 }
 
 void checkLabel(std::string_view label) {
+  if (label.size() <= kLabelMaxChars) {  // plain printable ASCII is good at once
+    std::size_t i = 0;
+    while (i < label.size() && label[i] >= 0x20 && label[i] < 0x7f) ++i;
+    if (i == label.size()) return;
+  }
   std::size_t chars = 0;
   for (std::size_t i = 0; i < label.size(); ++chars) {
     const std::size_t length = utf8Length(label, i);

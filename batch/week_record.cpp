@@ -44,8 +44,15 @@ bool allEmpty(const std::vector<SheetField>& fields) {
 }
 
 Count dayField(int day, const SheetField& field) {
-  if (field.text.empty()) throw BadWeek(std::string(kDayNames[day]) + " is empty");
-  return dayCount(day, field.text);
+  const std::string_view text = field.text;
+  if (!text.empty() && text.size() <= 4) {  // the common count: plain digits, within the range
+    Count v = 0;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') v = v * 10 + (text[i++] - '0');
+    if (i == text.size()) return v;
+  }
+  if (text.empty()) throw BadWeek(std::string(kDayNames[day]) + " is empty");
+  return dayCount(day, text);
 }
 
 std::string fieldCount(std::size_t fields) {
@@ -133,12 +140,22 @@ bool meantDelimited(std::string_view row, char separator, RowScratch& scratch) {
   }
 }
 
+// False for a line that the week-line reader surely refuses: after its
+// first colon (or in the whole line) a character that no week line has.
+// Such a line goes to the delimited reading at once, without the cost of
+// the refusal.
+bool mayBeWeekLine(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  const std::string_view days = colon == std::string_view::npos ? line : line.substr(colon + 1);
+  return days.find_first_not_of("0123456789+-, \t\r") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<LabelledWeek> readWeekRecord(std::string_view record, const SheetForm& form,
                                            RowScratch& scratch) {
+  if (isBlankOrComment(record)) return std::nullopt;
   if (form.header) {
-    if (isBlankOrComment(record)) return std::nullopt;
     try {
       return headedWeek(withoutCarriageReturn(record), form, scratch);
     } catch (const BadWeek&) {
@@ -151,15 +168,17 @@ std::optional<LabelledWeek> readWeekRecord(std::string_view record, const SheetF
       throw;
     }
   }
-  try {
-    return parseLabelledWeekLine(record);
-  } catch (const BadWeek&) {
-    const std::string_view row = withoutCarriageReturn(record);
+  if (mayBeWeekLine(record)) {
     try {
-      return delimitedWeek(row, form.separator, scratch);
+      return parseLabelledWeekLine(record);
     } catch (const BadWeek&) {
-      if (meantDelimited(row, form.separator, scratch)) throw;
     }
-    throw;
   }
+  const std::string_view row = withoutCarriageReturn(record);
+  try {
+    return delimitedWeek(row, form.separator, scratch);
+  } catch (const BadWeek&) {
+    if (meantDelimited(row, form.separator, scratch)) throw;
+  }
+  return parseLabelledWeekLine(record);  // refused: its message says why
 }

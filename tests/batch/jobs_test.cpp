@@ -17,9 +17,10 @@
 namespace {
 
 // Weeks of every kind a run meets, one per line: plain and full-range
-// weeks, labels before a colon and in the first column, quoted labels with
-// markup and quotes, weeks over the limit, bad lines, blank and comment
-// lines; every line ends with `lineEnd`.
+// weeks, weeks at each limit and over it, labels before a colon and in the
+// first column, quoted labels with markup, quotes, a line end or a control
+// character, bad lines, blank and comment lines; every line ends with
+// `lineEnd`.
 std::string generatedWeeks(unsigned seed, int lines, const std::string& lineEnd, int dayMax = 400) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> day(0, dayMax), kind(0, 99);
@@ -51,8 +52,14 @@ std::string generatedWeeks(unsigned seed, int lines, const std::string& lineEnd,
       text += "North\x1b[2J," + joined(",");
     } else if (k < 95) {
       text += "# a comment";
-    } else if (k < 97) {
+    } else if (k < 96) {
       text += "\"Never closed," + joined(",");
+    } else if (k < 97) {
+      text += "\"North\r\ndepot\"," + joined(",");  // a label over two lines
+    } else if (k < 98) {
+      text += "9999,9999,1849,0,0,0,0";  // at the 4-day limit
+    } else if (k < 99) {
+      text += "Top: 5851 5851 5851 5851 5851 5851 5853";  // at the 5-day limit
     }
     text += lineEnd;
   }
