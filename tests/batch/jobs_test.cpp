@@ -292,8 +292,8 @@ TEST_P(Threads, OnASignalAmidManyWeeksWriteOnlyWholeWeeksInOrder) {
   ::kill(run.pid(), SIGTERM);
   const int status = run.finish();
   feeding = false;
+  feeder.join();  // its writes fail now that the run has ended
   run.closeInput();
-  feeder.join();
   EXPECT_EQ(status, 128 + SIGTERM) << run.err;
   // Each page starts with its source line, the weeks one after another.
   const std::vector<std::string> sources = [&] {
@@ -327,8 +327,8 @@ TEST_P(Threads, EndAtOnceWhenTheOutputCloses) {
   run.closeOutput();
   const int status = run.finish(std::chrono::seconds(20));
   feeding = false;
+  feeder.join();  // its writes fail now that the run has ended
   run.closeInput();
-  feeder.join();
   EXPECT_EQ(status, 1) << "-1: it went on for 20 s";
   EXPECT_EQ(run.err, "rotaplan: cannot write the output: Broken pipe\n");
 }

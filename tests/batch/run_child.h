@@ -16,7 +16,7 @@
 // The rotaplan program run as a child with pipes for its standard input,
 // output and error, for tests of how it meets its input and output.
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr bool kSanitized = true;  // the sanitizer's shadow memory needs any address space
 #else
 inline constexpr bool kSanitized = false;
