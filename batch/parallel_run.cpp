@@ -84,17 +84,21 @@ class Pipeline {
         pieceEachRecord_(::isatty(outFd) == 1) {}
 
   int run() {
-    // Every worker's planners are made here, before the threads start; the
-    // first also writes the header.
-    std::vector<std::unique_ptr<WeekWork>> works;
-    for (int i = 0; i < jobs_; ++i)
-      works.push_back(std::make_unique<WeekWork>(options_, variants_));
+    // The first worker's planners are made here, for the header; the
+    // others' in their own threads, at the same time.
+    WeekWork first(options_, variants_);
     std::string header;
-    works[0]->appendHeader(header);
+    first.appendHeader(header);
 
     std::thread writer([&] { write(header); });
     std::vector<std::thread> workers;
-    for (int i = 0; i < jobs_; ++i) workers.emplace_back([this, &works, i] { work(*works[i]); });
+    workers.emplace_back([this, &first] { work(first); });
+    for (int i = 1; i < jobs_; ++i) {
+      workers.emplace_back([this] {
+        WeekWork own(options_, variants_);
+        work(own);
+      });
+    }
     read();
     for (std::thread& t : workers) t.join();
     {

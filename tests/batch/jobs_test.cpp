@@ -78,9 +78,9 @@ void PrintTo(const JobsCase& c, std::ostream* os) {
 
 class JobsAgainstOne : public testing::TestWithParam<JobsCase> {};
 
-// Three inputs: a file of CRLF lines longer than the reader's buffer, whose
-// CRLF falls across the buffer's end; a second with a byte-order mark;
-// standard input.
+// The inputs: a file of CRLF lines longer than the reader's buffer, whose
+// CRLF falls across the buffer's end; a file that is missing; a second file
+// with a byte-order mark; a directory; standard input.
 TEST_P(JobsAgainstOne, WriteTheSameBytesMessagesAndStatus) {
   const std::string a = tempPath("a.txt"), b = tempPath("b.txt");
   std::string first = generatedWeeks(1, GetParam().lines, "\r\n", GetParam().dayMax);
@@ -94,12 +94,15 @@ TEST_P(JobsAgainstOne, WriteTheSameBytesMessagesAndStatus) {
   writeFile(a, first);
   writeFile(b, "\xEF\xBB\xBF" + generatedWeeks(2, GetParam().lines / 4, "\n"));
   const std::string input = generatedWeeks(3, GetParam().lines / 4, "\r\n");
+  const std::string missing = tempPath("missing.txt");
+  const std::string files =
+      " '" + a + "' '" + missing + "' '" + b + "' '" + testing::TempDir() + "' -";
   const std::string args = GetParam().args;
-  const Ran one = runRotaplan(args + " '" + a + "' '" + b + "' -", input);
+  const Ran one = runRotaplan(args + files, input);
   ASSERT_EQ(one.status, 1) << one.err.substr(0, 400);
   ASSERT_GT(one.out.size(), 1000u);
   for (const char* jobs : {"2", "5", "0"}) {
-    const Ran many = runRotaplan(args + " --jobs " + jobs + " '" + a + "' '" + b + "' -", input);
+    const Ran many = runRotaplan(args + " --jobs " + jobs + files, input);
     EXPECT_EQ(many.status, one.status) << jobs;
     EXPECT_TRUE(many.out == one.out) << "--jobs " << jobs << ": " << many.out.size() << " bytes, "
                                      << one.out.size() << " with one";
