@@ -107,6 +107,7 @@ class Pipeline {
     }
     pieceReady_.notify_all();
     writer.join();
+    if (workFault_) std::rethrow_exception(workFault_);
     if (writeFault_) std::rethrow_exception(writeFault_);
     return status_;
   }
@@ -175,7 +176,14 @@ class Pipeline {
         block = std::move(todo_.front());
         todo_.pop_front();
       }
-      workBlock(work, *block);
+      try {
+        workBlock(work, *block);
+      } catch (...) {  // not a fault of a week (those are messages): the run ends
+        const std::lock_guard lock(mutex_);
+        if (!workFault_) workFault_ = std::current_exception();
+        stop_.stopForFault();
+        return;
+      }
     }
   }
 
@@ -294,6 +302,7 @@ class Pipeline {
   // Only the writer's until it ends.
   ExitStatus status_ = kExitDone;
   std::exception_ptr writeFault_;
+  std::exception_ptr workFault_;  // guarded by the mutex
 };
 
 }  // namespace
