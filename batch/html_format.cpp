@@ -73,7 +73,7 @@ HtmlSide::HtmlSide(const CalcState& days, const PatternNames& names, const Varia
   }
 }
 
-void HtmlBoard::appendHead(std::string& out, std::string_view kind) const {
+void appendBoardHead(std::string& out, std::string_view kind) {
   out +=
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
@@ -92,20 +92,16 @@ void HtmlBoard::appendHead(std::string& out, std::string_view kind) const {
   out += '\n';
 }
 
-void HtmlBoard::appendWeek(std::string& out, const WeekSource& source, const HtmlSide& side,
-                           const VariantAnswer& answer) {
-  char id[kNumberChars + 1] = {'w'};
-  const std::string_view week(id, writeNumber(id + 1, static_cast<Count>(++weeks_)));
-  appendWeekOpening(out, week, source, kindOf(side.variant()));
-  appendBoard(out, {answer, side, week});
+void appendBoardWeek(std::string& out, std::string_view id, const WeekSource& source,
+                     const HtmlSide& side, const VariantAnswer& answer) {
+  appendWeekOpening(out, id, source, kindOf(side.variant()));
+  appendBoard(out, {answer, side, id});
   out += "</section>\n";
 }
 
-void HtmlBoard::appendCompareWeek(std::string& out, const WeekSource& source, const Week& days,
-                                  const HtmlSide& fourSide, const VariantAnswer& four,
-                                  const HtmlSide& fiveSide, const VariantAnswer& five) {
-  std::string id = "w";
-  appendNumber(id, static_cast<Count>(++weeks_));
+void appendBoardCompareWeek(std::string& out, std::string_view id, const WeekSource& source,
+                            const Week& days, const HtmlSide& fourSide, const VariantAnswer& four,
+                            const HtmlSide& fiveSide, const VariantAnswer& five) {
   appendWeekOpening(out, id, source, "4-day and 5-day weeks");
   out += "<p class=\"summary\">Runs needed:";
   for (std::size_t d = 0; d < days.size(); ++d) {
@@ -124,7 +120,7 @@ void HtmlBoard::appendCompareWeek(std::string& out, const WeekSource& source, co
     std::string_view key;
   } sides[] = {{fourSide, four, "four"}, {fiveSide, five, "five"}};
   for (const auto& s : sides) {
-    std::string sideId = id;
+    std::string sideId(id);
     sideId += '-';
     sideId += s.key;
     out += "<div class=\"side\" data-side=\"";
@@ -144,6 +140,6 @@ void HtmlBoard::appendCompareWeek(std::string& out, const WeekSource& source, co
   out += "</div>\n</section>\n";
 }
 
-void HtmlBoard::appendEnd(std::string& out) const {
+void appendBoardEnd(std::string& out) {
   out += "</main>\n</body>\n</html>\n";
 }

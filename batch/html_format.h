@@ -42,18 +42,15 @@ class HtmlSide {
 };
 
 // The page of a run: its head, the weeks written one by one, then the end.
-class HtmlBoard {
- public:
-  // The head of the page: title, style sheet, heading and legend; `kind`
-  // names the weeks ("4-day weeks", "4-day and 5-day weeks").
-  void appendHead(std::string& out, std::string_view kind) const;
-  void appendWeek(std::string& out, const WeekSource& source, const HtmlSide& side,
-                  const VariantAnswer& answer);
-  void appendCompareWeek(std::string& out, const WeekSource& source, const Week& days,
-                         const HtmlSide& fourSide, const VariantAnswer& four,
-                         const HtmlSide& fiveSide, const VariantAnswer& five);
-  void appendEnd(std::string& out) const;
+// Each week's id is given, unique on the page and the same however the run
+// is shared among threads ("w1-3": the first input's third line).
 
- private:
-  long weeks_ = 0;  // the weeks written, which number the weeks' ids
-};
+// The head of the page: title, style sheet, heading and legend; `kind`
+// names the weeks ("4-day weeks", "4-day and 5-day weeks").
+void appendBoardHead(std::string& out, std::string_view kind);
+void appendBoardWeek(std::string& out, std::string_view id, const WeekSource& source,
+                     const HtmlSide& side, const VariantAnswer& answer);
+void appendBoardCompareWeek(std::string& out, std::string_view id, const WeekSource& source,
+                            const Week& days, const HtmlSide& fourSide, const VariantAnswer& four,
+                            const HtmlSide& fiveSide, const VariantAnswer& five);
+void appendBoardEnd(std::string& out);

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <system_error>
+#include <utility>
 
 namespace {
 constexpr std::size_t kChunk = 1 << 20;
@@ -13,12 +15,13 @@ static_assert(kChunk > 2 * LineReader::kMaxLine);
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
-LineReader::LineReader(int fd) : fd_(fd), buffer_(kChunk) {}
+LineReader::LineReader(int fd, InputWait wait)
+    : fd_(fd), wait_(std::move(wait)), buffer_(std::make_unique_for_overwrite<char[]>(kChunk)) {}
 
 std::optional<LineReader::Line> LineReader::next() {
   std::size_t scanned = begin_;
   for (;;) {
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     const void* lf = std::memchr(data + scanned, '\n', end_ - scanned);
     if (lf != nullptr) {
       const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
@@ -65,24 +68,38 @@ std::optional<LineReader::Line> LineReader::next() {
 // into the rest of the buffer. Gives back false at the end of the input.
 bool LineReader::fill() {
   if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
   for (;;) {
-    const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    if (!waitForInput()) return false;
+    const ssize_t got = ::read(fd_, buffer_.get() + end_, kChunk - end_);
     if (got > 0) {
       end_ += static_cast<std::size_t>(got);
+      bytesRead_ += static_cast<std::size_t>(got);
       return true;
     }
     if (got == 0) return false;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      pollfd ready{fd_, POLLIN, 0};
-      if (::poll(&ready, 1, -1) < 0 && errno != EINTR) {
-        throw std::system_error(errno, std::generic_category());
-      }
-      continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;  // waited for above
+    throw std::system_error(errno, std::generic_category());
+  }
+}
+
+// Waits until the input has data (or its end, or an error) ready, calling
+// idle first when it has none at once; gives back false when the stop
+// descriptor is readable. An input in O_NONBLOCK mode is waited for so too.
+bool LineReader::waitForInput() {
+  pollfd ready[2] = {{fd_, POLLIN, 0}, {wait_.stopFd, POLLIN, 0}};
+  const nfds_t count = wait_.stopFd >= 0 ? 2 : 1;
+  for (int timeout = 0;; timeout = -1) {
+    const int got = ::poll(ready, count, timeout);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category());
     }
-    if (errno != EINTR) throw std::system_error(errno, std::generic_category());
+    if (count == 2 && ready[1].revents != 0) return false;
+    if (got > 0) return true;
+    if (timeout == 0 && wait_.idle) wait_.idle();
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -7,13 +9,21 @@
 // Reads the lines of an open file descriptor through a buffer of fixed size,
 // so that memory stays bounded whatever the input. The file descriptor stays
 // owned by the caller.
+// What a reader does when its input has nothing ready: it calls `idle`
+// (to pass on what is finished) before it waits. It waits for `stopFd` too:
+// once that is readable, the input ends there.
+struct InputWait {
+  std::function<void()> idle;
+  int stopFd = -1;
+};
+
 class LineReader {
  public:
   // The longest line taken, in bytes without its line feed; far beyond any
   // week with a label.
   static constexpr std::size_t kMaxLine = 4096;
 
-  explicit LineReader(int fd);
+  explicit LineReader(int fd, InputWait wait = {});
 
   struct Line {
     std::string_view text;  // without the line feed; the start only when too long
@@ -27,11 +37,17 @@ class LineReader {
   // (O_NONBLOCK) is waited for.
   std::optional<Line> next();
 
+  // The bytes read so far.
+  std::size_t bytesRead() const { return bytesRead_; }
+
  private:
   bool fill();
+  bool waitForInput();
 
   int fd_;
-  std::vector<char> buffer_;
+  InputWait wait_;
+  std::size_t bytesRead_ = 0;
+  std::unique_ptr<char[]> buffer_;  // of kChunk bytes, not cleared
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

@@ -31,6 +31,11 @@ enum OptionKey : int {
   kCover,
   // The roster board and the calendars of the rotation.
   kStart,
+  // reading and running
+  kSeparator,
+  kJobs,
+  kProgress,
+  kNoProgress,
   kHelp = 'h',
   kVersion = 'V',
 };
@@ -52,6 +57,11 @@ constexpr option kLongOptions[] = {
     {"cover", no_argument, nullptr, kCover},
     // The roster board and the calendars of the rotation.
     {"start", required_argument, nullptr, kStart},
+    // reading and running
+    {"separator", required_argument, nullptr, kSeparator},
+    {"jobs", required_argument, nullptr, kJobs},
+    {"progress", no_argument, nullptr, kProgress},
+    {"no-progress", no_argument, nullptr, kNoProgress},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -134,6 +144,24 @@ void checkCalendarOptions(const Options& options) {
   if (!options.start) throw UsageError("--format ics needs --start YYYY-MM-DD");
 }
 
+// Reading and running.
+char separatorNamed(std::string_view text) {
+  if (text == "," || text == "comma") return ',';
+  if (text == ";" || text == "semicolon") return ';';
+  if (text == "tab" || text == "\t") return '\t';
+  throw UsageError("--separator takes ',', ';' or 'tab', not '" + visibleText(text) + "'");
+}
+
+int jobsNamed(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > kJobsMax) {
+    throw UsageError("--jobs takes a number of weeks worked at once, 1.." +
+                     std::to_string(kJobsMax) + ", or 0 for one per core");
+  }
+  return value;
+}
+
 void chooseVariant(Options& options, int workDaysPerRun) {
   if (options.workDaysPerRun != 0 && options.workDaysPerRun != workDaysPerRun) {
     throw UsageError("--four and --five exclude each other");
@@ -179,6 +207,10 @@ std::string missingValue(int key) {
       return "--weekends-off needs A/B, at least A weekends off in any B weeks";
     case kStart:
       return "--start needs a date YYYY-MM-DD";
+    case kSeparator:
+      return "--separator needs a value (',', ';' or 'tab')";
+    case kJobs:
+      return "--jobs needs a number of weeks worked at once";
     default:
       return "--" + std::string(nameOf(key)) + " needs a value";
   }
@@ -287,7 +319,18 @@ Options parseOptions(std::span<const char* const> args) {
       case kStart:
         options.start = startNamed(optarg);
         break;
-
+      case kSeparator:
+        options.separator = separatorNamed(optarg);
+        break;
+      case kJobs:
+        options.jobs = jobsNamed(optarg);
+        break;
+      case kProgress:
+        options.progress = Options::Progress::On;
+        break;
+      case kNoProgress:
+        options.progress = Options::Progress::Off;
+        break;
       case kHelp:
         options.help = true;
         break;
@@ -306,13 +349,41 @@ Options parseOptions(std::span<const char* const> args) {
   return options;
 }
 
+namespace {
+
+// What --help says of spreadsheets, and of the options of reading and running.
+constexpr const char* kSpreadsheetHelp =
+    "Spreadsheets (delimited text) are read too, each file in its own form:\n"
+    "fields apart at ',', ';' or tab (the one the file's first such row holds\n"
+    "most, or --separator), quoted as RFC 4180 does (\"Depot, north\"), with CRLF\n"
+    "line ends and a byte-order mark. Without a header a first field that is\n"
+    "not a number is the label ('North;6;6;6;6;6;6;6'). A first row that names\n"
+    "the days (Mo, Mon or Monday, in any case) is a header: the days and the\n"
+    "label (label, depot or name, or else the first column) are found by name\n"
+    "and other columns are passed over, so that rotaplan's own csv reads back.\n"
+    "Numbers carry no thousands separators.\n"
+    "\n";
+
+constexpr const char* kRunningHelp =
+    "  --separator SEP    the separator of delimited files: ',', ';' or 'tab'\n"
+    "  --jobs N           work N weeks at once on N threads (0: one per core;\n"
+    "                     default 1); the output is the same, in input order\n"
+    "  --progress, --no-progress  a line on standard error with the weeks done,\n"
+    "                     the rate and the time left (by default when standard\n"
+    "                     error is a terminal and the run takes over a second)\n";
+
+}  // namespace
+
 std::string_view usageSynopsis() {
   return "Usage: rotaplan (--four | --five) [--format FORMAT] [--best] [--explain]\n"
          "                [--explain-distance N] [--rotation [--max-work-days K]] [FILE...]\n"
          "       rotaplan --compare [--format report|csv|json|html] [--best] [--explain]\n"
          "                [--explain-distance N] [FILE...]\n"
          "       rotaplan (--four | --five) --rotation [--max-work-days K] [--best]\n"
-         "                --format ics --start YYYY-MM-DD [FILE...]\n";
+         "                --format ics --start YYYY-MM-DD [FILE...]\n"
+         "  and with any: [--separator SEP] [--jobs N] [--progress | --no-progress]\n"
+         "  the labour rules: [--weekends-off A/B] [--cover], and with --rotation\n"
+         "                [--min-work-days K] [--min-days-off K] [--max-days-off K]\n";
 }
 
 std::string helpText() {
@@ -330,7 +401,8 @@ std::string helpText() {
          "UTF-8). Blank lines and lines starting with '#' are passed over. A line\n"
          "longer than 4096 bytes is a bad line. Every record carries its source\n"
          "(FILE:LINE, or -:LINE for standard input) and its label.\n"
-         "\n"
+         "\n" +
+         std::string(kSpreadsheetHelp) +
          "  --four, --five     the kind of week (one of them, or --compare, is required)\n"
          "  --compare          both kinds of week side by side; a week over one kind's\n"
          "                     limit is refused on that side only\n"
@@ -368,8 +440,25 @@ std::string helpText() {
          "                     Agencies usually rotate per depot: give each depot's\n"
          "                     week as its own input line\n"
          "  --max-work-days K  the longest stretch of work days allowed, 1..13 (6)\n"
+         "  --min-work-days K  with --rotation: the shortest stretch of work days, 1..13\n"
+         "  --min-days-off K   with --rotation: the fewest days off together, 1..13\n"
+         "  --max-days-off K   with --rotation: the most days off together, 1..13\n"
+         "                     (every block is followed across the week's end)\n"
+         "  --weekends-off A/B  Saturday and Sunday both off in at least A of any B\n"
+         "                     weeks in a row (1 <= A <= B <= 52). With --best the\n"
+         "                     best assignment among those with A*n/B (rounded up)\n"
+         "                     of the n runs off at the weekend; with --rotation any\n"
+         "                     B lines of the cycle in a row hold A such lines;\n"
+         "                     otherwise the exchange's lines are checked. With\n"
+         "                     --explain: the fewest split runs for each number of\n"
+         "                     weekend-off runs\n"
+         "  --cover            the fewest full-week runs that leave no work uncovered,\n"
+         "                     their spare cover per day and their days off (fewest\n"
+         "                     split runs, within --weekends-off); their lines are\n"
+         "                     the ones --rotation and the lines formats use\n"
          "  --start YYYY-MM-DD  with --format ics: the calendars' first week is the\n"
-         "                     one from the Monday on or after this date\n"
+         "                     one from the Monday on or after this date\n" +
+         std::string(kRunningHelp) +
          "  -h, --help         show this text\n"
          "  -V, --version      show the version\n"
          "\n"
@@ -385,5 +474,7 @@ std::string helpText() {
          "Exit status: 0 when every week was worked out, 1 when a line or file could\n"
          "not be (each is reported on standard error; the other weeks are written),\n"
          "2 for a command line that cannot be followed, 3 for an internal error of\n"
-         "the program (reported on standard error; please report it).\n";
+         "the program (reported on standard error; please report it), 128 + N when\n"
+         "signal N (SIGINT, SIGTERM or SIGHUP) ended the run: the weeks finished\n"
+         "before it are written whole, and a second signal ends it at once.\n";
 }

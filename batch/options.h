@@ -21,6 +21,9 @@ enum class OutputFormat {
   Ics,
 };
 
+// The most weeks worked at once that --jobs takes.
+inline constexpr int kJobsMax = 256;
+
 // The largest distance the nearest weeks are searched to.
 inline constexpr int kExplainDistanceMax = 9;
 
@@ -43,6 +46,11 @@ struct Options {
 
   bool help = false;
   bool version = false;
+  // Reading and running: the separator of delimited files (none: found
+  // from each file), the weeks worked at once, the progress line.
+  std::optional<char> separator;
+  int jobs = 1;  // 0: one per core
+  enum class Progress { Auto, On, Off } progress = Progress::Auto;
   std::vector<std::string> files;  // none: standard input; kStandardInput is standard input too
 };
 

@@ -41,9 +41,9 @@ std::string_view faultInWords(LineFault fault) {
     case LineFault::InnerOffTooShort:
       return "days off between its work days too few";
     case LineFault::StartJoinsNoLine:
-      return "no line of the week may come before it";
+      return "no other line of the week may come before it";
     case LineFault::EndJoinsNoLine:
-      return "no line of the week may come after it";
+      return "no other line of the week may come after it";
   }
   return {};
 }

@@ -34,6 +34,39 @@ bool wholeNumber(std::string_view item, Count& value) {
 
 }  // namespace
 
+bool hasThousandsSeparators(std::string_view item) {
+  std::size_t group = 0, groups = 0;
+  for (std::size_t i = 0; i < item.size(); ++i) {
+    const char c = item[i];
+    if (c >= '0' && c <= '9') {
+      ++group;
+    } else if (c == ',' || c == '.' || c == '\'' || c == ' ') {
+      if (group == 0 || group > 3 || (groups > 0 && group != 3)) return false;
+      group = 0;
+      ++groups;
+    } else {
+      return false;
+    }
+  }
+  return groups > 0 && group == 3;
+}
+
+std::string notAWholeNumber(std::string_view item) {
+  std::string why = quotedText(item) + " is not a whole number";
+  if (hasThousandsSeparators(item)) why += ": write numbers without thousands separators";
+  return why;
+}
+
+Count dayCount(int day, std::string_view item) {
+  Count v = 0;
+  if (item.empty() || !wholeNumber(item, v)) throw BadWeek(notAWholeNumber(item));
+  if (v < 0 || v > kDayRunsMax) {
+    throw BadWeek(std::string(kDayNames[day]) + " is " + visibleText(item) + ", outside 0.." +
+                  std::to_string(kDayRunsMax));
+  }
+  return v;
+}
+
 std::optional<Week> parseWeekLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::size_t pos = 0;
@@ -65,18 +98,16 @@ std::optional<Week> parseWeekLine(std::string_view line) {
   const int checked = count < 7 ? count : 7;
   for (int i = 0; i < checked; ++i) {
     Count v = 0;
-    if (!wholeNumber(items[i], v)) throw BadWeek(quotedText(items[i]) + " is not a whole number");
+    if (!wholeNumber(items[i], v)) {
+      if (i == 0 && count == 8) throw BadWeek(notAWholeNumber(items[i]) + "; " + kLabelForms);
+      throw BadWeek(notAWholeNumber(items[i]));
+    }
     week[i] = v;
   }
   if (count != 7) {
     throw BadWeek("expected seven whole numbers (Mo to Su), found " + std::to_string(count));
   }
-  for (int i = 0; i < 7; ++i) {
-    if (week[i] < 0 || week[i] > kDayRunsMax) {
-      throw BadWeek(std::string(kDayNames[i]) + " is " + visibleText(items[i]) + ", outside 0.." +
-                    std::to_string(kDayRunsMax));
-    }
-  }
+  for (int i = 0; i < 7; ++i) week[i] = dayCount(i, items[i]);
   return week;
 }
 
@@ -88,9 +119,20 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// Checks that the label is printable UTF-8 of at most kLabelMaxChars
-// characters.
+}  // namespace
+
+bool isBlankOrComment(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::size_t first = line.find_first_not_of(" \t");
+  return first == std::string_view::npos || line[first] == '#';
+}
+
 void checkLabel(std::string_view label) {
+  if (label.size() <= kLabelMaxChars) {  // plain printable ASCII is good at once
+    std::size_t i = 0;
+    while (i < label.size() && label[i] >= 0x20 && label[i] < 0x7f) ++i;
+    if (i == label.size()) return;
+  }
   std::size_t chars = 0;
   for (std::size_t i = 0; i < label.size(); ++chars) {
     const std::size_t length = utf8Length(label, i);
@@ -102,8 +144,6 @@ void checkLabel(std::string_view label) {
     throw BadWeek("the label is longer than " + std::to_string(kLabelMaxChars) + " characters");
   }
 }
-
-}  // namespace
 
 namespace {
 

@@ -34,3 +34,29 @@ inline constexpr std::size_t kLabelMaxChars = 60;
 // at most kLabelMaxChars characters, and a week must follow it; anything
 // else is a BadWeek.
 std::optional<LabelledWeek> parseLabelledWeekLine(std::string_view line);
+
+// The pieces of a week line that the delimited rows read the same way.
+
+// True for a line that gives no week: blank (but for a carriage return at
+// its end) or a comment, whose first non-blank character is '#'.
+bool isBlankOrComment(std::string_view line);
+
+// Where a label may stand, as a bad line's message says it.
+inline constexpr const char* kLabelForms =
+    "a label ends with a colon or stands in the first column";
+
+// Throws a BadWeek unless the label is printable UTF-8 (no control
+// characters) of at most kLabelMaxChars characters.
+void checkLabel(std::string_view label);
+
+// The count of the day (0 for Monday) written as `item`: a whole number of
+// 0..kDayRunsMax, or a BadWeek that says what is wrong.
+Count dayCount(int day, std::string_view item);
+
+// True for digits in groups of three after the first, apart at ',', '.',
+// '\'' or a blank: "1,234", "12.345.678".
+bool hasThousandsSeparators(std::string_view item);
+
+// Why `item` is no count: it is not a whole number, and when it has
+// thousands separators, that numbers have none.
+std::string notAWholeNumber(std::string_view item);

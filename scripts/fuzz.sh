@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
 # Fuzzes for a bounded time, under the sanitizers: the whole interactive
-# program with arbitrary key scripts (most of the time), then the key decoder
-# alone with arbitrary terminal bytes (a sixth of it, at least 5 s). A clang
-# build in build-fuzz with every library instrumented, the kept inputs of
-# tests/fuzz/corpus and tests/fuzz/decoder_corpus as the start (on copies),
+# program with arbitrary key scripts (half of it), then the key decoder alone
+# with arbitrary terminal bytes, rotaplan's input files (the spreadsheet
+# reader and its header) and rotaplan's command line (a sixth of it each, at
+# least 5 s). A clang build in build-fuzz with every library instrumented,
+# the kept inputs of tests/fuzz/corpus, decoder_corpus, sheet_corpus and
+# options_corpus as the start (on copies),
 # and a time-out per input for hangs. Exits non-zero when a fuzzer found
 # anything; the findings are left in build-fuzz/fuzz-run*/findings, and once
 # the fault is fixed each one goes into the corpus, where the regression tests
 # run it.
-#   scripts/fuzz.sh [seconds]   (default 60, for both together)
+#   scripts/fuzz.sh [seconds]   (default 60, for all of them together)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=$(nproc)
-decoder_seconds=$((seconds / 6 > 5 ? seconds / 6 : 5))
-program_seconds=$((seconds - decoder_seconds > 5 ? seconds - decoder_seconds : 5))
+part_seconds=$((seconds / 6 > 5 ? seconds / 6 : 5))  # the decoder's, the sheet's, the options'
+program_seconds=$((seconds - 3 * part_seconds > 5 ? seconds - 3 * part_seconds : 5))
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DROTAPLAN_BUILD_BENCH=OFF -DROTAPLAN_HARDENING=OFF -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build build-fuzz -j"$jobs" --target key_fuzzer key_decoder_fuzzer
+cmake --build build-fuzz -j"$jobs" --target key_fuzzer key_decoder_fuzzer sheet_fuzzer options_fuzzer
 
 # fuzz NAME FUZZER CORPUS DICT MAX_LEN SECONDS
 status=0
@@ -40,7 +42,9 @@ fuzz() {
 }
 fuzz program key_fuzzer tests/fuzz/corpus tests/fuzz/keys.dict 1024 "$program_seconds"
 fuzz decoder key_decoder_fuzzer tests/fuzz/decoder_corpus tests/fuzz/terminal_bytes.dict 4096 \
-  "$decoder_seconds"
+  "$part_seconds"
+fuzz sheet sheet_fuzzer tests/fuzz/sheet_corpus tests/fuzz/sheet.dict 8192 "$part_seconds"
+fuzz options options_fuzzer tests/fuzz/options_corpus tests/fuzz/options.dict 1024 "$part_seconds"
 
 if [ "$status" -ne 0 ]; then exit 1; fi
 echo "fuzz.sh: no finding in ${seconds} s"

@@ -347,7 +347,20 @@ INSTANTIATE_TEST_SUITE_P(
             "--five --rot --format ics --sta 2027-02-30", 2, "",
             "--start takes a date YYYY-MM-DD from 1900-01-01 to 2999-12-31, not '2027-02-30'"},
         CommandLine{"--five --rot --format ics --start", 2, "", "--start needs a date YYYY-MM-DD"},
-        CommandLine{"--four --format htm", 2, "", "unknown format 'htm'"}),
+        CommandLine{"--four --format htm", 2, "", "unknown format 'htm'"},
+        // Reading and running.
+        CommandLine{"--four --jobs 0 --format csv", 0, "source,label,Mo,", ""},
+        CommandLine{"--four --jobs=256 --format csv", 0, "source,label,Mo,", ""},
+        CommandLine{"--four --jobs 257", 2, "", "--jobs takes a number of weeks worked at once"},
+        CommandLine{"--four --jobs -1", 2, "", "1..256, or 0 for one per core"},
+        CommandLine{"--four --jobs x", 2, "", "--jobs takes"},
+        CommandLine{"--four --jobs", 2, "", "--jobs needs a number"},
+        CommandLine{"--four --separator ';' --format csv", 0, "source,label,Mo,", ""},
+        CommandLine{"--four --sep tab --no-progress", 0, "", ""},
+        CommandLine{"--four --separator '|'", 2, "",
+                    "--separator takes ',', ';' or 'tab', not '|'"},
+        CommandLine{"--four --separator", 2, "", "--separator needs a value"},
+        CommandLine{"--four --progress=yes", 2, "", "--progress takes no value"}),
     NamedBy<&CommandLine::args>());
 
 }  // namespace

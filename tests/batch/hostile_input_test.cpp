@@ -12,102 +12,10 @@
 #include <vector>
 
 #include "support/plan_fixture.h"
+#include "run_child.h"
 #include "run_rotaplan.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // the sanitizer's shadow memory needs any address space
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// The address space a run may take: far more than rotaplan needs, far less
-// than the input it is given.
-constexpr rlim_t kMemoryLimit = 150u << 20;
-
-struct Child {
-  int status = -1;  // exit status; 128 + the signal when killed
-  std::string out;
-  std::string err;
-};
-
-// Runs rotaplan with the arguments, feeding `input` to its standard input
-// and reading its output and errors. With nonBlockingOut its standard output
-// is a pipe in O_NONBLOCK mode that is read only after lateMs; with
-// nonBlockingIn its standard input is such a pipe, written in two parts with
-// a pause between them. The memory limit is set in the child.
-Child runChild(const std::vector<std::string>& args, const std::string& input,
-               bool nonBlockingOut = false, bool nonBlockingIn = false, int lateMs = 0,
-               int killAfterMs = 0) {
-  ::signal(SIGPIPE, SIG_IGN);  // a child that stops reading early ends the feeding only
-  int in[2], out[2], err[2];
-  EXPECT_EQ(::pipe(in), 0);
-  EXPECT_EQ(::pipe(out), 0);
-  EXPECT_EQ(::pipe(err), 0);
-  if (nonBlockingOut) ::fcntl(out[1], F_SETFL, ::fcntl(out[1], F_GETFL) | O_NONBLOCK);
-  if (nonBlockingIn) ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(in[0], 0);
-    ::dup2(out[1], 1);
-    ::dup2(err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-    if (!kSanitized) {
-      const rlimit limit{kMemoryLimit, kMemoryLimit};
-      ::setrlimit(RLIMIT_AS, &limit);
-    }
-    std::vector<char*> argv{const_cast<char*>(ROTAPLAN_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(ROTAPLAN_BINARY, argv.data());
-    ::_exit(127);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
-  ::close(err[1]);
-  // Feed the input from a thread so that a full output pipe cannot stall it.
-  std::thread feeder([&] {
-    const std::size_t half = nonBlockingIn ? input.size() / 2 : input.size();
-    for (std::size_t done = 0; done < input.size();) {
-      if (done == half) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      const std::size_t upTo = done < half ? half : input.size();
-      const ssize_t put = ::write(in[1], input.data() + done, upTo - done);
-      if (put <= 0) break;
-      done += static_cast<std::size_t>(put);
-    }
-    ::close(in[1]);
-  });
-  if (lateMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
-  Child child;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  int open = 2;
-  char chunk[65536];
-  const auto start = std::chrono::steady_clock::now();
-  while (open > 0) {
-    if (::poll(fds, 2, killAfterMs > 0 ? 50 : -1) == 0 &&
-        std::chrono::steady_clock::now() - start > std::chrono::milliseconds(killAfterMs)) {
-      ::kill(pid, SIGTERM);
-      killAfterMs = 1 << 30;
-    }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      const ssize_t got = ::read(fds[i].fd, chunk, sizeof chunk);
-      if (got <= 0) {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      } else {
-        (i == 0 ? child.out : child.err).append(chunk, static_cast<std::size_t>(got));
-      }
-    }
-  }
-  feeder.join();
-  int raw = 0;
-  ::waitpid(pid, &raw, 0);
-  child.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  return child;
-}
 
 // No byte of standard error may drive a terminal: no control byte but the
 // line feed, no DEL, no C1 control.

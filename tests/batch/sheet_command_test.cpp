@@ -1,0 +1,126 @@
+// Spreadsheets as the program reads them: every form of input gives its
+// weeks, labels and sources, and the program's own csv reads back.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "run_rotaplan.h"
+#include "support/plan_fixture.h"
+
+namespace {
+
+struct Form {
+  const char* name;
+  std::string file;     // the input file
+  const char* options;  // after --five --format json
+  // What every record gives, in order: label, Mo, source line.
+  std::vector<std::tuple<std::string, int, int>> records;
+  std::string err = "";  // the messages, with FILE for the file's name
+};
+
+void PrintTo(const Form& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class InputForms : public testing::TestWithParam<Form> {};
+
+TEST_P(InputForms, GiveTheirWeeksLabelsAndSources) {
+  const std::string path = tempPath("weeks.csv");
+  writeFile(path, GetParam().file);
+  const Ran run =
+      runRotaplan(std::string("--five --format json ") + GetParam().options + " '" + path + "'");
+  std::string err = GetParam().err;
+  for (std::size_t at; (at = err.find("FILE")) != std::string::npos;) err.replace(at, 4, path);
+  EXPECT_EQ(run.err, err);
+  EXPECT_EQ(run.status, err.empty() ? 0 : 1);
+  const std::vector<std::string> lines = splitText(run.out, '\n');
+  ASSERT_EQ(lines.size(), GetParam().records.size()) << run.out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const nlohmann::json j = nlohmann::json::parse(lines[i]);
+    const auto& [label, monday, line] = GetParam().records[i];
+    EXPECT_EQ(j.at("label"), label);
+    EXPECT_EQ(j.at("days")[0], monday);
+    EXPECT_EQ(j.at("days")[6], 7);
+    EXPECT_EQ(j.at("source"), path + ":" + std::to_string(line));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InputForms,
+    testing::Values(
+        Form{"blank_separated",
+             "1 2 3 4 5 6 7\n# note\nNorth: 2 2 3 4 5 6 7\n",
+             "",
+             {{"", 1, 1}, {"North", 2, 3}}},
+        Form{"commas_with_label_first",
+             "1,2,3,4,5,6,7\nNorth,2,2,3,4,5,6,7\n",
+             "",
+             {{"", 1, 1}, {"North", 2, 2}}},
+        Form{"semicolons_quoted_label",
+             "\"Depot; north\";3;2;3;4;5;6;7\n4;2;3;4;5;6;7\n",
+             "",
+             {{"Depot; north", 3, 1}, {"", 4, 2}}},
+        Form{"tabs_with_header",
+             "Depot\tMon\tTue\tWed\tThu\tFri\tSat\tSun\nEast\t5\t2\t3\t4\t5\t6\t7\n",
+             "",
+             {{"East", 5, 2}}},
+        Form{"header_bom_crlf_extra_columns",
+             "\xEF\xBB\xBFid,name,Monday,Tuesday,Wednesday,Thursday,Friday,Saturday,Sunday,"
+             "notes\r\n17,West,6,2,3,4,5,6,7,\"a note,\r\nover two lines\"\r\n18,South,7,2,3,4,5,"
+             "6,7,\r\n",
+             "",
+             {{"West", 6, 2}, {"South", 7, 4}}},
+        Form{"header_columns_in_any_order",
+             "Su;Sa;Fr;Th;We;Tu;Mo;label\n7;6;5;4;3;2;8;\"Route \"\"8\"\"\"\n",
+             "",
+             {{"Route \"8\"", 8, 2}}},
+        Form{"separator_given",
+             "North;1;2;3;4;5;6;7\n9,2,3,4,5,6,7\n",
+             "--separator ,",
+             {{"", 9, 2}},
+             "rotaplan: FILE:1: \"North;1;2;3;4;5;6;7\" is not a whole number\n"},
+        Form{
+            "bad_rows_say_what_works",
+            "Depot;Mo;Tu;We;Th;Fr;Sa;Su\nNorth;1.234;2;3;4;5;6;7\nEast;1;2;3\nWest;1;2;3;4;5;6;7\n",
+            "",
+            {{"West", 1, 4}},
+            "rotaplan: FILE:2: \"1.234\" is not a whole number: write numbers without thousands "
+            "separators\nrotaplan: FILE:3: found 4 fields, expected at least 8 as in the "
+            "header\n"},
+        Form{"a_header_without_every_day",
+             "label,Mo,Tu,We,Th,Fr,Sa\nNorth,1,2,3,4,5,6,7\n",
+             "",
+             {{"North", 1, 2}},
+             "rotaplan: FILE:1: the header has no column Su: it names each day Mo..Su once\n"}),
+    [](const testing::TestParamInfo<Form>& c) { return std::string(c.param.name); });
+
+// The csv the program writes reads back as the same weeks and labels: the
+// same rows again, but for their source.
+TEST(OwnCsv, ReadsBackAsTheSameWeeks) {
+  const std::string weeks =
+      "North depot: 6 6 6 6 6 6 6\n"
+      "\"Depot, \"\"south\"\"\",3121,3121,3121,3121,3121,3121,3120\n"
+      "1 2 3 4 5 6 7\n";
+  for (const char* args : {"--four --format csv --best", "--compare --format csv"}) {
+    const Ran first = runRotaplan(args, weeks);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string path = tempPath("own.csv");
+    writeFile(path, first.out);
+    const Ran again = runRotaplan(std::string(args) + " '" + path + "'");
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::vector<std::string> a = splitText(first.out, '\n'), b = splitText(again.out, '\n');
+    ASSERT_EQ(a.size(), 4u);
+    ASSERT_EQ(b.size(), a.size());
+    EXPECT_EQ(b[0], a[0]);
+    for (std::size_t i = 1; i < a.size(); ++i) {
+      // -:N and path:N+1 (the header is the file's first line)
+      EXPECT_EQ(a[i].substr(0, a[i].find(',')), "-:" + std::to_string(i));
+      EXPECT_EQ(b[i].substr(0, b[i].find(',')), path + ":" + std::to_string(i + 1));
+      EXPECT_EQ(b[i].substr(b[i].find(',')), a[i].substr(a[i].find(',')));
+    }
+  }
+}
+
+}  // namespace

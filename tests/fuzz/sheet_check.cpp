@@ -1,0 +1,131 @@
+#include "tests/fuzz/sheet_check.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "batch/record_reader.h"
+#include "batch/week_line.h"
+#include "batch/week_record.h"
+#include "core/fault.h"
+#include "tests/fuzz/clean_message.h"
+
+namespace fuzz {
+namespace {
+
+// What one record gave.
+struct Outcome {
+  long line = 0;
+  std::string fault;
+  std::optional<Week> week;
+  std::string label;
+  std::string bad;
+};
+
+struct Reading {
+  std::vector<Outcome> outcomes;
+  std::string violation;
+};
+
+std::string checkForm(const SheetForm& form) {
+  if (!form.header) return {};
+  std::vector<std::size_t> columns(form.dayColumn.begin(), form.dayColumn.end());
+  if (form.labelColumn) columns.push_back(*form.labelColumn);
+  for (const std::size_t c : columns) {
+    if (c >= form.columns) return "a header column beyond its width";
+  }
+  std::sort(columns.begin(), columns.end());
+  if (std::adjacent_find(columns.begin(), columns.end()) != columns.end()) {
+    return "two header roles in one column";
+  }
+  return {};
+}
+
+// One record through readWeekRecord, with its rules.
+std::string checkRecord(const InputRecord& record, const SheetForm& form, RowScratch& scratch,
+                        Outcome& outcome) {
+  try {
+    const std::optional<LabelledWeek> week = readWeekRecord(record.text, form, scratch);
+    if (!week) return {};
+    outcome.week = week->week;
+    outcome.label = week->label;
+    for (const Count day : week->week) {
+      if (day < 0 || day > kDayRunsMax) return "a count outside the day range";
+    }
+    try {
+      checkLabel(week->label);
+    } catch (const BadWeek& e) {
+      return std::string("a label that breaks its rules: ") + e.what();
+    }
+  } catch (const BadWeek& e) {
+    outcome.bad = e.what();
+    if (std::string m = uncleanMessage(outcome.bad); !m.empty()) return m;
+  }
+  if (!form.header) {
+    std::optional<LabelledWeek> line;
+    try {
+      line = parseLabelledWeekLine(record.text);
+    } catch (const BadWeek&) {
+      return {};
+    }
+    if (line.has_value() != outcome.week.has_value()) return "a week line read otherwise";
+    if (line && (line->week != *outcome.week || line->label != outcome.label)) {
+      return "a week line read as another week or label";
+    }
+  }
+  return {};
+}
+
+Reading readAll(std::span<const std::uint8_t> data, std::optional<char> separator) {
+  Reading reading;
+  const int fd = ::memfd_create("sheet", MFD_CLOEXEC);
+  if (fd < 0) return {{}, "no memfd"};
+  for (std::size_t done = 0; done < data.size();) {
+    const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  ::lseek(fd, 0, SEEK_SET);
+  const long lines = static_cast<long>(std::count(data.begin(), data.end(), '\n')) + 1;
+  RecordReader reader(fd, separator);
+  RowScratch scratch;
+  long last = 0;
+  while (const std::optional<InputRecord> record = reader.next()) {
+    Outcome outcome;
+    outcome.line = record->line;
+    outcome.fault = record->fault;
+    if (record->line <= last || record->line > lines) {
+      reading.violation = "a record out of the order of the lines";
+    } else if (record->text.size() > LineReader::kMaxLine) {
+      reading.violation = "a record longer than the longest line";
+    } else if (!record->fault.empty()) {
+      reading.violation = uncleanMessage(record->fault);
+    } else {
+      reading.violation = checkForm(reader.form());
+      if (reading.violation.empty()) {
+        reading.violation = checkRecord(*record, reader.form(), scratch, outcome);
+      }
+    }
+    last = record->line;
+    reading.outcomes.push_back(std::move(outcome));
+    if (!reading.violation.empty()) break;
+  }
+  ::close(fd);
+  return reading;
+}
+
+}  // namespace
+
+std::string sheetViolation(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return {};
+  constexpr std::optional<char> kSeparators[] = {std::nullopt, ',', ';', '\t'};
+  const std::optional<char> separator = kSeparators[bytes[0] & 3];
+  const std::span<const std::uint8_t> data = bytes.subspan(1);
+  return readAll(data, separator).violation;
+}
+
+}  // namespace fuzz
