@@ -116,15 +116,72 @@ void figures(std::string& out, const BoardWeek& w) {
 }
 
 void bestFigures(std::string& out, const BoardWeek& w) {
-  const BestAssignment* best = w.answer.answer.best;
+  const BestAssignment* best = w.answer.answer.bestGiven();
   if (best == nullptr) return;
   const CalcState& s = *w.answer.answer.state;
   out += "<table class=\"figures best\"><caption>Best assignment of days off</caption><tbody>\n";
   appendFigureRow(out, "Runs with split days off", "best.splitRuns", best->splitRuns);
   appendFigureRow(out, withoutColon(w.answer.variant.texts.secondSplitLabel), "best.splitCount2",
                   best->splitCount2);
-  appendFigureRow(out, weekendName(s), "best.weekendsOff", w.answer.answer.bestWeekendsOff);
+  appendFigureRow(out, weekendName(s), "best.weekendsOff", w.answer.answer.bestGivenWeekendsOff());
   out += "</tbody></table>\n";
+}
+
+// The weekend rule's verdict: what it asks, what the exchange's lines and
+// the best assignment have, in figures and in a sentence.
+void weekendRule(std::string& out, const BoardWeek& w) {
+  const WeekAnswer& a = w.answer.answer;
+  if (!a.rules.weekendsOff.given()) return;
+  out += "<table class=\"figures rule\"><caption>Weekends off: at least ";
+  appendNumber(out, a.rules.weekendsOff.weekends);
+  out += " in any ";
+  appendNumber(out, a.rules.weekendsOff.weeks);
+  out += " weeks</caption><tbody>\n";
+  appendFigureRow(out, "Weekend-off runs needed", "weekendRule.needed", a.weekendsNeeded);
+  appendFigureRow(out, "Met by the exchange (1 yes, 0 no)", "weekendRule.exchangeMeets",
+                  a.exchangeMeetsWeekendRule ? 1 : 0);
+  if (a.weekendBest != nullptr) {
+    appendFigureRow(out, "The most any assignment has", "weekendRule.most", a.weekendBest->most);
+    appendFigureRow(out, "Reached by the best (1 yes, 0 no)", "weekendRule.reached",
+                    a.weekendBest->reached ? 1 : 0);
+  }
+  out += "</tbody></table>\n";
+  out += a.exchangeMeetsWeekendRule || (a.weekendBest != nullptr && a.weekendBest->reached)
+             ? "<p class=\"summary\">"
+             : "<p class=\"refused\">";
+  appendHtmlText(out, weekendRuleSentences(a));
+  out += "</p>\n";
+}
+
+// The fewest runs that leave no work uncovered, their spare cover and
+// their assignment.
+void coverFigures(std::string& out, const BoardWeek& w) {
+  const Cover* c = w.answer.answer.cover;
+  if (c == nullptr) return;
+  if (!c->exists) {
+    out += "<p class=\"refused\" data-field=\"cover.exists\">";
+    appendHtmlText(out, noCoverSentence());
+    out += "</p>\n";
+    return;
+  }
+  const CalcState& s = *w.answer.answer.state;
+  out += "<table class=\"figures cover\"><caption>Full cover</caption><tbody>\n";
+  appendFigureRow(out, "Runs that leave no work uncovered", "cover.runCount", c->runCount);
+  appendFigureRow(out, "Runs with split days off", "cover.assignment.splitRuns", c->best.splitRuns);
+  appendFigureRow(out, withoutColon(w.answer.variant.texts.secondSplitLabel),
+                  "cover.assignment.splitCount2", c->best.splitCount2);
+  appendFigureRow(out, weekendName(s), "cover.assignment.weekendsOff", c->weekendsOff);
+  out += "<tr><th scope=\"row\">Spare cover by day</th><td>";
+  for (int d = 1; d <= 7; ++d) {
+    if (d > 1) out += ' ';
+    appendHtmlText(out, s.DayName[d]);
+    out += "&nbsp;<span data-field=\"cover.spareByDay\" data-day=\"";
+    appendNumber(out, d);
+    out += "\">";
+    appendNumber(out, c->spare[static_cast<std::size_t>(d - 1)]);
+    out += "</span>";
+  }
+  out += "</td></tr>\n</tbody></table>\n";
 }
 
 // ---------------------------------------------------------------- days
@@ -223,7 +280,7 @@ void dayChart(std::string& out, const BoardWeek& w) {
 void patterns(std::string& out, const BoardWeek& w) {
   const CalcState& s = *w.answer.answer.state;
   const PatternNames& names = w.side.names();
-  const BestAssignment* best = w.answer.answer.best;
+  const BestAssignment* best = w.answer.answer.bestGiven();
   out +=
       "<table class=\"patterns\"><caption>Runs by days off</caption>\n<thead><tr>"
       "<th scope=\"col\">Days off</th><th scope=\"col\">Runs</th>";
@@ -264,6 +321,11 @@ void explanation(std::string& out, const BoardWeek& w) {
   out += "; unavoidable: ";
   appendFieldSpan(out, "explain.unavoidable", e->bestSplitRuns);
   out += ".</p>\n";
+  if (const WeekendTradeOff* t = w.answer.answer.tradeOff) {
+    out += "<p class=\"explain\">";
+    appendHtmlText(out, tradeOffSentence(*t));
+    out += "</p>\n";
+  }
 }
 
 // ---------------------------------------------------------------- lines
@@ -418,7 +480,8 @@ void rotation(std::string& out, const BoardWeek& w) {
   out += "</tbody></table>\n";
 }
 
-constexpr BoardSection kFigureSections[] = {figures, bestFigures, rotationFigures, patterns};
+constexpr BoardSection kFigureSections[] = {figures,      weekendRule,     bestFigures,
+                                            coverFigures, rotationFigures, patterns};
 constexpr BoardSection kDaySections[] = {dayChart, dayTable, explanation};
 constexpr BoardSection kLineSections[] = {lines, rotation};
 

@@ -164,6 +164,23 @@ function expectRecord(fields, record, where) {
     expectField(fields, 'explain.avoidable', record.explain.avoidable, where);
     expectField(fields, 'explain.unavoidable', record.explain.unavoidable, where);
   }
+  if (record.weekendRule) {
+    const rule = record.weekendRule;
+    expectField(fields, 'weekendRule.needed', rule.needed, where);
+    expectField(fields, 'weekendRule.exchangeMeets', rule.exchangeMeets ? 1 : 0, where);
+    if ('most' in rule) {
+      expectField(fields, 'weekendRule.most', rule.most, where);
+      expectField(fields, 'weekendRule.reached', rule.reached ? 1 : 0, where);
+    }
+  }
+  if (record.cover?.exists) {
+    const cover = record.cover;
+    expectField(fields, 'cover.runCount', cover.runCount, where);
+    expectDays(fields, 'cover.spareByDay', cover.spareByDay, where);
+    expectField(fields, 'cover.assignment.splitRuns', cover.assignment.splitRuns, where);
+    expectField(fields, 'cover.assignment.splitCount2', cover.assignment.splitCount2, where);
+    expectField(fields, 'cover.assignment.weekendsOff', cover.assignment.weekendsOff, where);
+  }
 }
 
 function expectLines(grid, lines, where) {
@@ -171,11 +188,13 @@ function expectLines(grid, lines, where) {
   grid.forEach((row, i) => assert.equal(row.weekend, lines[i].endsWith('OO'), `${where}: weekend mark of line ${i + 1}`));
 }
 
-for (const variant of ['--four', '--five']) {
-  test(`the board's numbers are the json record's (${variant} --explain)`, async () => {
-    const file = page(`board${variant}.html`, variant, '--explain', '--format', 'html', weeksFile);
-    const records = jsonLines(variant, '--explain', '--format', 'json', weeksFile);
-    const lines = jsonLines(variant, '--best', '--format', 'lines-json', weeksFile);
+const ruleRuns = [[], ['--weekends-off', '1/3', '--cover']];
+for (const variant of ['--four', '--five']) for (const rules of ruleRuns) {
+  test(`the board's numbers are the json record's (${variant} --explain ${rules.join(' ')})`, async () => {
+    const file = page(`board${variant}${rules.length}.html`, variant, '--explain', ...rules,
+      '--format', 'html', weeksFile);
+    const records = jsonLines(variant, '--explain', ...rules, '--format', 'json', weeksFile);
+    const lines = jsonLines(variant, '--best', ...rules, '--format', 'lines-json', weeksFile);
     const { tab, context, problems } = await open(file);
     const shown = await weeksOf(tab);
     assert.equal(shown.length, records.length);
