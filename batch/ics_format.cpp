@@ -5,6 +5,7 @@
 
 #include "batch/number_text.h"
 #include "batch/utf8.h"
+#include "core/fault.h"
 #include "core/version.h"
 #include "planning/roster_lines.h"
 
@@ -145,6 +146,11 @@ void appendContentLine(std::string& out, std::string_view line) {
 
 void appendRotationCalendars(std::string& out, const WeekSource& source, const PatternNames& names,
                              const Rotation& r, CalendarDay start) {
+  if (r.codes.size() > kIcsLongestCycle) {
+    throw BadWeek("a rotation of " + std::to_string(r.codes.size()) +
+                  " lines is too long for calendars (at most " + std::to_string(kIcsLongestCycle) +
+                  ", ten years of weeks): give each depot's week on its own line");
+  }
   const std::size_t n = r.codes.size();
   if (n == 0) return;
   const CalendarDay monday = mondayOnOrAfter(start);

@@ -18,6 +18,11 @@
 // input gives the same UIDs. Lines end in CR LF and are folded at 75 octets;
 // texts are escaped, and a control character never reaches the stream. A
 // week without lines gives no calendar.
+//
+// A cycle of n lines gives n calendars of n events: a cycle longer than
+// kIcsLongestCycle lines (ten years of weeks) is refused, as a BadWeek, rather
+// than written as a stream that grows with the square of the week.
+inline constexpr std::size_t kIcsLongestCycle = 520;
 void appendRotationCalendars(std::string& out, const WeekSource& source, const PatternNames& names,
                              const Rotation& rotation, CalendarDay start);
 
