@@ -2,23 +2,13 @@
 
 #include <string_view>
 
+#include "batch/json_fields.h"
 #include "batch/number_text.h"
 #include "batch/quoted_text.h"
 #include "batch/rules_text.h"
 #include "core/calc_state.h"
 
 namespace {
-
-void appendKey(std::string& out, std::string_view key) {
-  out += ",\"";
-  out += key;
-  out += "\":";
-}
-
-void appendValue(std::string& out, std::string_view key, Count value) {
-  appendKey(out, key);
-  appendNumber(out, value);
-}
 
 void appendDays(std::string& out, const DayArray& days) {
   out += '[';
@@ -60,9 +50,9 @@ void appendAssignment(std::string& out, const PatternNames& names, const BestAss
                       Count weekendsOff) {
   out += "{\"splitRuns\":";
   appendNumber(out, a.splitRuns);
-  appendValue(out, "splitCount2", a.splitCount2);
-  appendValue(out, "weekendsOff", weekendsOff);
-  appendKey(out, "patterns");
+  appendJsonValue(out, "splitCount2", a.splitCount2);
+  appendJsonValue(out, "weekendsOff", weekendsOff);
+  appendJsonKey(out, "patterns");
   appendPatterns(out, names, [&](std::size_t i) { return a.patternCount[i]; });
   out += '}';
 }
@@ -71,18 +61,18 @@ void appendAssignment(std::string& out, const PatternNames& names, const BestAss
 // asks, whether the exchange's lines have them and, with the best
 // assignment, the most any assignment has and whether the best reaches them.
 void appendWeekendRule(std::string& out, const LabourRules& rules, const WeekAnswer& a) {
-  appendKey(out, "rules");
+  appendJsonKey(out, "rules");
   out += "{\"weekendsOff\":";
   appendJsonString(out, weekendRuleText(rules.weekendsOff));
   out += "},\"weekendRule\":{\"needed\":";
   appendNumber(out, a.weekendsNeeded);
-  appendKey(out, "exchangeMeets");
+  appendJsonKey(out, "exchangeMeets");
   out += a.exchangeMeetsWeekendRule ? "true" : "false";
   if (a.weekendBest != nullptr) {
-    appendValue(out, "most", a.weekendBest->most);
-    appendKey(out, "reached");
+    appendJsonValue(out, "most", a.weekendBest->most);
+    appendJsonKey(out, "reached");
     out += a.weekendBest->reached ? "true" : "false";
-    appendValue(out, "splitRunsWithoutRule", a.best->splitRuns);
+    appendJsonValue(out, "splitRunsWithoutRule", a.best->splitRuns);
   }
   out += '}';
 }
@@ -90,57 +80,57 @@ void appendWeekendRule(std::string& out, const LabourRules& rules, const WeekAns
 // The full cover: the fewest runs, their days off and spare cover per day,
 // the weekend-off runs the rule asks of them, and their assignment.
 void appendCover(std::string& out, const PatternNames& names, const Cover& c) {
-  appendKey(out, "cover");
+  appendJsonKey(out, "cover");
   out += "{\"exists\":";
   out += c.exists ? "true" : "false";
   if (c.exists) {
-    appendValue(out, "runCount", c.runCount);
-    appendKey(out, "offByDay");
+    appendJsonValue(out, "runCount", c.runCount);
+    appendJsonKey(out, "offByDay");
     appendWeek(out, c.offByDay);
-    appendKey(out, "spareByDay");
+    appendJsonKey(out, "spareByDay");
     appendWeek(out, c.spare);
-    appendValue(out, "weekendsNeeded", c.weekendsNeeded);
-    appendKey(out, "assignment");
+    appendJsonValue(out, "weekendsNeeded", c.weekendsNeeded);
+    appendJsonKey(out, "assignment");
     appendAssignment(out, names, c.best, c.weekendsOff);
   }
   out += '}';
 }
 
 void appendExplain(std::string& out, const Explanation& e, const WeekendTradeOff* tradeOff) {
-  appendKey(out, "explain");
+  appendJsonKey(out, "explain");
   out += "{\"avoidable\":";
   appendNumber(out, e.avoidable());
-  appendValue(out, "unavoidable", e.bestSplitRuns);
-  appendValue(out, "searchedDistance", e.searchedDistance);
-  appendKey(out, "distance");
+  appendJsonValue(out, "unavoidable", e.bestSplitRuns);
+  appendJsonValue(out, "searchedDistance", e.searchedDistance);
+  appendJsonKey(out, "distance");
   if (e.alternativeCount > 0) {
     appendNumber(out, e.distance);
   } else {
     out += "null";
   }
-  appendKey(out, "alternatives");
+  appendJsonKey(out, "alternatives");
   out += '[';
   for (int i = 0; i < e.alternativeCount; ++i) {
     const NearWeek& w = e.alternatives[static_cast<std::size_t>(i)];
     if (i > 0) out += ',';
     out += "{\"change\":";
     appendWeek(out, w.change);
-    appendKey(out, "days");
+    appendJsonKey(out, "days");
     appendWeek(out, w.week);
-    appendValue(out, "runCount", w.runCount);
-    appendValue(out, "totalExtras", w.totalExtras);
-    appendValue(out, "bestSplitRuns", w.bestSplitRuns);
+    appendJsonValue(out, "runCount", w.runCount);
+    appendJsonValue(out, "totalExtras", w.totalExtras);
+    appendJsonValue(out, "bestSplitRuns", w.bestSplitRuns);
     out += '}';
   }
   out += ']';
   if (tradeOff != nullptr) {
-    appendKey(out, "weekendTradeOff");
+    appendJsonKey(out, "weekendTradeOff");
     out += '[';
     for (std::size_t i = 0; i < tradeOff->corners.size(); ++i) {
       if (i > 0) out += ',';
       out += "{\"weekendsOff\":";
       appendNumber(out, tradeOff->corners[i].weekendsOff);
-      appendValue(out, "splitRuns", tradeOff->corners[i].splitRuns);
+      appendJsonValue(out, "splitRuns", tradeOff->corners[i].splitRuns);
       out += '}';
     }
     out += ']';
@@ -154,20 +144,20 @@ void appendAnswerFields(std::string& out, const VariantAnswer& a) {
   const PatternNames& names = a.names;
   out += "\"weeklyRuns\":";
   appendNumber(out, s.weeklyRuns);
-  appendValue(out, "runCount", s.runCount);
-  appendKey(out, "extrasByDay");
+  appendJsonValue(out, "runCount", s.runCount);
+  appendJsonKey(out, "extrasByDay");
   appendDays(out, s.extrasByDay);
-  appendValue(out, "totalExtras", s.totalExtras);
-  appendValue(out, "splitCount1", s.splitCount1);
-  appendValue(out, "splitPercent1", s.splitPercent1);
-  appendValue(out, "splitCount2", s.splitCount2);
-  appendValue(out, "splitPercent2", s.splitPercent2);
-  appendValue(out, "weekendsOff", a.answer.weekendsOff);
-  appendKey(out, "patterns");
+  appendJsonValue(out, "totalExtras", s.totalExtras);
+  appendJsonValue(out, "splitCount1", s.splitCount1);
+  appendJsonValue(out, "splitPercent1", s.splitPercent1);
+  appendJsonValue(out, "splitCount2", s.splitCount2);
+  appendJsonValue(out, "splitPercent2", s.splitPercent2);
+  appendJsonValue(out, "weekendsOff", a.answer.weekendsOff);
+  appendJsonKey(out, "patterns");
   appendPatterns(out, names, [&](std::size_t i) { return s.patternCount[names.codes[i]]; });
   if (a.answer.rules.weekendsOff.given()) appendWeekendRule(out, a.answer.rules, a.answer);
   if (const BestAssignment* best = a.answer.bestGiven()) {
-    appendKey(out, "best");
+    appendJsonKey(out, "best");
     appendAssignment(out, names, *best, a.answer.bestGivenWeekendsOff());
   }
   if (a.answer.explain != nullptr) appendExplain(out, *a.answer.explain, a.answer.tradeOff);
@@ -182,7 +172,7 @@ void appendSource(std::string& out, const WeekSource& source) {
 }
 
 void appendSide(std::string& out, std::string_view key, const VariantAnswer& a) {
-  appendKey(out, key);
+  appendJsonKey(out, key);
   out += '{';
   if (a.answer.state == nullptr) {
     out += "\"error\":";
@@ -197,7 +187,7 @@ void appendSide(std::string& out, std::string_view key, const VariantAnswer& a) 
 
 void appendJsonLine(std::string& out, const WeekSource& source, const VariantAnswer& answer) {
   appendSource(out, source);
-  appendKey(out, "days");
+  appendJsonKey(out, "days");
   appendDays(out, answer.answer.state->enteredRuns);
   out += ',';
   appendAnswerFields(out, answer);
@@ -207,7 +197,7 @@ void appendJsonLine(std::string& out, const WeekSource& source, const VariantAns
 void appendJsonCompareLine(std::string& out, const WeekSource& source, const Week& days,
                            const VariantAnswer& four, const VariantAnswer& five) {
   appendSource(out, source);
-  appendKey(out, "days");
+  appendJsonKey(out, "days");
   appendWeek(out, days);
   appendSide(out, "four", four);
   appendSide(out, "five", five);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "batch/json_fields.h"
 #include "batch/number_text.h"
 #include "batch/paragraph.h"
 #include "batch/quoted_text.h"
@@ -23,56 +24,45 @@ const std::string& textOf(const PatternNames& names, int code) {
   return none;
 }
 
-void appendKey(std::string& out, std::string_view key) {
-  out += ",\"";
-  out += key;
-  out += "\":";
-}
-
-void appendValue(std::string& out, std::string_view key, int value) {
-  appendKey(out, key);
-  appendNumber(out, value);
-}
-
 // The rules in force, the verdict on them and what stands in the way.
 void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& names) {
   const BlockRules& b = r.rules.blocks;
   out += ",\"rules\":{\"minWorkDays\":";
   appendNumber(out, b.minWorkDays);
-  appendValue(out, "maxWorkDays", b.maxWorkDays);
-  appendValue(out, "minDaysOff", b.minDaysOff);
-  appendKey(out, "maxDaysOff");
+  appendJsonValue(out, "maxWorkDays", b.maxWorkDays);
+  appendJsonValue(out, "minDaysOff", b.minDaysOff);
+  appendJsonKey(out, "maxDaysOff");
   if (b.maxDaysOff < kNoBlockLimit) {
     appendNumber(out, b.maxDaysOff);
   } else {
     out += "null";
   }
-  appendKey(out, "weekendsOff");
+  appendJsonKey(out, "weekendsOff");
   if (r.rules.weekendsOff.given()) {
     appendJsonString(out, weekendRuleText(r.rules.weekendsOff));
   } else {
     out += "null";
   }
   out += '}';
-  appendKey(out, "verdict");
+  appendJsonKey(out, "verdict");
   appendJsonString(out, verdictKey(r.verdict));
-  appendKey(out, "smallestMaxWorkDaysProven");
+  appendJsonKey(out, "smallestMaxWorkDaysProven");
   out += r.smallestMaxWorkDaysProven ? "true" : "false";
   const CycleFigures& f = r.figures;
   out += ",\"figures\":{\"longestWork\":";
   appendNumber(out, f.longestWork);
-  appendValue(out, "shortestWork", f.shortestWork);
-  appendValue(out, "longestOff", f.longestOff);
-  appendValue(out, "shortestOff", f.shortestOff);
-  if (r.rules.weekendsOff.given()) appendValue(out, "fewestWeekendsOff", f.fewestWeekendsOff);
+  appendJsonValue(out, "shortestWork", f.shortestWork);
+  appendJsonValue(out, "longestOff", f.longestOff);
+  appendJsonValue(out, "shortestOff", f.shortestOff);
+  if (r.rules.weekendsOff.given()) appendJsonValue(out, "fewestWeekendsOff", f.fewestWeekendsOff);
   out += '}';
   const RotationShortfall& s = r.shortfall;
   out += ",\"shortfall\":{\"workDaysOver\":";
   appendNumber(out, s.workDaysOver);
-  appendValue(out, "workDaysUnder", s.workDaysUnder);
-  appendValue(out, "daysOffOver", s.daysOffOver);
-  appendValue(out, "daysOffUnder", s.daysOffUnder);
-  appendValue(out, "weekendsShort", s.weekendsShort);
+  appendJsonValue(out, "workDaysUnder", s.workDaysUnder);
+  appendJsonValue(out, "daysOffOver", s.daysOffOver);
+  appendJsonValue(out, "daysOffUnder", s.daysOffUnder);
+  appendJsonValue(out, "weekendsShort", s.weekendsShort);
   out += "},\"withoutRule\":{";
   for (std::size_t i = 0; i < r.withoutRule.size(); ++i) {
     if (i > 0) out += ',';
