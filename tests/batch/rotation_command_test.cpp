@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/plan_fixture.h"
 #include "output/count_form.h"
 #include "planning/best_assignment.h"
 #include "run_rotaplan.h"
+#include "support/param_name.h"
+#include "support/plan_fixture.h"
 
 namespace {
 
@@ -144,7 +145,12 @@ TEST_P(RotationCommand, JsonTellsTheCycleAndItsFigures) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, RotationCommand,
                          testing::Values(Args{4, false, 6}, Args{5, false, 6}, Args{4, true, 5},
-                                         Args{5, true, 13}, Args{4, false, 1}));
+                                         Args{5, true, 13}, Args{4, false, 1}),
+                         [](const testing::TestParamInfo<Args>& one) {
+                           return std::to_string(one.param.workDays) + "day_" +
+                                  (one.param.best ? "best_" : "") + "limit" +
+                                  std::to_string(one.param.limit);
+                         });
 
 // The exchanges leave two Sa/Su-off lines in the 5-day week of six runs a
 // day. Within six days only a line with at most one work day after its days
@@ -202,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLimit{"--four --rotation --max-work-days 14", "from 1 to 13"},
                     BadLimit{"--four --rotation --max-work-days=6x", "from 1 to 13"},
                     BadLimit{"--four --rotation --max-work-days", "needs a number"},
-                    BadLimit{"--four --max-work-days 6", "goes with --rotation"}));
+                    BadLimit{"--four --max-work-days 6", "goes with --rotation"}),
+    NamedBy<&BadLimit::args>());
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/param_name.h"
 #include "support/week.h"
 
 namespace {
@@ -30,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Separators, GoodLines,
                                          GoodLine{"  0, 9999 ,\t1 , 2,3 4  5\r",
                                                   {0, 9999, 1, 2, 3, 4, 5}},
                                          GoodLine{"007,+8,0,0,0,0,0", {7, 8, 0, 0, 0, 0, 0}},
-                                         GoodLine{"1 2 3 4 5 6 7 ", {1, 2, 3, 4, 5, 6, 7}}));
+                                         GoodLine{"1 2 3 4 5 6 7 ", {1, 2, 3, 4, 5, 6, 7}}),
+                         NamedBy<&GoodLine::line>());
 
 class SkippedLines : public testing::TestWithParam<const char*> {};
 
@@ -74,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"1,2,3,4,5,6,7,", "empty item"},
                     BadLine{"1 10000 3 4 5 6 7", "Tu is 10000, outside 0..9999"},
                     BadLine{"1 2 3 4 5 6 -1", "Su is -1, outside 0..9999"},
-                    BadLine{"1 2 3 99999999999999999999 5 6 7", "Th is 99999999999999999999"}));
+                    BadLine{"1 2 3 99999999999999999999 5 6 7", "Th is 99999999999999999999"}),
+    NamedBy<&BadLine::line>());
 
 }  // namespace
 
@@ -122,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
                      "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
                      "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
-                     uniformWeek(1)}));
+                     uniformWeek(1)}),
+    NamedBy<&LabelledLine::line>());
 
 TEST(LabelledLines, SkipBlankAndCommentLines) {
   for (const char* line : {"", "  ", "\r", "# North: 1 2 3 4 5 6 7", "  #:"}) {
@@ -149,10 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"North\x7f: 1 1 1 1 1 1 1", "control character"},
         BadLine{"North\xc2\x9b: 1 1 1 1 1 1 1", "control character"},  // C1
         BadLine{"North\xff: 1 1 1 1 1 1 1", "not valid UTF-8"},
-        BadLine{"North\xc3: 1 1 1 1 1 1 1", "not valid UTF-8"},                // cut short
-        BadLine{"North\xc0\xae: 1 1 1 1 1 1 1", "not valid UTF-8"},            // overlong
-        BadLine{"North\xed\xa0\x80: 1 1 1 1 1 1 1", "not valid UTF-8"},        // surrogate
-        BadLine{"North\xf4\x90\x80\x80: 1 1 1 1 1 1 1", "not valid UTF-8"}));  // above U+10FFFF
+        BadLine{"North\xc3: 1 1 1 1 1 1 1", "not valid UTF-8"},          // cut short
+        BadLine{"North\xc0\xae: 1 1 1 1 1 1 1", "not valid UTF-8"},      // overlong
+        BadLine{"North\xed\xa0\x80: 1 1 1 1 1 1 1", "not valid UTF-8"},  // surrogate
+        BadLine{"North\xf4\x90\x80\x80: 1 1 1 1 1 1 1", "not valid UTF-8"}),
+    NamedBy<&BadLine::line>());  // above U+10FFFF
 
 // A line without a label reads the same with or without the label's parser:
 // the same week, no week, or the same message. Random lines of the
