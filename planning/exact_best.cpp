@@ -239,6 +239,7 @@ struct Tables {
   std::array<float, kMaxCovers> coverPerRun{};
   std::array<float, kMaxCovers> coverUnused{};
   int coverCount = 0;
+  int coverSpan = 0;  // coverCount rounded up to a multiple of 4
   // The same covers as floors under the split runs: runCount less the bound.
   std::array<SplitRunsFloor, kMaxCovers> floors{};
   // Solutions of the dual of the second step's linear program, times
@@ -292,6 +293,7 @@ void addCovers(Tables& t) {
     }
   }
   for (int k = t.coverCount; k < kMaxCovers; ++k) t.coverUnused[k] = kNoCover;
+  t.coverSpan = (t.coverCount + 3) / 4 * 4;
 }
 
 void addDuals(Tables& t) {
@@ -412,16 +414,17 @@ Bounds boundsOf(const std::array<Count, kDays>& off, Count runCount) {
 // feasible. Every bound is worked out at once: whole numbers below 2^24
 // (at most four counts up to kMaxRunCount), exact as floats.
 long coverBound(const Tables& t, const std::array<Count, kDays>& off, Count runCount) {
+  const int n = t.coverSpan;
   std::array<float, kMaxCovers> sum = t.coverUnused;
   const auto runs = static_cast<float>(runCount);
-  for (int k = 0; k < kMaxCovers; ++k) sum[k] += t.coverPerRun[k] * runs;
+  for (int k = 0; k < n; ++k) sum[k] += t.coverPerRun[k] * runs;
   for (int d = 0; d < kDays; ++d) {
     const auto count = static_cast<float>(off[d]);
     const auto& perDay = t.coverPerDay[d];
-    for (int k = 0; k < kMaxCovers; ++k) sum[k] += perDay[k] * count;
+    for (int k = 0; k < n; ++k) sum[k] += perDay[k] * count;
   }
   std::array<float, 4> least{runs, runs, runs, runs};
-  for (int k = 0; k < kMaxCovers; k += 4) {
+  for (int k = 0; k < n; k += 4) {
     for (int m = 0; m < 4; ++m) least[m] = std::min(least[m], sum[k + m]);
   }
   return static_cast<long>(std::min(std::min(least[0], least[1]), std::min(least[2], least[3])));
@@ -593,15 +596,20 @@ bool secondIsFewest(int offDays, const std::array<Count, kDays>& off, const Best
 // numbers well below 2^24, exact as floats), then the largest taken.
 bool secondMeetsDualBound(const Tables& t, const std::array<Count, kDays>& off,
                           long mostConsecutiveRuns, const BestAssignment& found) {
+  // The unused places bound at 0, below any count of the second class that
+  // gets here (at least 1).
   std::array<float, kMaxDuals> bound{};
   for (int i = 0; i < kRows; ++i) {
     const auto rhs = static_cast<float>(i < kDays ? off[i] : mostConsecutiveRuns);
     const auto& y = t.dualByRow[i];
     for (int k = 0; k < kMaxDuals; ++k) bound[k] += y[k] * rhs;
   }
-  float largest = bound[0];
-  for (int k = 1; k < t.dualCount; ++k) largest = std::max(largest, bound[k]);
-  return t.dualCount > 0 && largest >= static_cast<float>(kDualScale * found.splitCount2);
+  std::array<float, 4> largest{bound[0], bound[1], bound[2], bound[3]};
+  for (int k = 4; k < kMaxDuals; k += 4) {
+    for (int m = 0; m < 4; ++m) largest[m] = std::max(largest[m], bound[k + m]);
+  }
+  const float most = std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
+  return most >= static_cast<float>(kDualScale * found.splitCount2);
 }
 
 // The columns of the patterns an assignment uses, as bit sets of their
@@ -767,6 +775,13 @@ inline double nearestWhole(double v) {
 // 8 * 8^4 * 8 * 2^14 < 2^32, so every product stays below 2^47. The
 // division by the old D is exact; it is taken as a product with 1 / D, off
 // by less than a half for quotients below 2^51, and rounded.
+// The columns with a 1 in one row.
+constexpr std::array<Column, kRows> kUnitColumns = [] {
+  std::array<Column, kRows> unit{};
+  for (int i = 0; i < kRows; ++i) unit[i][i] = 1;
+  return unit;
+}();
+
 // Which columns a pivot works out: all of them, or the artificials' alone
 // (when the right-hand side is known at the end, see startFrom).
 enum class RightHandSide { Pivoted, Left };
@@ -780,10 +795,12 @@ void pivot(Tableau& b, int p, int q, const Column& enteringColumn,
   // Row p is scaled by D and left without the entering column's share, so
   // that after the division it stays as it is (D * v / D rounds to v as any
   // exact quotient does), and every column is one loop.
-  Column scale, others = entering;
-  scale.fill(piv);
-  scale[p] = det;
-  others[p] = 0;
+  const Column& atP = kUnitColumns[static_cast<std::size_t>(p)];
+  Column scale, others;
+  for (int i = 0; i < kRows; ++i) {
+    scale[i] = piv + (det - piv) * atP[i];
+    others[i] = entering[i] - entering[i] * atP[i];
+  }
   const int last = rhs == RightHandSide::Pivoted ? kRhs : kRhs - 1;
   for (int k = 0; k <= last; ++k) {
     Column& c = b.column[k];
