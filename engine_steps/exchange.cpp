@@ -124,6 +124,143 @@ void planExchange(const CalcState& s, ExchangePlan& plan) {
   }
 }
 
+namespace {
+
+// The rows whose A holds runs and the rows whose B does, a bit per row. Each
+// row has one A and one B, so a count that becomes zero takes its rows out
+// whole, and one that leaves zero brings them back.
+class ReadyRows {
+ public:
+  ReadyRows(const ExchangePlan& plan, const Counts& count) : plan_(plan) { markAll(count); }
+
+  void markAll(const Counts& count) {
+    withA_.fill(0);
+    withB_.fill(0);
+    for (int k = 0; k < plan_.codeCount; ++k) {
+      if (count[k] >= 1) fill(k);
+    }
+  }
+
+  // Slot k holds runs: its rows are back.
+  void fill(int k) {
+    for (int w = 0; w < kWords; ++w) {
+      withA_[w] |= plan_.rowsWithA[k][w];
+      withB_[w] |= plan_.rowsWithB[k][w];
+    }
+  }
+
+  // Slot k holds none: its rows are out.
+  void empty(int k) {
+    for (int w = 0; w < kWords; ++w) {
+      withA_[w] &= ~plan_.rowsWithA[k][w];
+      withB_[w] &= ~plan_.rowsWithB[k][w];
+    }
+  }
+
+  // The first row at or after r whose A and B both hold runs, or rowCount.
+  int next(int r) const {
+    int w = r >> 6;
+    if (w >= kWords) return plan_.rowCount;
+    std::uint64_t bits = withA_[w] & withB_[w] & (~std::uint64_t{0} << (r & 63));
+    while (bits == 0) {
+      if (++w >= kWords) return plan_.rowCount;
+      bits = withA_[w] & withB_[w];
+    }
+    return w * 64 + std::countr_zero(bits);
+  }
+
+ private:
+  const ExchangePlan& plan_;
+  ExchangePlan::RowSet withA_{}, withB_{};
+};
+
+// The sweep: every row whose A and B both hold runs, in table order, moves
+// the smaller of the two into C and D. Gives back what it traded.
+SweepSummary sweep(const ExchangePlan& plan, Counts& count, ReadyRows& ready, int sweepNumber,
+                   std::vector<Trade>* trace) {
+  SweepSummary summary;
+  for (int r = ready.next(0); r < plan.rowCount; r = ready.next(r + 1)) {
+    const auto& row = plan.rows[r];
+    const Count a = count[row[0]];
+    const Count b = count[row[1]];
+    const Count c = count[row[2]];
+    const Count d = count[row[3]];
+    const Count m = b < a ? b : a;
+    count[row[0]] = a - m;
+    count[row[1]] = b - m;
+    count[row[2]] = c + m;
+    count[row[3]] = d + m;
+    // A count that became zero or left zero changes the rows it is A or B in.
+    if (count[row[0]] < 1) ready.empty(row[0]);
+    if (count[row[1]] < 1) ready.empty(row[1]);
+    if (c < 1 && count[row[2]] >= 1) ready.fill(row[2]);
+    if (d < 1 && count[row[3]] >= 1) ready.fill(row[3]);
+    if (trace) trace->push_back({sweepNumber, r + 1, m});
+    summary.hash = mixed(summary.hash, r, m);
+    ++summary.trades;
+  }
+  return summary;
+}
+
+// The counts at the start of the last sweeps and what those sweeps traded,
+// since the history last started: where a period is looked for.
+class SweepHistory {
+ public:
+  // A period of sweeps that the last ones repeat: its length in sweeps and
+  // the counts at its start; no sweeps when there is none.
+  struct Period {
+    int sweeps = 0;
+    const Count* start = nullptr;
+  };
+
+  // Where the counts at the start of the next sweep go.
+  Count* nextStart() { return starts_[static_cast<std::size_t>(length_ % kStarts)].data(); }
+
+  // The sweep begun at nextStart() traded this.
+  void record(const SweepSummary& summary) {
+    summaries_[static_cast<std::size_t>(length_ % kSummaries)] = summary;
+    ++length_;
+  }
+
+  // The period detection: the shortest period of 1..kMaxPeriod sweeps whose
+  // last repetition traded as the one before it, sweep for sweep.
+  Period repeating() const {
+    for (int period = 1; period <= kMaxPeriod && 2 * period <= length_; ++period) {
+      bool repeats = true;
+      for (int i = 0; i < period && repeats; ++i) {
+        const long last = length_ - 1 - i;
+        repeats = summaries_[static_cast<std::size_t>(last % kSummaries)] ==
+                  summaries_[static_cast<std::size_t>((last - period) % kSummaries)];
+      }
+      if (repeats) {
+        return {period, starts_[static_cast<std::size_t>((length_ - period) % kStarts)].data()};
+      }
+    }
+    return {};
+  }
+
+  void restart() { length_ = 0; }
+
+ private:
+  static constexpr long kStarts = kMaxPeriod + 1;
+  static constexpr long kSummaries = 2 * kMaxPeriod;
+  std::array<Counts, kStarts> starts_;
+  std::array<SweepSummary, kSummaries> summaries_;
+  long length_ = 0;
+};
+
+// The jump: `reps` more repetitions of the period that led from `start` to
+// the counts as they are, applied at once (each adds the period's change).
+void jump(Counts& count, int codeCount, const Count* start, long reps) {
+  for (int k = 0; k < codeCount; ++k) {
+    const long jumped = count[k] + reps * (static_cast<long>(count[k]) - start[k]);
+    if (jumped < INT32_MIN || jumped > INT32_MAX) throw Fault("exchange count overflow");
+    count[k] = static_cast<Count>(jumped);
+  }
+}
+
+}  // namespace
+
 int exchangePatterns(CalcState& s, const ExchangePlan& plan, std::vector<Trade>* trace) {
   if (plan.rowCount != static_cast<int>(s.exchangeTable.size()) - 1) {
     throw Fault("the exchange plan is of another table");
@@ -132,107 +269,31 @@ int exchangePatterns(CalcState& s, const ExchangePlan& plan, std::vector<Trade>*
   Counts count;
   Count* const patternCount = s.patternCount.data();
   for (int k = 0; k < plan.codeCount; ++k) count[k] = patternCount[plan.codes[k]];
+  ReadyRows ready(plan, count);
 
-  // The rows whose A holds runs and the rows whose B does. Each row has one A
-  // and one B, so a count that becomes zero takes its rows out whole.
-  ExchangePlan::RowSet withA{}, withB{};
-  const auto fill = [&](int k) {
-    for (int w = 0; w < kWords; ++w) {
-      withA[w] |= plan.rowsWithA[k][w];
-      withB[w] |= plan.rowsWithB[k][w];
-    }
-  };
-  const auto empty = [&](int k) {
-    for (int w = 0; w < kWords; ++w) {
-      withA[w] &= ~plan.rowsWithA[k][w];
-      withB[w] &= ~plan.rowsWithB[k][w];
-    }
-  };
-  const auto markAll = [&] {
-    withA.fill(0);
-    withB.fill(0);
-    for (int k = 0; k < plan.codeCount; ++k) {
-      if (count[k] >= 1) fill(k);
-    }
-  };
-  // The first row at or after r whose A and B both hold runs, or rowCount.
-  const auto nextReady = [&](int r) {
-    int w = r >> 6;
-    if (w >= kWords) return plan.rowCount;
-    std::uint64_t bits = withA[w] & withB[w] & (~std::uint64_t{0} << (r & 63));
-    while (bits == 0) {
-      if (++w >= kWords) return plan.rowCount;
-      bits = withA[w] & withB[w];
-    }
-    return w * 64 + std::countr_zero(bits);
-  };
-  markAll();
-
-  // The counts at the start of the last sweeps and what those sweeps traded,
-  // since the last jump: the history in which a period is looked for.
+  // With a trace every sweep is run; without, a period that repeats is
+  // jumped over as far as it trades the same.
   const bool jumping = trace == nullptr;
-  std::array<Counts, kMaxPeriod + 1> starts;
-  std::array<SweepSummary, 2 * kMaxPeriod> summaries;
-  long history = 0;
-
+  SweepHistory history;
   int sweeps = 0;
-  bool changed = true;
-  while (changed) {
+  for (;;) {
     ++sweeps;
-    changed = false;
-    Count* const start = starts[static_cast<std::size_t>(history % (kMaxPeriod + 1))].data();
-    if (jumping) std::copy(count.begin(), count.begin() + plan.codeCount, start);
-    SweepSummary summary;
-    for (int r = nextReady(0); r < plan.rowCount; r = nextReady(r + 1)) {
-      const auto& row = plan.rows[r];
-      const Count a = count[row[0]];
-      const Count b = count[row[1]];
-      const Count c = count[row[2]];
-      const Count d = count[row[3]];
-      const Count m = b < a ? b : a;
-      count[row[0]] = a - m;
-      count[row[1]] = b - m;
-      count[row[2]] = c + m;
-      count[row[3]] = d + m;
-      changed = true;
-      // A count that became zero or left zero changes the rows it is A or B in.
-      if (count[row[0]] < 1) empty(row[0]);
-      if (count[row[1]] < 1) empty(row[1]);
-      if (c < 1 && count[row[2]] >= 1) fill(row[2]);
-      if (d < 1 && count[row[3]] >= 1) fill(row[3]);
-      if (trace) trace->push_back({sweeps, r + 1, m});
-      summary.hash = mixed(summary.hash, r, m);
-      ++summary.trades;
+    if (jumping) std::copy(count.begin(), count.begin() + plan.codeCount, history.nextStart());
+    const SweepSummary traded = sweep(plan, count, ready, sweeps, trace);
+    if (traded.trades == 0) break;
+    if (!jumping) continue;
+    history.record(traded);
+    const SweepHistory::Period period = history.repeating();
+    if (period.sweeps == 0) continue;
+    const long reps = repetitions(plan, period.start, count.data(), period.sweeps);
+    if (reps > 0) {
+      if (reps > (INT_MAX - sweeps) / period.sweeps) throw Fault("too many exchange sweeps");
+      jump(count, plan.codeCount, period.start, reps);
+      sweeps += static_cast<int>(reps * period.sweeps);
+      ready.markAll(count);
     }
-    if (!changed || !jumping) continue;
-
-    summaries[static_cast<std::size_t>(history % (2 * kMaxPeriod))] = summary;
-    ++history;
-    for (int period = 1; period <= kMaxPeriod && 2 * period <= history; ++period) {
-      bool repeats = true;
-      for (int i = 0; i < period && repeats; ++i) {
-        const long last = history - 1 - i;
-        repeats = summaries[static_cast<std::size_t>(last % (2 * kMaxPeriod))] ==
-                  summaries[static_cast<std::size_t>((last - period) % (2 * kMaxPeriod))];
-      }
-      if (!repeats) continue;
-      const Count* periodStart =
-          starts[static_cast<std::size_t>((history - period) % (kMaxPeriod + 1))].data();
-      const long reps = repetitions(plan, periodStart, count.data(), period);
-      if (reps > 0) {
-        if (reps > (INT_MAX - sweeps) / period) throw Fault("too many exchange sweeps");
-        for (int k = 0; k < plan.codeCount; ++k) {
-          const long jumped = count[k] + reps * (static_cast<long>(count[k]) - periodStart[k]);
-          if (jumped < INT32_MIN || jumped > INT32_MAX) throw Fault("exchange count overflow");
-          count[k] = static_cast<Count>(jumped);
-        }
-        sweeps += static_cast<int>(reps * period);
-        markAll();
-      }
-      // After a jump, or a period that does not go on, the history starts again.
-      history = 0;
-      break;
-    }
+    // After a jump, or a period that does not go on, the history starts again.
+    history.restart();
   }
   for (int k = 0; k < plan.codeCount; ++k) patternCount[plan.codes[k]] = count[k];
   return sweeps;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "core/count.h"
 #include "planning/best_assignment.h"
@@ -21,3 +22,19 @@ bool exactBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay
 // simplex: a fraction of a microsecond.
 bool exactFewestSplitRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCount,
                           Count& splitRuns);
+
+// A floor under the fewest split runs that holds for all counts of a
+// variant: splitRuns >= perRun * runCount + the sum over the days of
+// perDay[d] * offByDay[d], with perDay[d] -1, 0 or 1. There is one for each
+// least set of the intervals the first step bounds that holds every start
+// of a consecutive pattern (each bounds the most consecutive runs from
+// above); at least one of them meets the fewest split runs for nearly every
+// count. The search of the nearest weeks bounds whole regions of weeks with
+// them.
+struct SplitRunsFloor {
+  int perRun = 0;
+  std::array<int, 7> perDay{};
+};
+
+// The floors of a variant with two or three days off per run.
+std::span<const SplitRunsFloor> splitRunsFloors(int offDaysPerRun);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 #include "core/count.h"
 #include "core/week.h"
@@ -35,8 +34,8 @@ struct Explanation {
 
 // Searches the weeks near a week for fewer split runs. The distance of two
 // weeks is the sum over the days of the difference of their runs; every
-// week within the distance is tried (each day 0..9999, the weekly total
-// within the engine's limit), so the answer is exact: when the best
+// week within the distance is accounted for (each day 0..9999, the weekly
+// total within the engine's limit), so the answer is exact: when the best
 // assignment of the week still has split runs, the nearest weeks are those
 // at the smallest distance whose best reaches 0 split runs, or, when none
 // does within maxDistance, at the smallest distance that reaches the fewest.
@@ -44,9 +43,12 @@ struct Explanation {
 // the week's best, fewest split runs first, then by the change compared day
 // by day from Monday, the smaller change first; up to three of them.
 //
-// A candidate costs the sizing of its runs and one best assignment of its
-// days off, never the exchanges: the best depends on the days off per day
-// alone. Days off met before in the same search are not worked out again.
+// The fewest split runs depend on the days off per day alone, never on the
+// exchanges. The search walks the changes day by day and passes over every
+// region of weeks (the changes of the days still open, within the distance
+// left) whose split runs a floor bounds from below above what the region
+// could still offer; the weeks it does reach are sized, bounded again, and
+// only then given their fewest split runs (nearest_weeks.cpp).
 class NearestWeeks {
  public:
   explicit NearestWeeks(const EngineFacts& engine);
@@ -60,25 +62,10 @@ class NearestWeeks {
                       int maxDistance);
 
  private:
-  struct Sized {
-    Count runCount;
-    Count totalExtras;
-    std::array<Count, 7> offByDay;
-  };
-  struct CacheSlot {
-    std::array<Count, 7> offByDay;
-    Count splitRuns;
-    unsigned search;
-  };
-
-  Sized size(const Week& week);
-  std::size_t slotOf(const std::array<Count, 7>& offByDay) const;
-  void keep(const std::array<Count, 7>& offByDay, Count splitRuns);
-  Count bestSplitRunsOf(const std::array<Count, 7>& offByDay);
+  struct Floors;  // the floors under the split runs (nearest_weeks.cpp)
+  class Search;   // one search (nearest_weeks.cpp)
 
   const EngineFacts& engine_;
-  std::unique_ptr<CalcState> scratch_;
-  std::vector<CacheSlot> cache_;
-  std::size_t cached_ = 0;
-  unsigned search_ = 0;
+  std::unique_ptr<CalcState> scratch_;  // sizes the weeks tried
+  std::unique_ptr<Floors> floors_;
 };

@@ -15,10 +15,17 @@
 // roster-sized weeks (every day 0..40 runs, cycles of some 35 lines: the
 // calendars grow with the square of the cycle, a calendar per position with
 // an event per line), beside the rotation's csv of the same weeks.
+//
+// BM_BestBesidePlain runs the same twenty thousand weeks plain and with
+// --best in turn, several rounds, and reports the least time per week of
+// each and their ratio: the cost of --best measured side by side, so that
+// the load of the machine falls on both alike.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -153,6 +160,46 @@ void BM_CsvBest(benchmark::State& state) {
   batchCsv(state, true);
 }
 
+// Seconds of one batch run of the file, output to /dev/null.
+double secondsOf(const Options& options) {
+  const int sink = ::open("/dev/null", O_WRONLY);
+  const auto start = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(runBatch(options, {rotaplan4Variant(), rotaplan5Variant()}, sink));
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  ::close(sink);
+  return took.count();
+}
+
+constexpr int kSideBySideRounds = 15;
+
+void BM_BestBesidePlain(benchmark::State& state) {
+  const int workDays = static_cast<int>(state.range(0));
+  const bool fullRange = state.range(1) != 0;
+  Options plain;
+  plain.format = OutputFormat::Csv;
+  plain.workDaysPerRun = workDays;
+  plain.files = {weekFile(workDays, fullRange, kBestWeeks)};
+  Options best = plain;
+  best.best = true;
+  double plainLeast = 1e9, bestLeast = 1e9;
+  for (auto _ : state) {
+    for (int round = 0; round < kSideBySideRounds; ++round) {
+      plainLeast = std::min(plainLeast, secondsOf(plain));
+      bestLeast = std::min(bestLeast, secondsOf(best));
+    }
+  }
+  const double perWeek = 1e6 / static_cast<double>(kBestWeeks);
+  state.counters["plain_us"] = plainLeast * perWeek;
+  state.counters["best_us"] = bestLeast * perWeek;
+  state.counters["ratio"] = bestLeast / plainLeast;
+  state.SetLabel(std::to_string(workDays) + "-day, " + (fullRange ? "full range" : "depot-sized"));
+}
+
+BENCHMARK(BM_BestBesidePlain)
+    ->ArgsProduct({{4, 5}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_Csv)
     ->ArgsProduct({{4, 5}, {0, 1}})
     ->Iterations(1)

@@ -10,6 +10,9 @@
 //              are put back (valid codes only) and the sweeps run again (the
 //              engine visits only the rows that can trade and jumps over
 //              repeating periods of sweeps);
+//   exchange_planned  the same with the exchange rows read once, as the
+//              week calculator of the batch program reads them: the sweeps
+//              without the planning;
 //   plain      the same sweeps by the plain sweep loop of the tests
 //              (tests/engine/plain_exchange.h), every row of every sweep;
 //   row_loop   a bare loop over the rows for as many sweeps, reading the two
@@ -33,6 +36,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +44,7 @@
 #include "bench/engine/bench_weeks.h"
 #include "bench/engine/week_runner.h"
 #include "engine/plain_exchange.h"
+#include "engine_steps/exchange.h"
 #include "engine_steps/steps.h"
 #include "programs/variants.h"
 
@@ -150,6 +155,31 @@ int engineExchange(CalcState& s) {
   return engine_steps::exchangePatterns(s);
 }
 
+// The sweeps with a plan of the table made once, from the pattern counts
+// after the layout.
+void benchPlannedSweeps(benchmark::State& st, const Variant* variant, BenchWeek week) {
+  WeekRunner runner(*variant);
+  runner.reset(week.days);
+  CalcState& s = runner.state();
+  engine_steps::sizeRuns(s, variant->engine.workDaysPerRun, variant->engine.offDaysPerRun,
+                         variant->engine.extrasOrder);
+  engine_steps::layOutDaysOff(s, variant->engine.offDaysPerRun);
+  std::vector<Count> laidOut;
+  for (int code : runner.validCodes()) laidOut.push_back(s.patternCount[code]);
+  const auto plan = std::make_unique<engine_steps::ExchangePlan>();
+  engine_steps::planExchange(s, *plan);
+  Count* counts = s.patternCount.data();
+  int sweeps = 0;
+  for (auto _ : st) {
+    for (std::size_t i = 0; i < laidOut.size(); ++i) counts[runner.validCodes()[i]] = laidOut[i];
+    sweeps = engine_steps::exchangePatterns(s, *plan);
+    benchmark::DoNotOptimize(sweeps);
+    benchmark::ClobberMemory();
+  }
+  if (sweeps != week.sweeps) st.SkipWithError("sweep count differs");
+  setCounters(st, week.sweeps, variant->engine.exchangeRowCount);
+}
+
 int plainSweeps(CalcState& s) {
   return plainExchange(s);
 }
@@ -230,6 +260,8 @@ bool registerVariant(const Variant& variant, const std::vector<BenchWeek>& weeks
     benchmark::RegisterBenchmark(("reset/" + suffix).c_str(), benchReset, &variant, week);
     benchmark::RegisterBenchmark(("calculate/" + suffix).c_str(), benchCalculate, &variant, week);
     benchmark::RegisterBenchmark(("exchange/" + suffix).c_str(), benchSweeps<engineExchange>,
+                                 &variant, week);
+    benchmark::RegisterBenchmark(("exchange_planned/" + suffix).c_str(), benchPlannedSweeps,
                                  &variant, week);
     benchmark::RegisterBenchmark(("plain/" + suffix).c_str(), benchSweeps<plainSweeps>, &variant,
                                  week);

@@ -1,23 +1,88 @@
 // The best assignment as the method first worked it out, kept unchanged as
-// the reference the faster method is held to, assignment for assignment.
+// the reference the faster method is held to, assignment for assignment,
+// with pattern facts of its own.
 #include "exact_best_reference.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-
-#include "core/pattern_codes.h"
+#include <vector>
 
 namespace {
 
-using pattern_codes::Split;
+// The patterns, worked out here from their definition rather than taken from
+// core/pattern_codes, so that a fault there cannot hide in the comparison: a
+// pattern is a set of offDays distinct days 1 (Mo) .. 7 (Su), its code the
+// days as ascending digits, the patterns in ascending order of their codes.
+// Days are neighbours on the week as a ring (Su beside Mo). A pattern's days
+// off are consecutive when they run round the ring without a gap; of the
+// split ones, the second class holds those of three days with no two
+// neighbours and those of two days on Mo..Fr.
+enum class Split { None, First, Second };
+
+constexpr bool neighbours(int x, int y) {
+  return (x % 7) + 1 == y || (y % 7) + 1 == x;
+}
+
+Split splitOfDays(const std::array<int, 3>& day, int offDays) {
+  for (int start = 1; start <= 7; ++start) {
+    bool run = true;
+    for (int k = 0; k < offDays && run; ++k) {
+      const int wanted = (start - 1 + k) % 7 + 1;
+      bool held = false;
+      for (int i = 0; i < offDays; ++i) held = held || day[static_cast<std::size_t>(i)] == wanted;
+      run = held;
+    }
+    if (run) return Split::None;
+  }
+  bool apart = true;
+  for (int i = 0; i < offDays; ++i) {
+    for (int j = i + 1; j < offDays; ++j) {
+      apart =
+          apart && !neighbours(day[static_cast<std::size_t>(i)], day[static_cast<std::size_t>(j)]);
+    }
+  }
+  if (offDays == 3) return apart ? Split::Second : Split::First;
+  return apart && day[1] <= 5 ? Split::Second : Split::First;
+}
+
+struct Pattern {
+  int code = 0;
+  std::uint8_t days = 0;  // a bit per day off, Mo the lowest
+  Split split = Split::None;
+};
+
+// Every pattern of offDays (2 or 3) days off, in ascending order of code.
+std::vector<Pattern> patternsOf(int offDays) {
+  std::vector<Pattern> out;
+  std::array<int, 3> day{};
+  const auto choose = [&](auto&& self, int k, int from) -> void {
+    if (k == offDays) {
+      Pattern p;
+      for (int i = 0; i < offDays; ++i) {
+        p.code = p.code * 10 + day[static_cast<std::size_t>(i)];
+        p.days |= static_cast<std::uint8_t>(1u << (day[static_cast<std::size_t>(i)] - 1));
+      }
+      p.split = splitOfDays(day, offDays);
+      out.push_back(p);
+      return;
+    }
+    for (int d = from; d <= 7; ++d) {
+      day[static_cast<std::size_t>(k)] = d;
+      self(self, k + 1, d + 1);
+    }
+  };
+  choose(choose, 0, 1);
+  return out;
+}
 
 // Counts up to this keep every entry of the simplex tableau, and every product
 // of two of them, a whole number below 2^53 (see pivot).
 constexpr Count kMaxRunCount = 16384;
 
-// The patterns of a variant as the method needs them, in the order of
-// pattern_codes::all.
+// The patterns of a variant as the method needs them, in ascending order of
+// code (the order of BestAssignment::patternCount).
 struct Tables {
   int offDays = 0;
   int patterns = 0;
@@ -31,13 +96,12 @@ Tables tablesFor(int offDays) {
   Tables t;
   t.offDays = offDays;
   t.indexOf.fill(-1);
-  const auto codes = pattern_codes::all(offDays);
-  t.patterns = static_cast<int>(codes.size());
+  const std::vector<Pattern> patterns = patternsOf(offDays);
+  t.patterns = static_cast<int>(patterns.size());
   for (int j = 0; j < t.patterns; ++j) {
-    t.indexOf[static_cast<std::size_t>(codes[j])] = static_cast<std::int8_t>(j);
-    t.split[j] = pattern_codes::splitOf(codes[j], offDays);
-    for (int c = codes[j]; c > 0; c /= 10)
-      t.days[j] |= static_cast<std::uint8_t>(1u << (c % 10 - 1));
+    t.indexOf[static_cast<std::size_t>(patterns[j].code)] = static_cast<std::int8_t>(j);
+    t.split[j] = patterns[j].split;
+    t.days[j] = patterns[j].days;
   }
   for (int start = 0; start < 7; ++start) {
     std::uint8_t mask = 0;
