@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/explain_text.h"
+#include "support/param_name.h"
 #include "support/plan_fixture.h"
 #include "output/makers_notice.h"
 #include "planning/best_assignment.h"
@@ -167,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Words{{0, -2, 0, 0, 0, 0, 0}, "two fewer runs on Tuesday"},
                     Words{{0, 1, 1, 0, 0, 0, -1},
                           "one more run on Tuesday, one more on Wednesday and one fewer on Sunday"},
-                    Words{{0, 0, 0, 12, 0, 0, 0}, "12 more runs on Thursday"}));
+                    Words{{0, 0, 0, 12, 0, 0, 0}, "12 more runs on Thursday"}),
+    NamedBy<&Words::text>());
 
 Explanation explanation(Count split, Count best, int searched, std::vector<NearWeek> near = {}) {
   Explanation e;
@@ -217,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{explanation(1, 1, 1),
                "The 1 split run is unavoidable for this week; no change of up to 1 run in the "
                "week gives fewer."},
-        Golden{explanation(6, 6, 0), "All 6 split runs are unavoidable for this week."}));
+        Golden{explanation(6, 6, 0), "All 6 split runs are unavoidable for this week."}),
+    NamedBy<&Golden::text>());
 
 // Whole weeks through the program: the report's sentences, and the json and
 // csv forms of the same explanation.
@@ -336,6 +339,15 @@ INSTANTIATE_TEST_SUITE_P(
         FixedWeek{5,
                   {9, 4, 11, 5, 12, 11, 11},
                   "All 6 split runs are unavoidable for this week; three more runs on "
-                  "Thursday would bring them down to 3."}));
+                  "Thursday would bring them down to 3."}),
+    // Named by the variant and the week: "four_6_6_6_6_6_6_6".
+    [](const testing::TestParamInfo<FixedWeek>& fixed) {
+      std::string name = fixed.param.workDays == 4 ? "four" : "five";
+      for (Count n : fixed.param.week) {
+        name += '_';
+        name += std::to_string(n);
+      }
+      return name;
+    });
 
 }  // namespace
