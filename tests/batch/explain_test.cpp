@@ -11,6 +11,7 @@
 #include "batch/explain_text.h"
 #include "support/param_name.h"
 #include "support/plan_fixture.h"
+#include "support/same_explanation.h"
 #include "output/makers_notice.h"
 #include "planning/best_assignment.h"
 #include "planning/nearest_weeks.h"
@@ -72,20 +73,6 @@ Explanation bruteForce(const Variant& v, const Week& week, int maxDistance) {
   return e;
 }
 
-void expectSame(const Explanation& got, const Explanation& want, const std::string& where) {
-  EXPECT_EQ(got.splitRuns, want.splitRuns) << where;
-  EXPECT_EQ(got.bestSplitRuns, want.bestSplitRuns) << where;
-  EXPECT_EQ(got.searchedDistance, want.searchedDistance) << where;
-  EXPECT_EQ(got.distance, want.distance) << where;
-  ASSERT_EQ(got.alternativeCount, want.alternativeCount) << where;
-  for (int i = 0; i < got.alternativeCount; ++i) {
-    const NearWeek &a = got.alternatives[i], &b = want.alternatives[i];
-    EXPECT_EQ(std::tie(a.change, a.week, a.runCount, a.totalExtras, a.bestSplitRuns),
-              std::tie(b.change, b.week, b.runCount, b.totalExtras, b.bestSplitRuns))
-        << where << " alternative " << i;
-  }
-}
-
 // The split runs the search asks for are those of the best assignment.
 TEST(FewestSplitRuns, AreThoseOfTheBestAssignment) {
   for (const int workDays : {4, 5}) {
@@ -117,7 +104,7 @@ TEST_P(NearestWeeksSearch, MatchesTryingEveryWeekNearBy) {
     const CalcState& s = calc.calculate(week);
     const Count bestSplit = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
     const Explanation got = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, maxDistance);
-    expectSame(got, bruteForce(v, week, maxDistance),
+    expectSameExplanation(got, bruteForce(v, week, maxDistance),
                testing::PrintToString(week) + " within " + std::to_string(maxDistance));
     if (bestSplit > 0) ++withSplits;
     if (got.alternativeCount > 0) ++found;
@@ -136,7 +123,7 @@ TEST(NearestWeeksSearch, KeepsDaysWithinTheirRangeAndTheWeekWithinTheLimit) {
     const CalcState& s = calc.calculate(week);
     const Count bestSplit = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
     const Explanation e = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, 2);
-    expectSame(e, bruteForce(v, week, 2), testing::PrintToString(week));
+    expectSameExplanation(e, bruteForce(v, week, 2), testing::PrintToString(week));
     for (int i = 0; i < e.alternativeCount; ++i) {
       Count total = 0;
       for (Count n : e.alternatives[i].week) {

@@ -17,6 +17,7 @@
 #include "planning/exact_best.h"
 #include "planning/week_calculator.h"
 #include "support/plan_fixture.h"
+#include "support/same_explanation.h"
 
 namespace {
 
@@ -25,20 +26,6 @@ constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
-
-void expectSame(const Explanation& got, const Explanation& want, const std::string& where) {
-  EXPECT_EQ(got.splitRuns, want.splitRuns) << where;
-  EXPECT_EQ(got.bestSplitRuns, want.bestSplitRuns) << where;
-  EXPECT_EQ(got.searchedDistance, want.searchedDistance) << where;
-  EXPECT_EQ(got.distance, want.distance) << where;
-  ASSERT_EQ(got.alternativeCount, want.alternativeCount) << where;
-  for (int i = 0; i < got.alternativeCount; ++i) {
-    const NearWeek &a = got.alternatives[i], &b = want.alternatives[i];
-    EXPECT_EQ(std::tie(a.change, a.week, a.runCount, a.totalExtras, a.bestSplitRuns),
-              std::tie(b.change, b.week, b.runCount, b.totalExtras, b.bestSplitRuns))
-        << where << " alternative " << i;
-  }
-}
 
 // The weeks of the comparison: generated ones of every shape, small ones
 // (where days fall to 0 and the run count is low), and weeks at the edges of
@@ -87,7 +74,7 @@ TEST_P(PrunedSearch, GivesTheAnswerOfTryingEveryWeek) {
     const Count split = exchangeSplitRuns(s, v);
     for (int distance = 1; distance <= c.distances; ++distance) {
       const Explanation want = reference.explain(s, split, best, distance);
-      expectSame(pruned.explain(s, split, best, distance), want,
+      expectSameExplanation(pruned.explain(s, split, best, distance), want,
                  testing::PrintToString(week) + " within " + std::to_string(distance));
       if (HasFailure()) return;
       searched += want.searchedDistance > 0;
