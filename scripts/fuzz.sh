@@ -20,7 +20,7 @@ program_seconds=$((seconds - 3 * part_seconds > 5 ? seconds - 3 * part_seconds :
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DROTAPLAN_BUILD_BENCH=OFF -DROTAPLAN_HARDENING=OFF -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+  -DROTAPLAN_BUILD_BENCH=OFF -DROTAPLAN_HARDENING=OFF -DROTAPLAN_WERROR=ON -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build build-fuzz -j"$jobs" --target key_fuzzer key_decoder_fuzzer sheet_fuzzer options_fuzzer
 
 # fuzz NAME FUZZER CORPUS DICT MAX_LEN SECONDS
