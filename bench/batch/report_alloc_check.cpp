@@ -7,39 +7,14 @@
 // allocated in the steady state.
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 
 #include "batch/pattern_names.h"
 #include "batch/report_format.h"
+#include "bench/engine/counting_new.h"
 #include "planning/week_planner.h"
 #include "programs/variants.h"
-
-namespace {
-long allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -49,12 +24,12 @@ constexpr int kWeeks = 2000;
 // The allocations of appendReportPage alone over kWeeks weeks after the
 // warm-up ones.
 long pageAllocations(const Variant& variant, const Questions& asked) {
-  const long atStart = allocations;
+  const long atStart = heapAllocations();
   WeekPlanner planner(variant.engine);
   const PatternNames names = patternNames(planner.state(), variant);
   // The pattern names are strings in a vector: a counter that saw nothing
   // there would prove nothing below.
-  if (allocations == atStart) {
+  if (heapAllocations() == atStart) {
     std::printf("the allocation counter saw none of the setup's allocations\n");
     std::exit(1);
   }
@@ -68,9 +43,9 @@ long pageAllocations(const Variant& variant, const Questions& asked) {
     for (Count& d : week) d = day(rng);
     const WeekAnswer& answer = planner.answer(week, asked);
     if (out.size() > (1 << 19)) out.clear();
-    const long before = allocations;
+    const long before = heapAllocations();
     appendReportPage(out, {"weeks.txt:1", "North depot", true}, {answer, variant, names});
-    if (i >= kWarmWeeks) counted += allocations - before;
+    if (i >= kWarmWeeks) counted += heapAllocations() - before;
   }
   return counted;
 }

@@ -3,56 +3,30 @@
 // Prints one line per week and ends with status 1 when calculate allocated.
 
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/engine/counting_new.h"
 #include "bench/engine/bench_weeks.h"
 #include "bench/engine/week_runner.h"
 #include "programs/variants.h"
 
 namespace {
-long allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
-namespace {
 
 bool check(const Variant& variant, const std::vector<engine_bench::BenchWeek>& weeks) {
   bool none = true;
-  const long atStart = allocations;
+  const long atStart = heapAllocations();
   engine_bench::WeekRunner runner(variant);
   // The setup reads the day names into strings and collects the codes in a
   // vector: a counter that saw nothing there would prove nothing below.
-  if (allocations == atStart) {
+  if (heapAllocations() == atStart) {
     std::printf("the allocation counter saw none of the setup's allocations\n");
     return false;
   }
   for (const auto& week : weeks) {
     runner.reset(week.days);
-    const long before = allocations;
+    const long before = heapAllocations();
     runner.calculate();
-    const long made = allocations - before;
+    const long made = heapAllocations() - before;
     std::printf("rotaplan%d %-16s runCount %5d: %ld allocations in calculate\n",
                 variant.engine.workDaysPerRun, std::string(week.name).c_str(),
                 runner.state().runCount, made);
