@@ -136,28 +136,11 @@ class Session {
  public:
   explicit Session(const std::vector<std::string>& args) {
     ::signal(SIGPIPE, SIG_IGN);
-    int in[2], toOut[2], toErr[2];
-    EXPECT_EQ(::pipe(in), 0);
-    EXPECT_EQ(::pipe(toOut), 0);
-    EXPECT_EQ(::pipe(toErr), 0);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(toOut[1], 1);
-      ::dup2(toErr[1], 2);
-      for (int fd : {in[0], in[1], toOut[0], toOut[1], toErr[0], toErr[1]}) ::close(fd);
-      std::vector<char*> argv{const_cast<char*>(ROTAPLAN_BINARY)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(ROTAPLAN_BINARY, argv.data());
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(toOut[1]);
-    ::close(toErr[1]);
-    in_ = in[1];
-    out_ = toOut[0];
-    err_ = toErr[0];
+    const ChildPipes pipes = startRotaplan(args, [] {});
+    pid_ = pipes.pid;
+    in_ = pipes.in;
+    out_ = pipes.out;
+    err_ = pipes.err;
   }
   ~Session() {
     closeInput();
