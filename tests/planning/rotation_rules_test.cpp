@@ -350,8 +350,7 @@ TEST_P(EveryOrder, VerdictsMatchOnTheLinesOfSmallWeeks) {
     const CalcState& s = calc.calculate(week);
     if (s.runCount < 1 || s.runCount > 9) continue;
     ++tried;
-    std::vector<Count> counts;
-    for (int code : pattern_codes::all(offDays)) counts.push_back(s.patternCount[code]);
+    const std::vector<Count> counts = exchangedLines(s, offDays);
     checkAgainstEveryOrder(offDays, counts, drawRules(rng));
   }
 }
@@ -446,8 +445,7 @@ TEST(RotationRules, AWeekWithNoFullWeekRunsHasNoLines) {
   WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate({4, 0, 0, 0, 0, 0, 0});
   ASSERT_EQ(s.runCount, 0);
-  std::vector<Count> counts;
-  for (int code : pattern_codes::all(2)) counts.push_back(s.patternCount[code]);
+  const std::vector<Count> counts = exchangedLines(s, 2);
   const Rotation r = rotate(2, counts, labourRulesOf({3, 5, 2, 3, 1, 2}));
   EXPECT_TRUE(r.codes.empty());
   EXPECT_EQ(r.verdict, OrderVerdict::Feasible);
@@ -491,8 +489,7 @@ TEST(RotationRules, DefaultRulesGiveTheWorkStretchCycles) {
     std::mt19937 rng(8u + static_cast<unsigned>(workDays));
     for (int i = 0; i < 40; ++i) {
       const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
-      std::vector<Count> counts;
-      for (int code : pattern_codes::all(v.engine.offDaysPerRun)) counts.push_back(s.patternCount[code]);
+      const std::vector<Count> counts = exchangedLines(s, v.engine.offDaysPerRun);
       LabourRules rules;
       rules.blocks.maxWorkDays = 4 + i % 5;
       const Rotation a = rotate(v.engine.offDaysPerRun, counts, rules);
@@ -517,8 +514,7 @@ TEST_P(RulesOnGeneratedWeeks, GiveCheckedOrders) {
   std::map<OrderVerdict, int> seen;
   for (int i = 0; i < 150; ++i) {
     const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
-    std::vector<Count> counts;
-    for (int code : pattern_codes::all(offDays)) counts.push_back(s.patternCount[code]);
+    const std::vector<Count> counts = exchangedLines(s, offDays);
     Rules r = drawRules(rng);
     const std::vector<int> lines = linesOf(offDays, counts);
     const Rotation got = rotate(offDays, counts, labourRulesOf(r));
@@ -566,8 +562,7 @@ TEST_P(RulesOnGeneratedWeeks, BlockVerdictsMatchIntegerProgramming) {
   std::map<OrderVerdict, int> seen;
   for (int i = 0; i < 200; ++i) {
     const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
-    std::vector<Count> counts;
-    for (int code : pattern_codes::all(offDays)) counts.push_back(s.patternCount[code]);
+    const std::vector<Count> counts = exchangedLines(s, offDays);
     if (s.runCount == 0) continue;
     Rules r = drawRules(rng);
     r.weekends = r.weeks = 0;

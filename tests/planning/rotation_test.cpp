@@ -304,8 +304,7 @@ TEST_P(Exact, MatchesTryingEveryOrderOnSmallWeeks) {
     const CalcState& s = calc.calculate(week);
     if (s.runCount < 1 || s.runCount > 9) continue;
     ++tried;
-    std::vector<Count> exchanged;
-    for (int code : pattern_codes::all(offDays)) exchanged.push_back(s.patternCount[code]);
+    const std::vector<Count> exchanged = exchangedLines(s, offDays);
     const BestAssignment best = bestAssignment(offDays, offByDayOf(s));
     const std::vector<Count> bestLines(best.patternCount.begin(),
                                        best.patternCount.begin() + exchanged.size());
@@ -366,9 +365,7 @@ TEST_P(GeneratedWeeks, GiveValidCycles) {
   std::mt19937 rng(31u + static_cast<unsigned>(GetParam()));
   for (int i = 0; i < 120; ++i) {
     const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
-    std::vector<Count> counts;
-    for (int code : pattern_codes::all(v.engine.offDaysPerRun))
-      counts.push_back(s.patternCount[code]);
+    const std::vector<Count> counts = exchangedLines(s, v.engine.offDaysPerRun);
     const int limit = 4 + i % 6;
     const Rotation r = rotate(v.engine.offDaysPerRun, counts, limit);
     checkRotation(v.engine.offDaysPerRun, counts, limit, r);
@@ -393,9 +390,7 @@ TEST_P(GeneratedWeeks, SpreadTheWeekendOffLinesNearTheLeastGap) {
   int spread = 0, atLeast = 0;
   for (int i = 0; i < 400; ++i) {
     const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
-    std::vector<Count> counts;
-    for (int code : pattern_codes::all(v.engine.offDaysPerRun))
-      counts.push_back(s.patternCount[code]);
+    const std::vector<Count> counts = exchangedLines(s, v.engine.offDaysPerRun);
     const int limit = 4 + i % 6;
     const Rotation r = rotate(v.engine.offDaysPerRun, counts, limit);
     if (r.weekendLines.empty()) continue;
@@ -494,8 +489,7 @@ TEST(HandPicked, NoFullWeekRunsGiveAnEmptyCycle) {
   WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate({3, 0, 0, 0, 0, 0, 0});
   ASSERT_EQ(s.runCount, 0);
-  std::vector<Count> counts;
-  for (int code : pattern_codes::all(3)) counts.push_back(s.patternCount[code]);
+  const std::vector<Count> counts = exchangedLines(s, 3);
   const Rotation r = rotate(3, counts, 6);
   EXPECT_TRUE(r.codes.empty());
   EXPECT_TRUE(r.feasible);
@@ -520,9 +514,7 @@ TEST(WeekendSpread, IsEvenOnLargeWeeks) {
     const Variant& v = variantOf(c.workDays);
     WeekCalculator calc(v.engine);
     const CalcState& s = calc.calculate({700, 700, 700, 700, 700, 500, 400});
-    std::vector<Count> counts;
-    for (int code : pattern_codes::all(v.engine.offDaysPerRun))
-      counts.push_back(s.patternCount[code]);
+    const std::vector<Count> counts = exchangedLines(s, v.engine.offDaysPerRun);
     const Rotation r = rotate(v.engine.offDaysPerRun, counts, 6);
     ASSERT_TRUE(r.feasible);
     EXPECT_EQ(r.codes.size(), c.workDays == 4 ? 1100u : 880u);

@@ -28,6 +28,14 @@ inline Count exchangeSplitRuns(const CalcState& s, const Variant& v) {
   return v.engine.offDaysPerRun == 3 ? s.splitCount1 + s.splitCount2 : s.splitCount1;
 }
 
+// The runs of each pattern after the exchanges, in the order of
+// pattern_codes::all: the week's lines as the rotation takes them.
+inline std::vector<Count> exchangedLines(const CalcState& s, int offDays) {
+  std::vector<Count> counts;
+  for (int code : pattern_codes::all(offDays)) counts.push_back(s.patternCount[code]);
+  return counts;
+}
+
 // True when a pattern code has both Saturday (6) and Sunday (7) off, read
 // from its digits: they can only be its last two.
 inline bool hasWeekendOff(int code) {
