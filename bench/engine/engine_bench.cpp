@@ -82,6 +82,18 @@ void benchCalculate(benchmark::State& st, const Variant* variant, BenchWeek week
   setCounters(st, week.sweeps, variant->engine.exchangeRowCount);
 }
 
+// Sizes the runner's week and lays out its days off; gives back the counts
+// of the valid codes then, from which every timed exchange starts.
+std::vector<Count> laidOutCounts(WeekRunner& runner, const Variant& variant) {
+  CalcState& s = runner.state();
+  engine_steps::sizeRuns(s, variant.engine.workDaysPerRun, variant.engine.offDaysPerRun,
+                         variant.engine.extrasOrder);
+  engine_steps::layOutDaysOff(s, variant.engine.offDaysPerRun);
+  std::vector<Count> laidOut;
+  for (int code : runner.validCodes()) laidOut.push_back(s.patternCount[code]);
+  return laidOut;
+}
+
 // Runs the exchange sweeps of the week with the given sweep function, each time
 // from the pattern counts after the layout.
 template <int (*exchange)(CalcState&)>
@@ -89,11 +101,7 @@ void benchSweeps(benchmark::State& st, const Variant* variant, BenchWeek week) {
   WeekRunner runner(*variant);
   runner.reset(week.days);
   CalcState& s = runner.state();
-  engine_steps::sizeRuns(s, variant->engine.workDaysPerRun, variant->engine.offDaysPerRun,
-                         variant->engine.extrasOrder);
-  engine_steps::layOutDaysOff(s, variant->engine.offDaysPerRun);
-  std::vector<Count> laidOut;
-  for (int code : runner.validCodes()) laidOut.push_back(s.patternCount[code]);
+  const std::vector<Count> laidOut = laidOutCounts(runner, *variant);
   Count* counts = s.patternCount.data();
   int sweeps = 0;
   for (auto _ : st) {
@@ -161,11 +169,7 @@ void benchPlannedSweeps(benchmark::State& st, const Variant* variant, BenchWeek 
   WeekRunner runner(*variant);
   runner.reset(week.days);
   CalcState& s = runner.state();
-  engine_steps::sizeRuns(s, variant->engine.workDaysPerRun, variant->engine.offDaysPerRun,
-                         variant->engine.extrasOrder);
-  engine_steps::layOutDaysOff(s, variant->engine.offDaysPerRun);
-  std::vector<Count> laidOut;
-  for (int code : runner.validCodes()) laidOut.push_back(s.patternCount[code]);
+  const std::vector<Count> laidOut = laidOutCounts(runner, *variant);
   const auto plan = std::make_unique<engine_steps::ExchangePlan>();
   engine_steps::planExchange(s, *plan);
   Count* counts = s.patternCount.data();
