@@ -25,4 +25,11 @@ void calculateCounts(CalcState& state, const EngineFacts& engine, const Exchange
 // when the engine's facts say so; the second class its own codes.
 void classifySplits(CalcState& state, const EngineFacts& engine);
 
+// Every split run of a week whose split totals are worked out: the first
+// class alone when it holds the second, both classes otherwise.
+inline Count splitRuns(const CalcState& state, const EngineFacts& engine) {
+  return engine.firstSplitHoldsSecond ? state.splitCount1
+                                      : state.splitCount1 + state.splitCount2;
+}
+
 }  // namespace engine_steps

@@ -15,9 +15,6 @@ using PatternCounts = std::array<Count, pattern_codes::kMaxPatterns>;
 // The runs per pattern after the exchanges of a worked-out week.
 PatternCounts exchangeCounts(const CalcState& state, int offDaysPerRun);
 
-// The runs whose days off are not consecutive.
-Count splitRunsOf(int offDaysPerRun, const PatternCounts& counts);
-
 // The runs whose days off include both Saturday and Sunday.
 Count weekendsOffOf(int offDaysPerRun, const PatternCounts& counts);
 

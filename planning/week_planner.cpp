@@ -3,6 +3,7 @@
 #include "core/calc_state.h"
 #include "core/fault.h"
 #include "core/pattern_codes.h"
+#include "engine_steps/calculate.h"
 #include "planning/pattern_counts.h"
 
 namespace {
@@ -54,7 +55,7 @@ const WeekAnswer& WeekPlanner::answer(const Week& week, const Questions& asked) 
   answer_.engine = &engine();
   answer_.rules = asked.rules;
   answer_.state = &s;
-  answer_.splitRuns = splitRunsOf(offDays, exchangeCounts(s, offDays));
+  answer_.splitRuns = engine_steps::splitRuns(s, engine());
   answer_.weekendsOff = exchangeWeekendsOff(s, offDays);
   if (asked.best) {
     best_ = bestAssignment(offDays, offByDayOf(s));

@@ -7,6 +7,7 @@
 
 #include "batch/pattern_names.h"
 #include "batch/report_format.h"
+#include "engine_steps/calculate.h"
 #include "support/plan_fixture.h"
 #include "output/count_form.h"
 #include "output/makers_notice.h"
@@ -40,7 +41,7 @@ VariantAnswer answerOf(const Variant& v, const PatternNames& names, const CalcSt
   WeekAnswer& a = answers.emplace_back();
   a.engine = &v.engine;
   a.state = &s;
-  a.splitRuns = splitRunsOf(v.engine.offDaysPerRun, exchangeCounts(s, v.engine.offDaysPerRun));
+  a.splitRuns = engine_steps::splitRuns(s, v.engine);
   a.weekendsOff = exchangeWeekendsOff(s, v.engine.offDaysPerRun);
   a.best = best;
   if (best != nullptr)
