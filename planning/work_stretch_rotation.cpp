@@ -840,9 +840,3 @@ WorkStretchRotation workStretchRotation(int offDaysPerRun, std::span<const Count
   rotation.codes = WeekendSpreader(std::move(cycle), limit).spread();
   return rotation;
 }
-
-bool workStretchFeasible(int offDaysPerRun, std::span<const Count> lineCount, int maxWorkDays) {
-  int innerLimit = 1;
-  const std::vector<Group> groups = groupsOf(offDaysPerRun, lineCount, innerLimit);
-  return groups.empty() || (innerLimit <= maxWorkDays && hasCycle(verticesAt(groups, maxWorkDays)));
-}

@@ -22,6 +22,3 @@ struct WorkStretchRotation {
 // one with the weekend-off lines spread evenly round the cycle.
 WorkStretchRotation workStretchRotation(int offDaysPerRun, std::span<const Count> lineCount,
                                         int maxWorkDays);
-
-// Whether some order keeps every work stretch within the limit.
-bool workStretchFeasible(int offDaysPerRun, std::span<const Count> lineCount, int maxWorkDays);
