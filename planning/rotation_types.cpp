@@ -75,18 +75,21 @@ class CycleTest {
     return joinFrom(0, parts_, 0);
   }
 
-  // After holds() gave true: the cells taken, one junction each, and a
-  // transportation plan of the rest, found by augmenting paths (Hall's
-  // condition holds for the margins left, so every line finds its place).
+  // After holds() gave true: a transportation plan of the margins the tree
+  // leaves, found by augmenting paths (Hall's condition holds for them, so
+  // every line finds its place), and then the tree's cells, one junction
+  // each. The tree is added last: an augmenting path may run back through
+  // any junction of the plan it grows, and one through a cell of the tree
+  // could take the only junction that joins two parts.
   JunctionPlan plan() {
     std::array<std::array<Count, kMaxSideTypes>, kMaxSideTypes> flow{};
-    for (const Cell& c : taken_) flow[static_cast<std::size_t>(c.end)][static_cast<std::size_t>(c.start)] += 1;
     std::array<long, kMaxSideTypes> supply = a_, demand = b_;
     while (augment(flow, supply, demand)) {
     }
     for (int e = 0; e < ends_; ++e) {
       if (supply[static_cast<std::size_t>(e)] != 0) throw InternalError("a junction plan that leaves lines out");
     }
+    for (const Cell& c : taken_) flow[static_cast<std::size_t>(c.end)][static_cast<std::size_t>(c.start)] += 1;
     JunctionPlan plan{};
     for (int e = 0; e < ends_; ++e) {
       for (int s = 0; s < starts_; ++s) {
@@ -388,7 +391,9 @@ bool closesIntoCycle(const Junctions& junctions, std::span<const TypedLines> lin
 std::optional<JunctionPlan> junctionPlanOf(const Junctions& junctions, std::span<const TypedLines> lines) {
   CycleTest test(junctions, lines);
   if (!test.holds()) return std::nullopt;
-  return test.plan();
+  const JunctionPlan plan = test.plan();
+  if (!joinsIntoOne(lines, plan)) throw InternalError("a junction plan in more than one part");
+  return plan;
 }
 
 bool joinsIntoOne(std::span<const TypedLines> lines, const JunctionPlan& plan) {

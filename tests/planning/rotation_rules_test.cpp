@@ -589,4 +589,27 @@ INSTANTIATE_TEST_SUITE_P(BothVariants, RulesOnGeneratedWeeks, testing::Values(4,
                            return std::to_string(param.param) + "Day";
                          });
 
+// Weeks whose best lines close into a cycle only through a junction plan
+// whose tree of junctions the augmenting paths once ran back through: the
+// plan came out in two parts, and the builder, trusting it, was left with
+// no next line.
+TEST(RotationRules, APlanOfJunctionsKeepsItsTree) {
+  const Variant& v = variantOf(4);
+  WeekPlanner planner(v.engine);
+  Questions asked;
+  asked.best = true;
+  asked.rotation = true;
+  asked.rules.blocks.minWorkDays = 2;
+  asked.rules.blocks.maxDaysOff = 4;
+  const Rules r{2, 6, 1, 4, 0, 0};
+  for (const Week& week : {Week{7, 5, 4, 10, 10, 11, 9}, Week{34, 19, 7, 17, 30, 30, 21},
+                           Week{42, 24, 11, 17, 23, 33, 26}}) {
+    SCOPED_TRACE(testing::PrintToString(week));
+    const WeekAnswer& a = planner.answer(week, asked);
+    std::vector<Count> counts(a.best->patternCount.begin(), a.best->patternCount.begin() + 35);
+    EXPECT_EQ(a.rotation->verdict, verdictOf(blocksAllowAnOrder(3, counts, r)));
+    checkOrder(linesOf(3, counts), r, *a.rotation);
+  }
+}
+
 }  // namespace
