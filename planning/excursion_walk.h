@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "planning/linear_program.h"
+
+// The order of the excursions of a rotation under a weekend rule: a walk
+// through states, each the hub class the last excursion ended in and the
+// depths of the last A - 1 excursions (roster_program.cpp has the model).
+// An excursion of kind (from, to, depth) may be taken from a state of
+// class `from` when its depth and those of the state sum to L at most.
+//
+//   ExcursionWalk walk(classes, rule.weekends, rule.weeks - rule.weekends, kinds);
+//   walk.addTo(program, kindColumn, most);  // a relaxation of the order
+//   const WalkRound round = walk.arrange(counts, 2000);
+
+struct ExcursionKind {
+  int from = 0;  // hub classes
+  int to = 0;
+  int depth = 0;  // lines not weekend-off before its weekend-off line
+};
+
+enum class WalkOutcome {
+  Found,      // round holds the kinds in an order that keeps the window
+  None,       // no order of these excursions keeps it, proven
+  Unsettled,  // the search ended before it could say
+};
+
+struct WalkRound {
+  WalkOutcome outcome = WalkOutcome::None;
+  std::vector<int> kinds;  // the kinds in the order of the round (indices into the kinds given)
+  long parts = 0;
+};
+
+class ExcursionWalk {
+ public:
+  ExcursionWalk(int classes, int weekends, int depthLimit, std::vector<ExcursionKind> kinds);
+
+  // Whether the states are too many for the walk to be worked out.
+  bool tooLarge() const { return tooLarge_; }
+
+  // Adds the walk to a program as its relaxation: a column per step (not
+  // held whole), the steps of each kind summing to the column of that kind,
+  // every state left as often as it is entered.
+  void addTo(LinearProgram& program, const std::vector<int>& kindColumn, long most) const;
+
+  // An order of count[k] excursions of each kind k round a cycle in which
+  // every A consecutive excursions have depths summing to L at most and
+  // each starts from the class the one before ended in.
+  WalkRound arrange(const std::vector<long>& count, long partLimit) const;
+
+ private:
+  struct Step {
+    int from = 0, to = 0;  // states
+    int kind = 0;
+  };
+
+  std::vector<ExcursionKind> kinds_;
+  std::vector<Step> steps_;
+  int states_ = 0;
+  bool tooLarge_ = false;
+};

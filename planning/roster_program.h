@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "core/count.h"
+#include "core/week.h"
+#include "planning/labour_rules.h"
+#include "planning/pattern_counts.h"
+
+// A roster under every rule of a labour agreement, decided exactly: the
+// lines (how many of each days-off pattern) and their order round the
+// cycle, found together as one integer program over the counts of the
+// lines, of the stretches of lines between weekends off and of their order
+// (the model and its proof are at the top of roster_program.cpp).
+//
+//   RosterQuestion q;
+//   q.offDaysPerRun = 3;
+//   q.rules = rules;
+//   q.choice = LineChoice::DaysOff;
+//   q.offByDay = {...};
+//   q.rank = true;
+//   const Roster r = solveRoster(q);
+//   if (r.outcome == RosterOutcome::Found) ... r.codes, r.splitRuns ...
+
+// What the lines may be.
+enum class LineChoice {
+  Given,    // these lines: lineCount per pattern
+  DaysOff,  // any lines whose days off per day are offByDay (N runs, N = the sum / days off per run)
+  Cover,    // any number of runs from fewestRuns to mostRuns whose work covers need on every day
+};
+
+struct RosterQuestion {
+  int offDaysPerRun = 3;
+  LabourRules rules;
+  LineChoice choice = LineChoice::Given;
+  std::vector<Count> lineCount;     // Given: per pattern of pattern_codes::all(offDaysPerRun)
+  std::array<Count, 7> offByDay{};  // DaysOff: runs off Mo..Su
+  Week need{};                      // Cover: work Mo..Su
+  Count fewestRuns = 0;             // Cover: the runs searched
+  Count mostRuns = 0;
+  // Whether to rank the rosters that keep the rules: the fewest runs (with
+  // Cover), then the fewest split runs, then the fewest of the second
+  // class; otherwise any one of them is the answer.
+  bool rank = false;
+  // A number of split runs no roster can do with fewer of (0 when none is
+  // known): the search stops at a roster that reaches it.
+  Count splitFloor = 0;
+  // How many relaxations the search may solve before it gives up.
+  long partLimit = 20000;
+};
+
+enum class RosterOutcome {
+  Found,      // a roster that keeps the rules (with rank, the best there is)
+  None,       // no roster keeps them, proven
+  Unsettled,  // the search ended before it could decide
+};
+
+struct Roster {
+  RosterOutcome outcome = RosterOutcome::None;
+  std::vector<int> codes;  // the cycle, as pattern codes in order
+  PatternCounts counts{};  // its lines per pattern
+  Count runCount = 0;
+  Count splitRuns = 0;
+  Count splitCount2 = 0;
+  // With rank: whether no roster ranks better than this one, proven;
+  // when not (Found, the search ended first) or Unsettled, the fewest runs
+  // (Cover, Unsettled) or split runs a roster could still have.
+  bool rankProven = true;
+  Count provenFloor = 0;
+  long parts = 0;  // relaxations solved
+};
+
+Roster solveRoster(const RosterQuestion& question);
