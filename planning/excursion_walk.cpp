@@ -3,7 +3,6 @@
 #include <map>
 
 #include "core/fault.h"
-#include "planning/branch_and_bound.h"
 
 namespace {
 
@@ -50,111 +49,102 @@ ExcursionWalk::ExcursionWalk(int classes, int weekends, int depthLimit, std::vec
   }
 }
 
-void ExcursionWalk::addTo(LinearProgram& p, const std::vector<int>& kindColumn, long most) const {
+std::vector<int> ExcursionWalk::addTo(LinearProgram& p, const std::vector<int>& kindColumn, long most) const {
   std::vector<std::vector<ProgramTerm>> ofKind(kinds_.size()), ofState(static_cast<std::size_t>(states_));
+  std::vector<int> columns;
   for (const Step& s : steps_) {
     const int col = p.addColumn(0, most, 0);
+    columns.push_back(col);
     ofKind[static_cast<std::size_t>(s.kind)].push_back({col, 1});
     ofState[static_cast<std::size_t>(s.from)].push_back({col, 1});
     ofState[static_cast<std::size_t>(s.to)].push_back({col, -1});
   }
   for (std::size_t k = 0; k < kinds_.size(); ++k) {
     std::vector<ProgramTerm> terms = std::move(ofKind[k]);
-    terms.push_back({kindColumn[k], -1});
-    p.addRow(std::move(terms), 0, 0);
+    if (kindColumn[k] >= 0) terms.push_back({kindColumn[k], -1});
+    p.addRow(std::move(terms), kindColumn[k] >= 0 ? 0 : LinearProgram::kNone, 0);
   }
   for (std::vector<ProgramTerm>& terms : ofState) {
     if (!terms.empty()) p.addRow(std::move(terms), 0, 0);
   }
+  return columns;
 }
 
-// The search for a joined walk: each whole walk whose states in use fall
-// apart is split three ways (a state of one part unused, one of another
-// unused, or a step between the parts); a joined one is an Eulerian
-// circuit of its steps.
-WalkRound ExcursionWalk::arrange(const std::vector<long>& count, long partLimit) const {
-  WalkRound round;
-  long total = 0;
-  for (long c : count) total += c;
-  if (total == 0) {
-    round.outcome = WalkOutcome::Found;
-    return round;
-  }
-  LinearProgram p;
-  std::vector<std::vector<ProgramTerm>> ofKind(kinds_.size()), ofState(static_cast<std::size_t>(states_));
-  std::vector<int> column(steps_.size(), -1);
-  for (std::size_t i = 0; i < steps_.size(); ++i) {
-    const Step& s = steps_[i];
-    if (count[static_cast<std::size_t>(s.kind)] <= 0) continue;
-    column[i] = p.addColumn(0, count[static_cast<std::size_t>(s.kind)], 0);
-    ofKind[static_cast<std::size_t>(s.kind)].push_back({column[i], 1});
-    ofState[static_cast<std::size_t>(s.from)].push_back({column[i], 1});
-    ofState[static_cast<std::size_t>(s.to)].push_back({column[i], -1});
-  }
-  for (std::size_t k = 0; k < kinds_.size(); ++k) {
-    if (count[k] <= 0) continue;
-    p.addRow(std::move(ofKind[k]), count[k], count[k]);
-  }
-  for (std::vector<ProgramTerm>& terms : ofState) {
-    if (!terms.empty()) p.addRow(std::move(terms), 0, 0);
-  }
-  const std::vector<bool> whole(static_cast<std::size_t>(p.columns()), true);
-  const auto root = [](std::vector<int>& parent, int x) {
+std::vector<int> ExcursionWalk::partsOf(const std::vector<int>& stepColumn, const std::vector<long>& point) const {
+  std::vector<int> parent(static_cast<std::size_t>(states_));
+  for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<int>(i);
+  const auto root = [&parent](int x) {
     while (parent[static_cast<std::size_t>(x)] != x) x = parent[static_cast<std::size_t>(x)];
     return x;
   };
-  const PointChecker joined = [&](const std::vector<long>& z) {
-    std::vector<int> parent(static_cast<std::size_t>(states_));
-    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<int>(i);
-    std::vector<bool> used(parent.size(), false);
-    for (std::size_t i = 0; i < steps_.size(); ++i) {
-      if (column[i] < 0 || z[static_cast<std::size_t>(column[i])] <= 0) continue;
-      used[static_cast<std::size_t>(steps_[i].from)] = used[static_cast<std::size_t>(steps_[i].to)] = true;
-      parent[static_cast<std::size_t>(root(parent, steps_[i].from))] = root(parent, steps_[i].to);
-    }
-    int a = -1, b = -1;
-    for (std::size_t s = 0; s < used.size() && b < 0; ++s) {
-      if (!used[s]) continue;
-      if (a < 0) {
-        a = static_cast<int>(s);
-      } else if (root(parent, static_cast<int>(s)) != root(parent, a)) {
-        b = static_cast<int>(s);
-      }
-    }
-    PointCheck c;
-    if (b < 0) return c;
-    c.verdict = PointCheck::Verdict::Split;
-    SearchBranch noA, noB, across;
-    std::vector<ProgramTerm> crossing;
-    for (std::size_t i = 0; i < steps_.size(); ++i) {
-      if (column[i] < 0) continue;
-      const Step& s = steps_[i];
-      if (s.from == a || s.to == a) noA.bounds.push_back({column[i], 0, 0});
-      if (s.from == b || s.to == b) noB.bounds.push_back({column[i], 0, 0});
-      if ((root(parent, s.from) == root(parent, a)) != (root(parent, s.to) == root(parent, a))) crossing.push_back({column[i], 1});
-    }
-    across.rows.push_back({std::move(crossing), 1, LinearProgram::kNone});
-    c.branches = {std::move(noA), std::move(noB), std::move(across)};
-    return c;
-  };
-  WholeLimits limits;
-  limits.parts = partLimit;
-  const WholeResult r = searchWhole(p, whole, [](const std::vector<double>&) { return std::vector<LinearRow>{}; },
-                                    joined, limits, 0);
-  round.parts = r.parts;
-  if (!r.found) {
-    round.outcome = r.outcome == WholeOutcome::None ? WalkOutcome::None : WalkOutcome::Unsettled;
-    return round;
-  }
-  // Hierholzer's circuit through the steps taken, from the smallest state.
-  std::vector<std::vector<std::pair<std::size_t, long>>> out(static_cast<std::size_t>(states_));
-  int start = -1;
+  std::vector<bool> used(parent.size(), false);
   for (std::size_t i = 0; i < steps_.size(); ++i) {
-    if (column[i] < 0) continue;
-    const long n = r.point[static_cast<std::size_t>(column[i])];
+    if (stepColumn[i] < 0 || point[static_cast<std::size_t>(stepColumn[i])] <= 0) continue;
+    used[static_cast<std::size_t>(steps_[i].from)] = used[static_cast<std::size_t>(steps_[i].to)] = true;
+    const int a = root(steps_[i].from), b = root(steps_[i].to);
+    if (a != b) parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+  }
+  std::vector<int> part(parent.size(), -1);
+  for (std::size_t s = 0; s < part.size(); ++s) {
+    if (used[s]) part[s] = root(static_cast<int>(s));
+  }
+  return part;
+}
+
+PointCheck ExcursionWalk::splitApart(const std::vector<int>& stepColumn, const std::vector<long>& point) const {
+  const std::vector<int> part = partsOf(stepColumn, point);
+  int a = -1, b = -1;
+  for (std::size_t s = 0; s < part.size() && b < 0; ++s) {
+    if (part[s] < 0) continue;
+    if (a < 0) {
+      a = static_cast<int>(s);
+    } else if (part[s] != part[static_cast<std::size_t>(a)]) {
+      b = static_cast<int>(s);
+    }
+  }
+  if (b < 0) throw InternalError("a split of a walk that is joined");
+  // The parts: P, the one of state a, and the rest. A joined walk stays
+  // out of P, or out of the rest, or steps between them; the last is
+  // searched first, as the likeliest.
+  PointCheck c;
+  c.verdict = PointCheck::Verdict::Split;
+  SearchBranch outOfP, outOfRest, across;
+  std::vector<ProgramTerm> crossing;
+  const int side = part[static_cast<std::size_t>(a)];
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    const int col = stepColumn[i];
+    if (col < 0) continue;
+    const Step& s = steps_[i];
+    const bool fromIn = part[static_cast<std::size_t>(s.from)] == side, toIn = part[static_cast<std::size_t>(s.to)] == side;
+    if (fromIn || toIn) outOfP.bounds.push_back({col, 0, 0});
+    if (!fromIn || !toIn) outOfRest.bounds.push_back({col, 0, 0});
+    if (fromIn != toIn) crossing.push_back({col, 1});
+  }
+  across.rows.push_back({std::move(crossing), 1, LinearProgram::kNone});
+  c.branches = {std::move(across), std::move(outOfP), std::move(outOfRest)};
+  return c;
+}
+
+// Hierholzer's circuit through the steps taken, from the smallest state.
+WalkRound ExcursionWalk::roundOf(const std::vector<int>& stepColumn, const std::vector<long>& point) const {
+  WalkRound round;
+  const std::vector<int> part = partsOf(stepColumn, point);
+  int start = -1;
+  for (std::size_t s = 0; s < part.size(); ++s) {
+    if (part[s] < 0) continue;
+    if (start < 0) start = static_cast<int>(s);
+    if (part[s] != part[static_cast<std::size_t>(start)]) return round;  // apart: None
+  }
+  round.outcome = WalkOutcome::Found;
+  if (start < 0) return round;
+  std::vector<std::vector<std::pair<std::size_t, long>>> out(static_cast<std::size_t>(states_));
+  long total = 0;
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    if (stepColumn[i] < 0) continue;
+    const long n = point[static_cast<std::size_t>(stepColumn[i])];
     if (n <= 0) continue;
     out[static_cast<std::size_t>(steps_[i].from)].push_back({i, n});
-    if (start < 0 || steps_[i].from < start) start = steps_[i].from;
+    total += n;
   }
   std::vector<std::size_t> next(out.size(), 0);
   std::vector<std::pair<int, long>> stack{{start, -1}};  // a state, the step taken into it
@@ -172,8 +162,41 @@ WalkRound ExcursionWalk::arrange(const std::vector<long>& count, long partLimit)
     edges[k].second -= 1;
     stack.push_back({steps_[edges[k].first].to, static_cast<long>(edges[k].first)});
   }
-  if (static_cast<long>(taken.size()) != total) throw InternalError("a walk of excursions that is not joined");
+  if (static_cast<long>(taken.size()) != total) throw InternalError("a walk of excursions that is not balanced");
   for (auto it = taken.rbegin(); it != taken.rend(); ++it) round.kinds.push_back(steps_[*it].kind);
-  round.outcome = WalkOutcome::Found;
+  return round;
+}
+
+// The search for a joined walk of the counts alone: each whole walk whose
+// states in use fall apart is split three ways (splitApart); a joined one
+// is an Eulerian circuit of its steps.
+WalkRound ExcursionWalk::arrange(const std::vector<long>& count, long partLimit) const {
+  WalkRound round;
+  long total = 0;
+  for (long c : count) total += c;
+  if (total == 0) {
+    round.outcome = WalkOutcome::Found;
+    return round;
+  }
+  LinearProgram p;
+  std::vector<int> fixed;
+  for (long c : count) fixed.push_back(p.addColumn(c, c, 0));
+  const std::vector<int> stepColumn = addTo(p, fixed, total);
+  const std::vector<bool> whole(static_cast<std::size_t>(p.columns()), true);
+  const PointChecker joined = [&](const std::vector<long>& z) {
+    if (roundOf(stepColumn, z).outcome == WalkOutcome::Found) return PointCheck{};
+    return splitApart(stepColumn, z);
+  };
+  WholeLimits limits;
+  limits.parts = partLimit;
+  const WholeResult r = searchWhole(p, whole, [](const std::vector<double>&) { return std::vector<LinearRow>{}; },
+                                    joined, limits, 0);
+  if (!r.found) {
+    round.outcome = r.outcome == WholeOutcome::None ? WalkOutcome::None : WalkOutcome::Unsettled;
+    round.parts = r.parts;
+    return round;
+  }
+  round = roundOf(stepColumn, r.point);
+  round.parts = r.parts;
   return round;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "planning/branch_and_bound.h"
 #include "planning/linear_program.h"
 
 // The order of the excursions of a rotation under a weekend rule: a walk
@@ -39,10 +40,19 @@ class ExcursionWalk {
   // Whether the states are too many for the walk to be worked out.
   bool tooLarge() const { return tooLarge_; }
 
-  // Adds the walk to a program as its relaxation: a column per step (not
-  // held whole), the steps of each kind summing to the column of that kind,
-  // every state left as often as it is entered.
-  void addTo(LinearProgram& program, const std::vector<int>& kindColumn, long most) const;
+  // Adds the walk to a program: a whole column per step, the steps of each
+  // kind summing to the column of that kind, every state left as often as
+  // it is entered. The columns, one per step.
+  std::vector<int> addTo(LinearProgram& program, const std::vector<int>& kindColumn, long most) const;
+
+  // The round of a whole walk (the steps taken, per step's column) when its
+  // states in use are joined; none (outcome None) when they fall apart.
+  WalkRound roundOf(const std::vector<int>& stepColumn, const std::vector<long>& point) const;
+
+  // For a whole walk whose states in use fall apart: three branches that
+  // hold every joined walk and not this one (a state of one part unused,
+  // one of another unused, a step between the parts).
+  PointCheck splitApart(const std::vector<int>& stepColumn, const std::vector<long>& point) const;
 
   // An order of count[k] excursions of each kind k round a cycle in which
   // every A consecutive excursions have depths summing to L at most and
@@ -54,6 +64,10 @@ class ExcursionWalk {
     int from = 0, to = 0;  // states
     int kind = 0;
   };
+
+  // The states joined by the steps taken: a label per state (its part's
+  // smallest state), -1 for a state unused.
+  std::vector<int> partsOf(const std::vector<int>& stepColumn, const std::vector<long>& point) const;
 
   std::vector<ExcursionKind> kinds_;
   std::vector<Step> steps_;

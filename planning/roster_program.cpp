@@ -93,6 +93,22 @@ using pattern_codes::Split;
 constexpr double kViolation = 1e-7;
 // The relaxations the order of one set of excursions may take.
 constexpr long kWalkParts = 3000;
+// The relaxations the program of shallow excursions may take on given
+// lines, the walk before the places are tried, and either after.
+constexpr long kCappedParts = 1000;
+constexpr long kWalkFirstParts = 300;
+constexpr long kPlacesParts = 3000;
+constexpr long kWalkLastParts = 1500;
+// The places are tried when the window leaves little room: the excursions
+// summed over every window fall short of the most they may hold by at most
+// this many lines.
+constexpr long kPlacesSlack = 8;
+
+// The most places round the cycle (weekend-off lines) the order of the
+// excursions is given in, when a question asks for places, and the most
+// places times depths (each place has a column per kind of excursion).
+constexpr long kMostPlaces = 64;
+constexpr long kMostPlaceDepths = 160;
 
 struct PatternLine {
   int code = 0;
@@ -207,7 +223,6 @@ class RosterProgram {
       buildJunctions();
     }
     whole_.assign(static_cast<std::size_t>(program_.columns()), true);
-    for (int j = relaxedFrom_; j >= 0 && j < program_.columns(); ++j) whole_[static_cast<std::size_t>(j)] = false;
   }
 
   void questionRows() {
@@ -387,21 +402,102 @@ class RosterProgram {
           terms.push_back({col, 1});
           program_.addRow(std::move(terms), 0, 0);
           kinds.push_back({static_cast<int>(u), static_cast<int>(v), static_cast<int>(d)});
-          walkKinds_.push_back(kinds.back());
           kindColumn_.push_back(col);
         }
       }
     }
     const WeekendRule& rule = q_.rules.weekendsOff;
+    walkKinds_ = kinds;
+    if (placesAsked()) {
+      buildPlaces(static_cast<int>(classes));
+      return;
+    }
     walk_.emplace(static_cast<int>(classes), rule.weekends, depth_, kinds);
     if (walk_->tooLarge()) {
       unsettledModel_ = true;
       return;
     }
-    const std::size_t before = static_cast<std::size_t>(program_.columns());
-    walk_->addTo(program_, kindColumn_, most);
-    relaxedFrom_ = static_cast<int>(before);
+    stepColumn_ = walk_->addTo(program_, kindColumn_, most);
     if (q_.choice == LineChoice::Given && rule.weekends >= 2) packingRows(kinds);
+  }
+
+  bool placesAsked() const {
+    return q_.orderInPlaces && q_.choice == LineChoice::Given && q_.rules.weekendsOff.weekends >= 2 &&
+           givenWeekendLines() <= kMostPlaces;
+  }
+
+  long givenWeekendLines() const {
+    long w = 0;
+    for (std::size_t i = 0; i < place_.size(); ++i) {
+      if (place_[i] >= 0 && patterns_[static_cast<std::size_t>(place_[i])].weekend) w += q_.lineCount[i];
+    }
+    return w;
+  }
+
+  // The order of the excursions as places 0..w-1 round the cycle, each
+  // holding one excursion: slot[i][k] = 1 when place i holds one of kind k.
+  // Each place starts from the class the one before ended in, every A
+  // consecutive places (round the cycle, as often as needed) hold depths
+  // summing to L at most, and the places of each kind are as many as its
+  // excursions. Turned round, any cycle has an excursion of its greatest
+  // depth in place 0. With places the search reads the order off every
+  // whole point: no walk to join.
+  void buildPlaces(int classes) {
+    const long w = givenWeekendLines();
+    const std::size_t kinds = walkKinds_.size();
+    slot_.assign(static_cast<std::size_t>(w), std::vector<int>(kinds, -1));
+    for (auto& place : slot_) {
+      std::vector<ProgramTerm> one;
+      for (std::size_t k = 0; k < kinds; ++k) {
+        place[k] = program_.addColumn(0, 1, 0);
+        one.push_back({place[k], 1});
+      }
+      program_.addRow(std::move(one), 1, 1);
+    }
+    const auto depthTerms = [&](std::size_t i, long sign, std::vector<ProgramTerm>& terms) {
+      for (std::size_t k = 0; k < kinds; ++k) {
+        if (walkKinds_[k].depth > 0) terms.push_back({slot_[i][k], sign * walkKinds_[k].depth});
+      }
+    };
+    for (std::size_t i = 0; i < slot_.size(); ++i) {
+      const std::size_t next = (i + 1) % slot_.size();
+      for (int v = 0; v < classes; ++v) {
+        std::vector<ProgramTerm> terms;
+        for (std::size_t k = 0; k < kinds; ++k) {
+          if (walkKinds_[k].to == v) terms.push_back({slot_[i][k], 1});
+          if (walkKinds_[k].from == v) terms.push_back({slot_[next][k], -1});
+        }
+        program_.addRow(std::move(terms), 0, 0);
+      }
+      // The window from place i: its depths sum to L at most, and so it
+      // holds at most floor(L / t) excursions of depth t or more.
+      for (int t = 0; t <= depth_; ++t) {
+        std::vector<ProgramTerm> window;
+        for (long j = 0; j < q_.rules.weekendsOff.weekends; ++j) {
+          const std::size_t at = (i + static_cast<std::size_t>(j)) % slot_.size();
+          if (t == 0) {
+            depthTerms(at, 1, window);
+            continue;
+          }
+          for (std::size_t k = 0; k < kinds; ++k) {
+            if (walkKinds_[k].depth >= t) window.push_back({slot_[at][k], 1});
+          }
+        }
+        if (t == 0 || depth_ / t < q_.rules.weekendsOff.weekends)
+          program_.addRow(std::move(window), LinearProgram::kNone, t == 0 ? depth_ : depth_ / t);
+      }
+      if (i > 0) {
+        std::vector<ProgramTerm> first;
+        depthTerms(0, 1, first);
+        depthTerms(i, -1, first);
+        program_.addRow(std::move(first), 0, LinearProgram::kNone);
+      }
+    }
+    for (std::size_t k = 0; k < kinds; ++k) {
+      std::vector<ProgramTerm> terms{{kindColumn_[k], -1}};
+      for (const auto& place : slot_) terms.push_back({place[k], 1});
+      program_.addRow(std::move(terms), 0, 0);
+    }
   }
 
   // With the weekend-off lines w known: any A consecutive excursions hold
@@ -540,28 +636,13 @@ class RosterProgram {
       c.rows = std::move(cuts);
       return c;
     }
-    const WalkRound round = walk_->arrange(kindCounts(point), kWalkParts);
-    PointCheck c;
-    if (round.outcome == WalkOutcome::Found) return c;
-    if (round.outcome == WalkOutcome::Unsettled) {
-      c.verdict = PointCheck::Verdict::GiveUp;
-      return c;
-    }
-    // No order of these excursions: the counts of the kinds must differ
-    // somewhere, the first that differs below or above.
-    c.verdict = PointCheck::Verdict::Split;
-    std::vector<ColumnBound> same;
-    for (int col : kindColumn_) {
-      const long v = point[static_cast<std::size_t>(col)];
-      if (v > 0) {
-        c.branches.push_back({same, {}});
-        c.branches.back().bounds.push_back({col, 0, v - 1});
-      }
-      c.branches.push_back({same, {}});
-      c.branches.back().bounds.push_back({col, v + 1, std::numeric_limits<long>::max()});
-      same.push_back({col, v, v});
-    }
-    return c;
+    if (!slot_.empty()) return {};
+    if (walk_->roundOf(stepColumn_, point).outcome == WalkOutcome::Found) return {};
+    // The walk falls apart. Another walk of the same excursions may not;
+    // else the search splits round the parts.
+    const WalkRound other = walk_->arrange(kindCounts(point), kWalkParts);
+    if (other.outcome == WalkOutcome::Found) return {};
+    return walk_->splitApart(stepColumn_, point);
   }
 
   std::vector<long> kindCounts(const std::vector<long>& point) const {
@@ -662,7 +743,13 @@ class RosterProgram {
       r.rankProven = best.outcome == WholeOutcome::Optimal;
       if (!r.rankProven) r.provenFloor = static_cast<Count>(std::max(0L, best.provenLower) / weight);
     } else {
-      const WholeResult any = runSearch(0, parts);
+      // Any roster will do: the search stops at the first. A cost of the
+      // squares of the excursions' depths steers the relaxation to depths
+      // as even as the lines allow, which the windows take most readily.
+      for (std::size_t k = 0; k < kindColumn_.size(); ++k) {
+        program_.cost[static_cast<std::size_t>(kindColumn_[k])] = static_cast<long>(walkKinds_[k].depth) * walkKinds_[k].depth;
+      }
+      const WholeResult any = runSearch(std::numeric_limits<long>::max(), parts);
       if (!any.found) return settle(r, any, parts, 0);
       point = any.point;
     }
@@ -885,8 +972,18 @@ class RosterProgram {
     // The excursions of each kind, to be taken in the walk's order.
     std::map<std::array<int, 3>, std::vector<std::size_t>> byKind;
     for (std::size_t i = xs.size(); i-- > 0;) byKind[{xs[i].from, xs[i].to, xs[i].depth}].push_back(i);
-    const WalkRound round = walk_->arrange(kindCounts(point), kWalkParts);
-    if (round.outcome != WalkOutcome::Found) throw InternalError("a roster whose excursions no longer go round");
+    WalkRound round;
+    if (!slot_.empty()) {
+      for (const auto& place : slot_) {
+        for (std::size_t k = 0; k < place.size(); ++k) {
+          if (point[static_cast<std::size_t>(place[k])] > 0) round.kinds.push_back(static_cast<int>(k));
+        }
+      }
+    } else {
+      round = walk_->roundOf(stepColumn_, point);
+      if (round.outcome != WalkOutcome::Found) round = walk_->arrange(kindCounts(point), kWalkParts);
+      if (round.outcome != WalkOutcome::Found) throw InternalError("a roster whose excursions no longer go round");
+    }
     std::vector<int> codes;
     for (int k : round.kinds) {
       const ExcursionKind& kind = walkKinds_[static_cast<std::size_t>(k)];
@@ -916,13 +1013,59 @@ class RosterProgram {
   std::vector<int> kindColumn_;               // per kind of excursion
   std::vector<ExcursionKind> walkKinds_;
   std::optional<ExcursionWalk> walk_;
-  int relaxedFrom_ = -1;  // the first column of the walk's relaxation
+  std::vector<std::vector<int>> slot_;  // [place][kind], with places
+  std::vector<int> stepColumn_;  // per step of the walk
   std::array<std::array<int, kBlockTypes>, kBlockTypes> xCol_{};
   bool unsettledModel_ = false;
 };
+
+// Whether the given lines' weekend-off lines are few and leave the window
+// little room (B w - A n, the room all windows together leave, small).
+bool tightEnoughForPlaces(const std::vector<Count>& lineCount, int offDaysPerRun, const WeekendRule& rule) {
+  const auto codes = pattern_codes::all(offDaysPerRun);
+  long n = 0, w = 0;
+  for (std::size_t i = 0; i < codes.size() && i < lineCount.size(); ++i) {
+    n += lineCount[i];
+    if (pattern_codes::weekendOff(codes[i])) w += lineCount[i];
+  }
+  const long depths = rule.weeks - rule.weekends + 1;
+  return w <= kMostPlaces && w * depths <= kMostPlaceDepths &&
+         static_cast<long>(rule.weeks) * w - static_cast<long>(rule.weekends) * n <= kPlacesSlack;
+}
 
 }  // namespace
 
 Roster solveRoster(const RosterQuestion& question) {
   return RosterProgram(question).solve();
+}
+
+Roster orderOfLines(int offDaysPerRun, const std::vector<Count>& lineCount, const LabourRules& rules) {
+  RosterQuestion q;
+  q.offDaysPerRun = offDaysPerRun;
+  q.rules = rules;
+  q.lineCount = lineCount;
+  const WeekendRule& rule = rules.weekendsOff;
+  // With A >= 2, excursions of depth floor(L / A) at most keep every
+  // window whatever their order: an order under the rule of one weekend
+  // off in floor(L / A) + 1 weeks keeps the rule asked, and that program
+  // needs no walk.
+  if (rule.given() && rule.weekends >= 2 && (rule.weeks - rule.weekends) / rule.weekends > 0) {
+    RosterQuestion capped = q;
+    capped.rules.weekendsOff = {1, (rule.weeks - rule.weekends) / rule.weekends + 1};
+    capped.partLimit = kCappedParts;
+    Roster r = solveRoster(capped);
+    if (r.outcome == RosterOutcome::Found) return r;
+  }
+  q.partLimit = kWalkFirstParts;
+  Roster first = solveRoster(q);
+  if (first.outcome != RosterOutcome::Unsettled) return first;
+  if (rule.weekends >= 2 && tightEnoughForPlaces(lineCount, offDaysPerRun, rule)) {
+    q.orderInPlaces = true;
+    q.partLimit = kPlacesParts;
+    Roster placed = solveRoster(q);
+    if (placed.outcome != RosterOutcome::Unsettled) return placed;
+    q.orderInPlaces = false;
+  }
+  q.partLimit = kWalkLastParts;
+  return solveRoster(q);
 }

@@ -48,6 +48,12 @@ struct RosterQuestion {
   Count splitFloor = 0;
   // How many relaxations the search may solve before it gives up.
   long partLimit = 20000;
+  // With given lines and a weekend rule of two weekends or more: the order
+  // of the excursions as places round the cycle, one per weekend-off line
+  // (up to 64 of them), rather than as a walk. The places prove orders
+  // impossible more quickly, where the cycle's length leaves no room; the
+  // walk finds orders more quickly.
+  bool orderInPlaces = false;
 };
 
 enum class RosterOutcome {
@@ -72,3 +78,9 @@ struct Roster {
 };
 
 Roster solveRoster(const RosterQuestion& question);
+
+// Whether the given lines (lineCount per pattern) can be ordered into a
+// cycle that keeps the rules, and such an order: the walk first, with a
+// few relaxations, which finds orders soon; then, where the weekend-off
+// lines are few enough, the places, which prove none soon.
+Roster orderOfLines(int offDaysPerRun, const std::vector<Count>& lineCount, const LabourRules& rules);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/fault.h"
 #include "core/pattern_codes.h"
 #include "planning/line_shape.h"
+#include "planning/roster_program.h"
+#include "planning/rotation_repair.h"
 #include "planning/rotation_builder.h"
 #include "planning/rotation_types.h"
 #include "planning/work_stretch_rotation.h"
@@ -22,11 +25,13 @@
 //   (summing the count of every window of the cycle counts each line
 //   `weeks` times): proven none;
 // - too few places for the other lines (windowsHoldOthers): proven none;
-// - the order built meets it: feasible;
+// - the order built meets it, or one mended from it by the local search
+//   of rotation_repair.h: feasible;
 // - a week of at most kSearchLines lines: the exhaustive search decides,
 //   unless it runs out of steps;
-// - otherwise: none found, the built order (within the block rules) as the
-//   best found.
+// - otherwise the integer program of roster_program.h decides (exact),
+//   unless it runs out of relaxations: then none found, the built order
+//   (within the block rules) as the best found.
 // Every order given is walked day by day before it is given, and one that
 // is called feasible and breaks a rule is an internal error.
 
@@ -191,11 +196,15 @@ Attempt attemptUnder(const WeekLines& w, const LabourRules& rules, bool wantOrde
   }
   std::vector<int> built = buildCycle(junctions, w.groups, weekend);
   if (windowsHold(weekendPlaces(built), w.total, weekend)) return {OrderVerdict::Feasible, std::move(built)};
+  if (std::optional<std::vector<int>> mended = repairOrder(built, rules)) return {OrderVerdict::Feasible, std::move(*mended)};
   if (w.total <= kSearchLines) {
     SearchResult searched = searchCycle(junctions, w.groups, weekend, kSearchSteps);
     if (searched.outcome == SearchOutcome::Found) return {OrderVerdict::Feasible, std::move(searched.codes)};
     if (searched.outcome == SearchOutcome::None) return {OrderVerdict::ProvenNone, std::move(built)};
   }
+  Roster exact = orderOfLines(w.offDaysPerRun, {w.lineCount.begin(), w.lineCount.end()}, rules);
+  if (exact.outcome == RosterOutcome::Found) return {OrderVerdict::Feasible, std::move(exact.codes)};
+  if (exact.outcome == RosterOutcome::None) return {OrderVerdict::ProvenNone, std::move(built)};
   return {OrderVerdict::NoneFound, std::move(built)};
 }
 
