@@ -6,8 +6,10 @@
 #include <string_view>
 #include <type_traits>
 
+#include "batch/agreement_json.h"
 #include "batch/number_text.h"
 #include "batch/quoted_text.h"
+#include "batch/rules_text.h"
 #include "core/calc_state.h"
 
 namespace {
@@ -113,6 +115,39 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     for (std::size_t i = 0; i < codes.size(); ++i) {
       column("cover ", texts[i], cover([i](const Cover& c) { return c.best.patternCount[i]; }));
     }
+  }
+  if (side.columns.weekendRule) {
+    column("weekendRule", "", [&]() -> std::string { return weekendRuleText(a->answer.rules.weekendsOff); });
+  }
+  if (side.columns.cover && side.columns.weekendRule) {
+    // Whether the cover's lines go round within the rules (empty without a
+    // cover), and the agreement's cover when they do not: empty when they
+    // do, its figures empty when it has none.
+    const auto findings = [&]() -> const AgreementFindings& { return a->answer.agreement; };
+    column("coverOrdered", "", [&]() -> std::string {
+      return a->answer.cover->exists ? std::string(verdictKey(findings().coverOrder)) : std::string();
+    });
+    column("agreementVerdict", "", [&]() -> std::string {
+      const AgreementCover* c = findings().cover;
+      return c != nullptr ? std::string(rosterVerdictKey(c->outcome)) : std::string();
+    });
+    const auto agreement = [&](auto valueOf) {
+      return [&, valueOf]() -> Field {
+        const AgreementCover* c = findings().cover;
+        if (c == nullptr || c->outcome != RosterOutcome::Found) return std::nullopt;
+        return valueOf(*c);
+      };
+    };
+    column("agreementRunCount", "", agreement([](const AgreementCover& c) { return c.runCount; }));
+    column("agreementBoundBy", "", [&]() -> std::string {
+      const AgreementCover* c = findings().cover;
+      return c != nullptr && c->outcome == RosterOutcome::Found ? std::string(coverBoundKey(c->boundBy)) : std::string();
+    });
+    for (int d = 1; d <= 7; ++d) {
+      column("agreementSpare", day[d], agreement([d](const AgreementCover& c) { return c.spare[d - 1]; }));
+    }
+    column("agreementSplitRuns", "", agreement([](const AgreementCover& c) { return c.roster.splitRuns; }));
+    column("agreementSplitCount2", "", agreement([](const AgreementCover& c) { return c.roster.splitCount2; }));
   }
 }
 

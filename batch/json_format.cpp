@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "batch/agreement_json.h"
 #include "batch/json_fields.h"
 #include "batch/number_text.h"
 #include "batch/quoted_text.h"
@@ -78,8 +79,10 @@ void appendWeekendRule(std::string& out, const LabourRules& rules, const WeekAns
 }
 
 // The full cover: the fewest runs, their days off and spare cover per day,
-// the weekend-off runs the rule asks of them, and their assignment.
-void appendCover(std::string& out, const PatternNames& names, const Cover& c) {
+// the weekend-off runs the rule asks of them, and their assignment; with a
+// weekend rule whether its lines go round within the rules, and when not
+// the agreement's cover.
+void appendCover(std::string& out, const PatternNames& names, const Cover& c, const AgreementFindings& f) {
   appendJsonKey(out, "cover");
   out += "{\"exists\":";
   out += c.exists ? "true" : "false";
@@ -92,6 +95,11 @@ void appendCover(std::string& out, const PatternNames& names, const Cover& c) {
     appendJsonValue(out, "weekendsNeeded", c.weekendsNeeded);
     appendJsonKey(out, "assignment");
     appendAssignment(out, names, c.best, c.weekendsOff);
+    if (f.coverOrderAsked) {
+      appendJsonKey(out, "ordered");
+      appendJsonString(out, verdictKey(f.coverOrder));
+      if (f.cover != nullptr) appendAgreementCoverJson(out, "agreement", names, *f.cover);
+    }
   }
   out += '}';
 }
@@ -161,7 +169,7 @@ void appendAnswerFields(std::string& out, const VariantAnswer& a) {
     appendAssignment(out, names, *best, a.answer.bestGivenWeekendsOff());
   }
   if (a.answer.explain != nullptr) appendExplain(out, *a.answer.explain, a.answer.tradeOff);
-  if (a.answer.cover != nullptr) appendCover(out, names, *a.answer.cover);
+  if (a.answer.cover != nullptr) appendCover(out, names, *a.answer.cover, a.answer.agreement);
 }
 
 void appendSource(std::string& out, const WeekSource& source) {

@@ -79,6 +79,11 @@ void writeCover(ReportPage& page, const VariantAnswer& a, const Cover& cover) {
   }
   page.blank();
   writeAssignment(page, a, cover.best, cover.weekendsOff);
+  const std::string ordered = coverOrderSentences(a.answer.agreement, a.answer.rules, *a.answer.state);
+  if (!ordered.empty()) {
+    page.blank();
+    writeParagraph(page, ordered);
+  }
   sectionEnd(page);
 }
 

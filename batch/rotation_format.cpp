@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "batch/agreement_json.h"
 #include "batch/json_fields.h"
 #include "batch/number_text.h"
 #include "batch/paragraph.h"
@@ -85,7 +86,7 @@ void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& na
 }  // namespace
 
 void appendRotationReport(std::string& out, const WeekSource& from, const CalcState& s,
-                          const PatternNames& names, const Rotation& r) {
+                          const PatternNames& names, const Rotation& r, const AgreementFindings& agreement) {
   if (!from.label.empty()) {
     out += visibleText(from.label, 60);
     out += " (";
@@ -153,25 +154,107 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
   out += '\n';
   const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, names)
                                                      : faultyLinesSentence(r, names);
-  if (!said.empty()) {
+  const auto paragraph = [&](const std::string& text) {
+    if (text.empty()) return;
     out += '\n';
-    forEachLineOf(said, kReportWidth, [&](std::string_view line) {
+    forEachLineOf(text, kReportWidth, [&](std::string_view line) {
       out += line;
       out += '\n';
+    });
+  };
+  paragraph(said);
+  if (rotationHasRuleVerdict(r)) {
+    paragraph(rosterSentences(agreement, r.rules, s.runCount));
+    if (agreement.cover != nullptr) paragraph(agreementCoverSentences(*agreement.cover, r.rules, s));
+  }
+  out += '\n';
+}
+
+namespace {
+
+// The columns of the rules and of the agreement's rosters, after the
+// verdict, in order: calls column(name, value) once per column; only rows
+// pass a rotation and call value().
+template <class Column>
+void eachAgreementColumn(const CalcState& s, bool cover, const Rotation* r, const AgreementFindings* f,
+                         Column&& column) {
+  const auto number = [](Count n) { return std::to_string(n); };
+  const BlockRules* b = r != nullptr ? &r->rules.blocks : nullptr;
+  column("minWorkDays", [&] { return number(b->minWorkDays); });
+  column("maxWorkDays", [&] { return number(b->maxWorkDays); });
+  column("minDaysOff", [&] { return number(b->minDaysOff); });
+  column("maxDaysOff", [&] { return b->maxDaysOff < kNoBlockLimit ? number(b->maxDaysOff) : std::string(); });
+  column("weekendsOff", [&] {
+    return r->rules.weekendsOff.given() ? weekendRuleText(r->rules.weekendsOff) : std::string();
+  });
+  column("linesOf", [&] { return std::string(linesKey(f->lines)); });
+  const auto limit = [&](const AgreementConflicts& c) {
+    return c.smallestMaxWorkDays > 0 ? number(c.smallestMaxWorkDays) : std::string();
+  };
+  if (!cover) {
+    const auto roster = [&](auto valueOf) {
+      return [&, valueOf] { return f->roster != nullptr ? valueOf(*f->roster) : std::string(); };
+    };
+    column("rosterVerdict", roster([](const AgreementRoster& x) { return std::string(rosterVerdictKey(x.outcome)); }));
+    const auto ranked = [&](auto valueOf) {
+      return roster([&, valueOf](const AgreementRoster& x) {
+        return x.outcome == RosterOutcome::Found && f->lines == RotationLines::Roster ? valueOf(x) : std::string();
+      });
+    };
+    column("rosterSplitRuns", ranked([&](const AgreementRoster& x) { return number(x.roster.splitRuns); }));
+    column("rosterExtraSplitRuns", ranked([&](const AgreementRoster& x) { return number(x.extraSplitRuns); }));
+    column("rosterSmallestMaxWorkDays", roster([&](const AgreementRoster& x) {
+      return x.outcome != RosterOutcome::Found ? limit(x.conflicts) : std::string();
+    }));
+    return;
+  }
+  const auto agreement = [&](auto valueOf) {
+    return [&, valueOf] { return f->cover != nullptr ? valueOf(*f->cover) : std::string(); };
+  };
+  const auto found = [&](auto valueOf) {
+    return agreement([&, valueOf](const AgreementCover& c) {
+      return c.outcome == RosterOutcome::Found ? valueOf(c) : std::string();
+    });
+  };
+  column("agreementVerdict", agreement([](const AgreementCover& c) { return std::string(rosterVerdictKey(c.outcome)); }));
+  column("agreementRunCount", found([&](const AgreementCover& c) { return number(c.runCount); }));
+  column("agreementBoundBy", found([](const AgreementCover& c) { return std::string(coverBoundKey(c.boundBy)); }));
+  for (int d = 1; d <= 7; ++d) {
+    column("agreementSpare" + s.DayName[d], found([&, d](const AgreementCover& c) { return number(c.spare[static_cast<std::size_t>(d - 1)]); }));
+  }
+  column("agreementSplitRuns", found([&](const AgreementCover& c) { return number(c.roster.splitRuns); }));
+  column("agreementSplitCount2", found([&](const AgreementCover& c) { return number(c.roster.splitCount2); }));
+  column("agreementSmallestMaxWorkDays", agreement([&](const AgreementCover& c) {
+    return c.outcome != RosterOutcome::Found ? limit(c.conflicts) : std::string();
+  }));
+}
+
+}  // namespace
+
+void appendRotationCsvHeader(std::string& out, const CalcState& s, const LabourRules& rules, bool cover) {
+  out += "source,label,position,pattern";
+  for (int d = 1; d <= 7; ++d) out += "," + s.DayName[d];
+  if (rules.beyondWorkStretch()) {
+    out += ",verdict";
+    eachAgreementColumn(s, cover, nullptr, nullptr, [&](const std::string& name, auto&&) {
+      out += ',';
+      out += name;
     });
   }
   out += '\n';
 }
 
-void appendRotationCsvHeader(std::string& out, const CalcState& s, const LabourRules& rules) {
-  out += "source,label,position,pattern";
-  for (int d = 1; d <= 7; ++d) out += "," + s.DayName[d];
-  if (rules.beyondWorkStretch()) out += ",verdict";
-  out += '\n';
-}
-
-void appendRotationCsvRows(std::string& out, const WeekSource& from, const PatternNames& names,
-                           const Rotation& r) {
+void appendRotationCsvRows(std::string& out, const WeekSource& from, const CalcState& s, const PatternNames& names,
+                           const Rotation& r, const AgreementFindings& agreement, bool cover) {
+  std::string tail;
+  if (r.rules.beyondWorkStretch()) {
+    tail += ',';
+    tail += verdictKey(r.verdict);
+    eachAgreementColumn(s, cover, &r, &agreement, [&](const std::string&, auto&& value) {
+      tail += ',';
+      tail += value();
+    });
+  }
   for (std::size_t i = 0; i < r.codes.size(); ++i) {
     appendCsvField(out, from.source);
     out += ',';
@@ -181,16 +264,13 @@ void appendRotationCsvRows(std::string& out, const WeekSource& from, const Patte
     out += ',';
     out += textOf(names, r.codes[i]);
     for (bool off : rosterLineOf(r.codes[i]).off) out += off ? ",OFF" : ",ON";
-    if (r.rules.beyondWorkStretch()) {
-      out += ',';
-      out += verdictKey(r.verdict);
-    }
+    out += tail;
     out += '\n';
   }
 }
 
 void appendRotationJson(std::string& out, const WeekSource& from, const CalcState& s,
-                        const PatternNames& names, const Rotation& r) {
+                        const PatternNames& names, const Rotation& r, const AgreementFindings& agreement) {
   out += "{\"source\":";
   appendJsonString(out, from.source);
   out += ",\"label\":";
@@ -225,5 +305,12 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
   out += "],\"largestWeekendGap\":";
   appendNumber(out, r.largestWeekendGap);
   appendRulesJson(out, r, names);
+  if (rotationHasRuleVerdict(r)) {
+    appendJsonKey(out, "linesOf");
+    appendJsonString(out, linesKey(agreement.lines));
+    if (agreement.roster != nullptr)
+      appendRosterJson(out, names, *agreement.roster, s.runCount, agreement.lines == RotationLines::Roster);
+    if (agreement.cover != nullptr) appendAgreementCoverJson(out, "agreementCover", names, *agreement.cover);
+  }
   out += "}}\n";
 }

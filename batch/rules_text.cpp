@@ -78,7 +78,7 @@ std::string conflictSentences(const Rotation& r) {
     text += " An order exists without the rule of " + listed(freeing, "or without that of") + ".";
   }
   if (!unknown.empty()) {
-    text += " Without the rule of " + listed(unknown, "or of") + " an order was not found either.";
+    text += " Without the rule of " + listed(unknown, "or of") + " an order was not found either (nor ruled out).";
   }
   if (freeing.empty() && unknown.empty()) {
     text += " Leaving out any one rule does not help: they stand in the way together.";
@@ -195,13 +195,14 @@ std::string rotationVerdictSentences(const Rotation& r, const PatternNames& name
       text = "This order meets every rule: " + listed(asked, "and") + ".";
       break;
     case OrderVerdict::ProvenNone:
-      text = "No order meets every rule (" + listed(asked, "and") + "), and that is proven." +
+      text = "No order of these lines meets every rule (" + listed(asked, "and") + "), and that is proven." +
              conflictSentences(r) + " The order given is the best one found." +
              shortfallSentence(r);
       break;
     case OrderVerdict::NoneFound:
-      text = "No order was found that meets every rule (" + listed(asked, "and") +
-             "), and none is not proven either: the order given is the best one found." +
+      text = "No order of these lines was found that meets every rule (" + listed(asked, "and") +
+             ") within the search's bound, and none is not proven either: the order given is the best "
+             "one found." +
              shortfallSentence(r) + conflictSentences(r);
       break;
   }
@@ -263,4 +264,123 @@ std::string tradeOffSentence(const WeekendTradeOff& t) {
 std::string_view noCoverSentence() {
   return "No number of runs covers every day within the weekend rule: a weekend off in every "
          "week leaves the weekend's work uncovered.";
+}
+
+namespace {
+
+// What stands in the way of a roster: the rules without which one exists
+// (or is not ruled out), and the least work-stretch limit.
+std::string rosterConflictSentences(const AgreementConflicts& c, const LabourRules& rules, std::string_view what) {
+  std::vector<std::string> freeing, unknown;
+  for (const RosterWithout& w : c.withoutRule) {
+    if (w.outcome == RosterOutcome::Found) freeing.push_back(ruleInWords(w.rule, rules));
+    if (w.outcome == RosterOutcome::Unsettled) unknown.push_back(ruleInWords(w.rule, rules));
+  }
+  std::string text;
+  if (!freeing.empty()) {
+    text += " " + std::string(what) + " exists without the rule of " + listed(freeing, "or without that of") + ".";
+  }
+  if (!unknown.empty()) {
+    text += " Without the rule of " + listed(unknown, "or of") + " one is not ruled out either.";
+  }
+  if (freeing.empty() && unknown.empty()) {
+    text += " Leaving out any one rule does not help: they stand in the way together.";
+  }
+  if (c.smallestMaxWorkDays > 0) {
+    text += " The least work-stretch limit at which " + std::string(what == "A roster" ? "a roster" : "such a cover") +
+            " exists is " + days(c.smallestMaxWorkDays) +
+            (c.smallestMaxWorkDaysProven ? "." : " (a smaller one is not ruled out).");
+  } else if (c.smallestMaxWorkDaysProven) {
+    text += " No work-stretch limit would let one exist.";
+  }
+  return text;
+}
+
+std::string spareText(const std::array<Count, 7>& spare, const CalcState& s) {
+  std::vector<std::string> parts;
+  for (int d = 1; d <= 7; ++d) {
+    if (spare[static_cast<std::size_t>(d - 1)] > 0) parts.push_back(s.DayName[d] + " " + std::to_string(spare[static_cast<std::size_t>(d - 1)]));
+  }
+  return parts.empty() ? std::string("none") : listed(parts, "and");
+}
+
+std::string_view boundInWords(CoverBound b) {
+  switch (b) {
+    case CoverBound::Work:
+      return "the work itself";
+    case CoverBound::Weekends:
+      return "the weekend rule's weekends off";
+    case CoverBound::Blocks:
+      return "the block rules and the order of the weekends off";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string agreementCoverSentences(const AgreementCover& c, const LabourRules& rules, const CalcState& s) {
+  switch (c.outcome) {
+    case RosterOutcome::Found:
+      return "The agreement needs " + runs(c.runCount) + ": a roster of " + runs(c.runCount) +
+             " covers every day and meets every rule, and no roster of " + runs(c.runCount - 1) +
+             " does (bounded by " + std::string(boundInWords(c.boundBy)) + "). Its spare cover: " +
+             spareText(c.spare, s) + "; " + splitRuns(c.roster.splitRuns) +
+             (c.roster.rankProven ? "." : " (the fewest found, fewer not ruled out).");
+    case RosterOutcome::None:
+      return (c.noneAtAnyCount ? std::string("No number of runs gives a roster that covers every day and meets "
+                                             "every rule, and that is proven.")
+                               : "No roster of up to " + runs(c.searchedUpTo) +
+                                     " covers every day and meets every rule, and that is proven.") +
+             rosterConflictSentences(c.conflicts, rules, "Such a cover");
+    case RosterOutcome::Unsettled:
+      return "Whether a roster covers every day and meets every rule is not settled within the search's bound: "
+             "none has fewer than " + runs(c.searchedUpTo) + "." +
+             rosterConflictSentences(c.conflicts, rules, "Such a cover");
+  }
+  return {};
+}
+
+std::string rosterSentences(const AgreementFindings& f, const LabourRules& rules, Count runCount) {
+  if (f.roster == nullptr) return {};
+  const AgreementRoster& r = *f.roster;
+  const std::string ofRuns = "the week's " + runs(runCount);
+  switch (r.outcome) {
+    case RosterOutcome::Found:
+      if (f.lines == RotationLines::Roster) {
+        return "The best assignment's lines go round in no order that meets every rule; these lines are "
+               "a roster of " + ofRuns + " with other days off, chosen with the rules: " +
+               splitRuns(r.roster.splitRuns) + ", " + std::to_string(r.extraSplitRuns) +
+               " more than the best assignment has" +
+               (r.roster.rankProven ? "." : " (the fewest found, fewer not ruled out).");
+      }
+      return "Another roster of " + ofRuns + ", with other days off, meets every rule (--best gives the one "
+             "with the fewest split runs).";
+    case RosterOutcome::None:
+      return "No roster of these " + runs(runCount) + " meets every rule, whatever their days off as the week "
+             "gives them, and that is proven." + rosterConflictSentences(r.conflicts, rules, "A roster");
+    case RosterOutcome::Unsettled:
+      return "Whether another roster of " + ofRuns + " meets every rule is not settled within the search's "
+             "bound." + rosterConflictSentences(r.conflicts, rules, "A roster");
+  }
+  return {};
+}
+
+std::string coverOrderSentences(const AgreementFindings& f, const LabourRules& rules, const CalcState& s) {
+  if (!f.coverOrderAsked) return {};
+  std::string text;
+  switch (f.coverOrder) {
+    case OrderVerdict::Feasible:
+      return "The cover's lines go round in a rotation that meets the rules.";
+    case OrderVerdict::ProvenNone:
+      text = "The cover's lines go round in no order that meets the rules, and that is proven.";
+      break;
+    case OrderVerdict::NoneFound:
+      text = "No order of the cover's lines that meets the rules was found within the search's bound.";
+      break;
+  }
+  if (f.cover != nullptr) {
+    text += ' ';
+    text += agreementCoverSentences(*f.cover, rules, s);
+  }
+  return text;
 }

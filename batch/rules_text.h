@@ -8,6 +8,8 @@
 #include "planning/rotation.h"
 #include "planning/week_answer.h"
 
+struct CalcState;
+
 // Words for the labour rules and the verdicts on them, the same in every
 // format: the keys of the machine-readable formats and the plain sentences
 // of the report and the board.
@@ -46,3 +48,18 @@ std::string tradeOffSentence(const WeekendTradeOff& tradeOff);
 
 // Why a week has no full cover under the weekend rule.
 std::string_view noCoverSentence();
+
+// The roster of the week's runs in a few sentences, when it was asked (the
+// rotation's lines go round in no order): the roster chosen with the
+// rules and what it costs, whether another roster exists, or that none
+// does, proven, with what stands in the way. Empty when not asked.
+std::string rosterSentences(const AgreementFindings& findings, const LabourRules& rules, Count runCount);
+
+// The agreement's cover in a few sentences: how many runs it needs, what
+// bounds them, the spare cover per day; or that none exists and what
+// stands in the way.
+std::string agreementCoverSentences(const AgreementCover& cover, const LabourRules& rules, const CalcState& state);
+
+// Without the rotation: whether the cover's lines go round within the
+// rules, and if not the agreement's cover. Empty when not asked.
+std::string coverOrderSentences(const AgreementFindings& findings, const LabourRules& rules, const CalcState& state);

@@ -34,18 +34,19 @@ Questions questionsOf(const Options& options) {
 }
 
 // The week's lines in a cycle.
-void writeRotation(std::string& text, OutputFormat format, const WeekSource& source,
+void writeRotation(std::string& text, const Options& options, const WeekSource& source,
                    const VariantAnswer& a) {
   const Rotation& rotation = *a.answer.rotation;
-  switch (format) {
+  const AgreementFindings& agreement = a.answer.agreement;
+  switch (options.format) {
     case OutputFormat::Csv:
-      appendRotationCsvRows(text, source, a.names, rotation);
+      appendRotationCsvRows(text, source, *a.answer.state, a.names, rotation, agreement, options.cover);
       break;
     case OutputFormat::Json:
-      appendRotationJson(text, source, *a.answer.state, a.names, rotation);
+      appendRotationJson(text, source, *a.answer.state, a.names, rotation, agreement);
       break;
     default:
-      appendRotationReport(text, source, *a.answer.state, a.names, rotation);
+      appendRotationReport(text, source, *a.answer.state, a.names, rotation, agreement);
       break;
   }
 }
@@ -116,7 +117,7 @@ WeekWork::~WeekWork() = default;
 
 void WeekWork::appendHeader(std::string& text) const {
   if (options_.format == OutputFormat::Csv && options_.rotation) {
-    appendRotationCsvHeader(text, side_->state(), options_.rules);
+    appendRotationCsvHeader(text, side_->state(), options_.rules, options_.cover);
   } else if (options_.format == OutputFormat::Csv && options_.compare) {
     appendCsvCompareHeader(text, side_->csv(), five_->csv());
   } else if (options_.format == OutputFormat::Csv) {
@@ -217,7 +218,7 @@ void WeekWork::write(std::string& text, const Week& week, const std::string_view
     return;
   }
   if (a.answer.rotation != nullptr) {
-    writeRotation(text, options_.format, source, a);
+    writeRotation(text, options_, source, a);
     return;
   }
   switch (options_.format) {

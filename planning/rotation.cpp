@@ -100,7 +100,8 @@ bool onlyWorkStretchBinds(const LabourRules& rules, int offDaysPerRun) {
          !rules.weekendsOff.given();
 }
 
-// The rules asked for, in the order of RotationRule.
+}  // namespace
+
 std::vector<RotationRule> rulesAsked(const LabourRules& rules) {
   std::vector<RotationRule> asked;
   const BlockRules& b = rules.blocks;
@@ -122,6 +123,8 @@ LabourRules without(LabourRules rules, RotationRule rule) {
   }
   return rules;
 }
+
+namespace {
 
 LabourRules withLimit(LabourRules rules, int maxWorkDays) {
   rules.blocks.maxWorkDays = maxWorkDays;
@@ -272,8 +275,9 @@ void answerWorkStretchOnly(Rotation& r, const WeekLines& w) {
   }
 }
 
-void answerUnderRules(Rotation& r, const WeekLines& w) {
-  Attempt asked = attemptUnder(w, r.rules, true);
+// `known`, when given, is an order of the lines known to keep every rule.
+void answerUnderRules(Rotation& r, const WeekLines& w, std::vector<int>* known) {
+  Attempt asked = known != nullptr ? Attempt{OrderVerdict::Feasible, std::move(*known)} : attemptUnder(w, r.rules, true);
   r.verdict = asked.verdict;
   const SmallestLimit smallest = smallestLimitOf(w, r.rules, asked);
   r.smallestMaxWorkDays = smallest.limit;
@@ -366,7 +370,10 @@ int longestStretch(std::span<const int> codes) {
   return longest;
 }
 
-Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, const LabourRules& rules) {
+namespace {
+
+Rotation rotationOf(int offDaysPerRun, std::span<const Count> lineCount, const LabourRules& rules,
+                    std::vector<int>* known) {
   checkRules(rules);
   Rotation r;
   r.rules = rules;
@@ -377,13 +384,24 @@ Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, const Labou
     return r;
   }
   r.faultyLines = faultyLinesOf(w, rules.blocks);
-  if (onlyWorkStretchBinds(rules, offDaysPerRun)) {
+  if (known == nullptr && onlyWorkStretchBinds(rules, offDaysPerRun)) {
     answerWorkStretchOnly(r, w);
   } else {
-    answerUnderRules(r, w);
+    answerUnderRules(r, w, known);
   }
   describe(r, w);
   return r;
+}
+
+}  // namespace
+
+Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, const LabourRules& rules) {
+  return rotationOf(offDaysPerRun, lineCount, rules, nullptr);
+}
+
+Rotation rotateInOrder(int offDaysPerRun, std::span<const Count> lineCount, const LabourRules& rules,
+                       std::vector<int> order) {
+  return rotationOf(offDaysPerRun, lineCount, rules, &order);
 }
 
 Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, int maxWorkDays) {

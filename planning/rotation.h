@@ -101,8 +101,23 @@ struct Rotation {
 // one that limit alone has always given.
 Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, const LabourRules& rules);
 
+// The same for lines known to go round in `order`, a cycle of them that
+// keeps every rule (as a roster of the agreement gives it): that order is
+// the one given, and the rest (the smallest limit, the lines that break a
+// rule) is worked out as above.
+Rotation rotateInOrder(int offDaysPerRun, std::span<const Count> lineCount, const LabourRules& rules,
+                       std::vector<int> order);
+
 // The same with the work-stretch limit (at least 1) as the only rule.
 Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, int maxWorkDays);
+
+// The rules asked for, in the order of RotationRule: the work-stretch limit
+// always, the others when they bound anything (a minimum over 1, a maximum
+// of days off under 14, a weekend rule).
+std::vector<RotationRule> rulesAsked(const LabourRules& rules);
+
+// The rules with one of them left out.
+LabourRules without(LabourRules rules, RotationRule rule);
 
 // The longest work stretch of a cycle of lines given as pattern codes; 0 for
 // no lines.
