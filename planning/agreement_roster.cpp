@@ -24,20 +24,11 @@ std::vector<Count> countsOf(int offDaysPerRun, const PatternCounts& counts) {
   return {counts.begin(), counts.begin() + static_cast<long>(pattern_codes::all(offDaysPerRun).size())};
 }
 
-// Whether some roster exists under the rules: with A >= 2 first with
-// shallow excursions (an order of them keeps the window whatever it is),
-// then as asked.
+// Whether some roster exists under the rules.
 RosterOutcome rosterExists(RosterQuestion q) {
   q.rank = false;
-  const WeekendRule rule = q.rules.weekendsOff;
-  if (rule.given() && rule.weekends >= 2 && (rule.weeks - rule.weekends) / rule.weekends > 0) {
-    RosterQuestion capped = q;
-    capped.rules.weekendsOff = {1, (rule.weeks - rule.weekends) / rule.weekends + 1};
-    capped.partLimit = kExistParts / 2;
-    if (solveRoster(capped).outcome == RosterOutcome::Found) return RosterOutcome::Found;
-  }
   q.partLimit = kExistParts;
-  return solveRoster(q).outcome;
+  return decideRoster(q).outcome;
 }
 
 // Each rule asked left out, and the least work-stretch limit, for the
@@ -104,7 +95,7 @@ AgreementRoster rosterOfRuns(int offDaysPerRun, const std::array<Count, 7>& offB
   } else if (!rank) {
     a.outcome = rosterExists(q);
   } else {
-    a.roster = solveRoster(q);
+    a.roster = decideRoster(q);
     a.outcome = a.roster.outcome;
     a.extraSplitRuns = std::max<Count>(0, a.roster.splitRuns - splitFloor);
   }
@@ -159,7 +150,7 @@ AgreementCover agreementCover(int offDaysPerRun, const Week& need, const LabourR
     }
     q.fewestRuns = plain.runCount;
     q.mostRuns = plain.runCount * kCoverRunsTimes + kCoverRunsBeyond;
-    Roster r = solveRoster(q);
+    Roster r = decideRoster(q);
     if (r.outcome == RosterOutcome::None) {
       // Beyond the runs searched: any number of them.
       RosterQuestion beyond = q;
@@ -167,14 +158,14 @@ AgreementCover agreementCover(int offDaysPerRun, const Week& need, const LabourR
       beyond.mostRuns = kAnyRuns;
       beyond.rank = false;
       beyond.partLimit = kExistParts;
-      const Roster far = solveRoster(beyond);
+      const Roster far = decideRoster(beyond);
       if (far.outcome == RosterOutcome::None) {
         a.noneAtAnyCount = true;
       } else if (far.outcome == RosterOutcome::Found) {
         beyond.mostRuns = far.runCount;
         beyond.rank = true;
         beyond.partLimit = kRankParts;
-        r = solveRoster(beyond);
+        r = decideRoster(beyond);
       } else {
         r.outcome = RosterOutcome::Unsettled;
         r.provenFloor = beyond.fewestRuns;

@@ -39,6 +39,7 @@ class ExcursionWalk {
 
   // Whether the states are too many for the walk to be worked out.
   bool tooLarge() const { return tooLarge_; }
+  std::size_t steps() const { return steps_.size(); }
 
   // Adds the walk to a program: a whole column per step, the steps of each
   // kind summing to the column of that kind, every state left as often as

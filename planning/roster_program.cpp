@@ -93,12 +93,14 @@ using pattern_codes::Split;
 constexpr double kViolation = 1e-7;
 // The relaxations the order of one set of excursions may take.
 constexpr long kWalkParts = 3000;
+// The most steps of a walk that go into the program.
+constexpr std::size_t kMostProgramSteps = 400;
 // The relaxations the program of shallow excursions may take on given
 // lines, the walk before the places are tried, and either after.
-constexpr long kCappedParts = 1000;
+constexpr long kOrderParts = 4000;
 constexpr long kWalkFirstParts = 300;
-constexpr long kPlacesParts = 3000;
-constexpr long kWalkLastParts = 1500;
+constexpr long kPlacesParts = 1500;
+constexpr long kWalkLastParts = 600;
 // The places are tried when the window leaves little room: the excursions
 // summed over every window fall short of the most they may hold by at most
 // this many lines.
@@ -408,6 +410,7 @@ class RosterProgram {
     }
     const WeekendRule& rule = q_.rules.weekendsOff;
     walkKinds_ = kinds;
+    if (q_.order == ExcursionOrder::Unordered) return;
     if (placesAsked()) {
       buildPlaces(static_cast<int>(classes));
       return;
@@ -417,12 +420,14 @@ class RosterProgram {
       unsettledModel_ = true;
       return;
     }
-    stepColumn_ = walk_->addTo(program_, kindColumn_, most);
+    // A walk of few steps goes into the program, whose relaxation it makes
+    // the stronger; a longer one is only asked of each whole point.
+    if (walk_->steps() <= kMostProgramSteps) stepColumn_ = walk_->addTo(program_, kindColumn_, most);
     if (q_.choice == LineChoice::Given && rule.weekends >= 2) packingRows(kinds);
   }
 
   bool placesAsked() const {
-    return q_.orderInPlaces && q_.choice == LineChoice::Given && q_.rules.weekendsOff.weekends >= 2 &&
+    return q_.order == ExcursionOrder::Places && q_.choice == LineChoice::Given && q_.rules.weekendsOff.weekends >= 2 &&
            givenWeekendLines() <= kMostPlaces;
   }
 
@@ -636,13 +641,34 @@ class RosterProgram {
       c.rows = std::move(cuts);
       return c;
     }
-    if (!slot_.empty()) return {};
-    if (walk_->roundOf(stepColumn_, point).outcome == WalkOutcome::Found) return {};
-    // The walk falls apart. Another walk of the same excursions may not;
-    // else the search splits round the parts.
+    if (!slot_.empty() || q_.order == ExcursionOrder::Unordered) return {};
+    if (!stepColumn_.empty() && walk_->roundOf(stepColumn_, point).outcome == WalkOutcome::Found) return {};
+    // The walk falls apart, or is not in the program. Another walk of the
+    // same excursions may not fall apart; else the search splits round the
+    // parts, or without the walk in the program round these counts.
     const WalkRound other = walk_->arrange(kindCounts(point), kWalkParts);
-    if (other.outcome == WalkOutcome::Found) return {};
-    return walk_->splitApart(stepColumn_, point);
+    PointCheck c;
+    if (other.outcome == WalkOutcome::Found) return c;
+    if (other.outcome == WalkOutcome::Unsettled) {
+      c.verdict = PointCheck::Verdict::GiveUp;
+      return c;
+    }
+    if (!stepColumn_.empty()) return walk_->splitApart(stepColumn_, point);
+    // No order of these excursions: the counts of the kinds must differ
+    // somewhere, the first that differs below or above.
+    c.verdict = PointCheck::Verdict::Split;
+    std::vector<ColumnBound> same;
+    for (int col : kindColumn_) {
+      const long v = point[static_cast<std::size_t>(col)];
+      if (v > 0) {
+        c.branches.push_back({same, {}});
+        c.branches.back().bounds.push_back({col, 0, v - 1});
+      }
+      c.branches.push_back({same, {}});
+      c.branches.back().bounds.push_back({col, v + 1, std::numeric_limits<long>::max()});
+      same.push_back({col, v, v});
+    }
+    return c;
   }
 
   std::vector<long> kindCounts(const std::vector<long>& point) const {
@@ -692,12 +718,18 @@ class RosterProgram {
       }
       return uses;
     };
+    // A joined roster crosses between a's part and the rest by a junction
+    // or by a line.
     std::vector<ProgramTerm> crossing;
+    const auto inPart = [&](int node) { return root(node) == root(a); };
     for (int e = 0; e < kBlockTypes; ++e) {
       for (int s = 0; s < kBlockTypes; ++s) {
         const int col = xCol_[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
-        if (col >= 0 && (root(e) == root(a)) != (root(kBlockTypes + s) == root(a))) crossing.push_back({col, 1});
+        if (col >= 0 && inPart(e) != inPart(kBlockTypes + s)) crossing.push_back({col, 1});
       }
+    }
+    for (const PatternLine& p : patterns_) {
+      if (inPart(p.end) != inPart(kBlockTypes + p.start)) crossing.push_back({p.column, 1});
     }
     return splitApart(usesOf(a), usesOf(b), crossing);
   }
@@ -753,8 +785,8 @@ class RosterProgram {
       if (!any.found) return settle(r, any, parts, 0);
       point = any.point;
     }
-    fill(r, point);
     r.outcome = RosterOutcome::Found;
+    fill(r, point);
     r.parts = parts;
     return r;
   }
@@ -778,6 +810,7 @@ class RosterProgram {
       if (p.split != Split::None) r.splitRuns += n;
       if (p.split == Split::Second) r.splitCount2 += n;
     }
+    if (q_.order == ExcursionOrder::Unordered && q_.rules.weekendsOff.given()) return;  // a relaxation: no order
     r.codes = q_.rules.weekendsOff.given() ? weekendOrder(point) : junctionOrder(point);
     std::vector<int> held = r.codes, given;
     std::sort(held.begin(), held.end());
@@ -980,7 +1013,7 @@ class RosterProgram {
         }
       }
     } else {
-      round = walk_->roundOf(stepColumn_, point);
+      if (!stepColumn_.empty()) round = walk_->roundOf(stepColumn_, point);
       if (round.outcome != WalkOutcome::Found) round = walk_->arrange(kindCounts(point), kWalkParts);
       if (round.outcome != WalkOutcome::Found) throw InternalError("a roster whose excursions no longer go round");
     }
@@ -1039,33 +1072,82 @@ Roster solveRoster(const RosterQuestion& question) {
   return RosterProgram(question).solve();
 }
 
+namespace {
+
+// A roster's rank: runs (with Cover), split runs, second class.
+std::array<long, 3> rankOf(const RosterQuestion& q, const Roster& r) {
+  return {q.choice == LineChoice::Cover ? r.runCount : 0, r.splitRuns, r.splitCount2};
+}
+
+}  // namespace
+
+Roster decideRoster(const RosterQuestion& asked) {
+  const WeekendRule& rule = asked.rules.weekendsOff;
+  if (!rule.given()) return solveRoster(asked);
+  RosterQuestion q = asked;
+  long budget = asked.partLimit;
+  std::optional<Roster> best;  // the best roster found so far
+  const auto spend = [&](RosterQuestion stage, long parts) {
+    stage.partLimit = std::max(1L, std::min(parts, budget));
+    Roster r = solveRoster(stage);
+    budget -= r.parts;
+    return r;
+  };
+  // Shallow excursions: an order of them keeps every window, whatever it is.
+  if (rule.weekends >= 2 && (rule.weeks - rule.weekends) / rule.weekends > 0) {
+    RosterQuestion capped = q;
+    capped.rules.weekendsOff = {1, (rule.weeks - rule.weekends) / rule.weekends + 1};
+    Roster r = spend(capped, budget / 4);
+    if (r.outcome == RosterOutcome::Found) {
+      if (!q.rank) return r;
+      r.rankProven = false;
+      best = r;
+    }
+  }
+  // The excursions without their order: no roster when they allow none,
+  // and a floor under the rank of every roster.
+  RosterQuestion loose = q;
+  loose.order = ExcursionOrder::Unordered;
+  const Roster bound = spend(loose, budget / 3);
+  if (bound.outcome == RosterOutcome::None) return bound;
+  if (q.rank && bound.outcome == RosterOutcome::Found && bound.rankProven) {
+    if (best && rankOf(q, *best) == rankOf(q, bound)) {
+      best->rankProven = true;
+      return *best;
+    }
+    if (q.choice == LineChoice::Cover) {
+      q.fewestRuns = std::max(q.fewestRuns, bound.runCount);
+    } else {
+      q.splitFloor = std::max(q.splitFloor, bound.splitRuns);
+    }
+  }
+  if (q.rank && best && q.choice == LineChoice::Cover) q.mostRuns = std::min(q.mostRuns, best->runCount);
+  const auto better = [&](Roster r) {
+    if (r.outcome == RosterOutcome::Found) {
+      if (!best || rankOf(q, r) <= rankOf(q, *best)) return r;
+      best->rankProven = false;
+      return *best;
+    }
+    if (r.outcome == RosterOutcome::Unsettled && best) return *best;
+    return r;
+  };
+  q.order = ExcursionOrder::Walk;
+  Roster walked = spend(q, std::max(kWalkFirstParts, budget / 2));
+  if (walked.outcome != RosterOutcome::Unsettled) return better(walked);
+  if (q.choice == LineChoice::Given && rule.weekends >= 2 && tightEnoughForPlaces(q.lineCount, q.offDaysPerRun, rule)) {
+    q.order = ExcursionOrder::Places;
+    Roster placed = spend(q, std::max(kPlacesParts, budget));
+    if (placed.outcome != RosterOutcome::Unsettled) return better(placed);
+    q.order = ExcursionOrder::Walk;
+  }
+  return better(spend(q, std::max(kWalkLastParts, budget)));
+}
+
 Roster orderOfLines(int offDaysPerRun, const std::vector<Count>& lineCount, const LabourRules& rules) {
   RosterQuestion q;
   q.offDaysPerRun = offDaysPerRun;
   q.rules = rules;
   q.lineCount = lineCount;
-  const WeekendRule& rule = rules.weekendsOff;
-  // With A >= 2, excursions of depth floor(L / A) at most keep every
-  // window whatever their order: an order under the rule of one weekend
-  // off in floor(L / A) + 1 weeks keeps the rule asked, and that program
-  // needs no walk.
-  if (rule.given() && rule.weekends >= 2 && (rule.weeks - rule.weekends) / rule.weekends > 0) {
-    RosterQuestion capped = q;
-    capped.rules.weekendsOff = {1, (rule.weeks - rule.weekends) / rule.weekends + 1};
-    capped.partLimit = kCappedParts;
-    Roster r = solveRoster(capped);
-    if (r.outcome == RosterOutcome::Found) return r;
-  }
-  q.partLimit = kWalkFirstParts;
-  Roster first = solveRoster(q);
-  if (first.outcome != RosterOutcome::Unsettled) return first;
-  if (rule.weekends >= 2 && tightEnoughForPlaces(lineCount, offDaysPerRun, rule)) {
-    q.orderInPlaces = true;
-    q.partLimit = kPlacesParts;
-    Roster placed = solveRoster(q);
-    if (placed.outcome != RosterOutcome::Unsettled) return placed;
-    q.orderInPlaces = false;
-  }
-  q.partLimit = kWalkLastParts;
-  return solveRoster(q);
+  q.partLimit = kOrderParts;
+  return decideRoster(q);
 }

@@ -30,6 +30,8 @@ enum class LineChoice {
   Cover,    // any number of runs from fewestRuns to mostRuns whose work covers need on every day
 };
 
+enum class ExcursionOrder { Walk, Places, Unordered };
+
 struct RosterQuestion {
   int offDaysPerRun = 3;
   LabourRules rules;
@@ -48,12 +50,15 @@ struct RosterQuestion {
   Count splitFloor = 0;
   // How many relaxations the search may solve before it gives up.
   long partLimit = 20000;
-  // With given lines and a weekend rule of two weekends or more: the order
-  // of the excursions as places round the cycle, one per weekend-off line
-  // (up to 64 of them), rather than as a walk. The places prove orders
-  // impossible more quickly, where the cycle's length leaves no room; the
-  // walk finds orders more quickly.
-  bool orderInPlaces = false;
+  // How the order of the excursions between weekends off is held, under a
+  // weekend rule (roster_program.cpp): as a walk; with given lines and a
+  // rule of two weekends or more, as places round the cycle, one per
+  // weekend-off line (up to 64 of them), which prove orders impossible
+  // more quickly where the cycle's length leaves no room, while the walk
+  // finds orders more quickly; or not at all, a relaxation: then None is
+  // proven and Found gives no roster, only that the excursions alone
+  // would allow one.
+  ExcursionOrder order = ExcursionOrder::Walk;
 };
 
 enum class RosterOutcome {
@@ -79,8 +84,16 @@ struct Roster {
 
 Roster solveRoster(const RosterQuestion& question);
 
+// The question decided in stages, each exact in what it settles, within
+// question.partLimit relaxations in all. With A >= 2, first with shallow
+// excursions (depth floor(L / A) at most: any order of them keeps every
+// window), which finds rosters soon; then the excursions without their
+// order, a relaxation, which proves there is none or sets a floor under
+// the rank; then the walk; then, for given lines whose weekend-off lines
+// are few and tight, the places. With rank, the best of what the stages
+// found, proven best when a stage proves it.
+Roster decideRoster(const RosterQuestion& question);
+
 // Whether the given lines (lineCount per pattern) can be ordered into a
-// cycle that keeps the rules, and such an order: the walk first, with a
-// few relaxations, which finds orders soon; then, where the weekend-off
-// lines are few enough, the places, which prove none soon.
+// cycle that keeps the rules, and such an order (decideRoster).
 Roster orderOfLines(int offDaysPerRun, const std::vector<Count>& lineCount, const LabourRules& rules);
