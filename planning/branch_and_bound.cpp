@@ -56,7 +56,16 @@ bool meets(const LinearProgram& p, const std::vector<bool>& whole, const std::ve
   return true;
 }
 
+// a / b rounded down, b != 0; in 64 bits when both fit, which is nearly
+// always (the 128-bit division is many times slower).
 Wide floorDiv(Wide a, Wide b) {
+  constexpr Wide kFits = static_cast<Wide>(1) << 62;
+  if (a < kFits && a > -kFits && b < kFits && b > -kFits) {
+    const long x = static_cast<long>(a), y = static_cast<long>(b);
+    long q = x / y;
+    if ((x % y != 0) && ((x < 0) != (y < 0))) q -= 1;
+    return q;
+  }
   Wide q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) q -= 1;
   return q;

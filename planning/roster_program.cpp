@@ -168,6 +168,10 @@ class RosterProgram {
           if (pattern_codes::holdsDay(codes[i], d) && q_.offByDay[static_cast<std::size_t>(d - 1)] <= 0) candidate = false;
         }
       }
+      if (!q_.patternsAllowed.empty() && !q_.patternsAllowed[i]) {
+        if (q_.choice == LineChoice::Given && candidate) return false;
+        candidate = false;
+      }
       place_.push_back(candidate ? static_cast<int>(patterns_.size()) : -1);
       if (!candidate) continue;
       PatternLine p;
@@ -1081,7 +1085,121 @@ std::array<long, 3> rankOf(const RosterQuestion& q, const Roster& r) {
 
 }  // namespace
 
+namespace {
+
+// The patterns the question's lines may take, by the same tests as the
+// program's: their own days within the rules, and days off the question
+// allows.
+std::vector<bool> candidatesOf(const RosterQuestion& q) {
+  const auto codes = pattern_codes::all(q.offDaysPerRun);
+  std::vector<bool> candidate(codes.size(), false);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    bool c = innerBlocksMeetRules(lineShapeOf(codes[i]), q.rules.blocks);
+    if (q.choice == LineChoice::Given) c = c && i < q.lineCount.size() && q.lineCount[i] > 0;
+    if (q.choice == LineChoice::DaysOff) {
+      for (int d = 1; d <= 7; ++d) {
+        if (pattern_codes::holdsDay(codes[i], d) && q.offByDay[static_cast<std::size_t>(d - 1)] <= 0) c = false;
+      }
+    }
+    if (!q.patternsAllowed.empty() && !q.patternsAllowed[i]) c = false;
+    candidate[i] = c;
+  }
+  return candidate;
+}
+
+// The lines of a cycle can reach one another through the cycle, so they
+// all lie in one strongly connected part of the graph of the patterns (an
+// arc a -> b when a line of b may follow one of a). The parts of the
+// candidates that can hold a cycle: more than one pattern, or one that
+// may follow itself.
+std::vector<std::vector<bool>> cyclePartsOf(const RosterQuestion& q) {
+  const auto codes = pattern_codes::all(q.offDaysPerRun);
+  const std::vector<bool> candidate = candidatesOf(q);
+  const Junctions junctions = junctionsOf(q.rules.blocks);
+  const std::size_t n = codes.size();
+  std::vector<int> start(n), end(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const LineShape shape = lineShapeOf(codes[i]);
+    start[i] = blockTypeOf(shape.first);
+    end[i] = blockTypeOf(shape.last);
+  }
+  const auto follows = [&](std::size_t a, std::size_t b) { return junctions.allowed(end[a], start[b]); };
+  // Reachability by repeated squaring is plenty for 35 patterns.
+  std::vector<std::vector<bool>> reach(n, std::vector<bool>(n, false));
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t b = 0; b < n; ++b) reach[a][b] = candidate[a] && candidate[b] && follows(a, b);
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t a = 0; a < n; ++a) {
+      if (!reach[a][k]) continue;
+      for (std::size_t b = 0; b < n; ++b) {
+        if (reach[k][b]) reach[a][b] = true;
+      }
+    }
+  }
+  std::vector<std::vector<bool>> parts;
+  std::vector<bool> placed(n, false);
+  for (std::size_t a = 0; a < n; ++a) {
+    if (!candidate[a] || placed[a] || !reach[a][a]) continue;
+    std::vector<bool> part(n, false);
+    for (std::size_t b = 0; b < n; ++b) {
+      if (b == a || (reach[a][b] && reach[b][a])) {
+        part[b] = true;
+        placed[b] = true;
+      }
+    }
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+Roster decideStaged(const RosterQuestion& asked);
+
+}  // namespace
+
+// With the candidates in more than one part that can hold a cycle, each
+// part is a question of its own; the answer is the best of theirs.
 Roster decideRoster(const RosterQuestion& asked) {
+  long lines = 0;
+  if (asked.choice == LineChoice::Given) {
+    for (Count c : asked.lineCount) lines += c;
+  } else if (asked.choice == LineChoice::DaysOff) {
+    for (Count c : asked.offByDay) lines += c;
+  } else {
+    lines = asked.mostRuns;
+  }
+  if (lines == 0) return solveRoster(asked);
+  const std::vector<std::vector<bool>> parts = cyclePartsOf(asked);
+  if (parts.size() == 1) {
+    RosterQuestion q = asked;
+    q.patternsAllowed = parts.front();
+    return decideStaged(q);
+  }
+  Roster none;  // no part can hold a cycle: no roster
+  if (parts.empty()) return none;
+  std::optional<Roster> best;
+  bool unsettled = false;
+  for (const std::vector<bool>& part : parts) {
+    RosterQuestion q = asked;
+    q.patternsAllowed = part;
+    q.partLimit = std::max(1L, asked.partLimit / static_cast<long>(parts.size()));
+    Roster r = decideStaged(q);
+    if (r.outcome == RosterOutcome::Unsettled || (r.outcome == RosterOutcome::Found && !r.rankProven)) unsettled = true;
+    if (r.outcome != RosterOutcome::Found) continue;
+    if (!asked.rank) return r;
+    if (!best || rankOf(asked, r) < rankOf(asked, *best)) best = r;
+  }
+  if (best) {
+    best->rankProven = !unsettled;
+    return *best;
+  }
+  none.outcome = unsettled ? RosterOutcome::Unsettled : RosterOutcome::None;
+  return none;
+}
+
+namespace {
+
+Roster decideStaged(const RosterQuestion& asked) {
   const WeekendRule& rule = asked.rules.weekendsOff;
   if (!rule.given()) return solveRoster(asked);
   RosterQuestion q = asked;
@@ -1142,6 +1260,8 @@ Roster decideRoster(const RosterQuestion& asked) {
   }
   return better(spend(q, std::max(kWalkLastParts, budget)));
 }
+
+}  // namespace
 
 Roster orderOfLines(int offDaysPerRun, const std::vector<Count>& lineCount, const LabourRules& rules) {
   RosterQuestion q;

@@ -50,6 +50,9 @@ struct RosterQuestion {
   Count splitFloor = 0;
   // How many relaxations the search may solve before it gives up.
   long partLimit = 20000;
+  // The patterns the lines may take, per pattern of the variant; empty for
+  // every one.
+  std::vector<bool> patternsAllowed;
   // How the order of the excursions between weekends off is held, under a
   // weekend rule (roster_program.cpp): as a walk; with given lines and a
   // rule of two weekends or more, as places round the cycle, one per
