@@ -6,13 +6,16 @@
 # least 5 s). A clang build in build-fuzz with every library instrumented,
 # the kept inputs of tests/fuzz/corpus, decoder_corpus, sheet_corpus and
 # options_corpus as the start (on copies),
-# and a time-out per input for hangs. Exits non-zero when a fuzzer found
-# anything; the findings are left in build-fuzz/fuzz-run*/findings, and once
-# the fault is fixed each one goes into the corpus, where the regression tests
-# run it.
+# and a time-out per input for hangs. Each fuzzer runs in its own folder,
+# build-fuzz/fuzz-run-NAME, and writes its output to fuzz.log there (nothing
+# it writes lands in the source tree). Exits non-zero when a fuzzer found
+# anything, with the end of its log; the findings are left in
+# build-fuzz/fuzz-run*/findings, and once the fault is fixed each one goes
+# into the corpus, where the regression tests run it.
 #   scripts/fuzz.sh [seconds]   (default 60, for all of them together)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 seconds=${1:-60}
 jobs=$(nproc)
 part_seconds=$((seconds / 6 > 5 ? seconds / 6 : 5))  # the decoder's, the sheet's, the options'
@@ -26,18 +29,28 @@ cmake --build build-fuzz -j"$jobs" --target key_fuzzer key_decoder_fuzzer sheet_
 # fuzz NAME FUZZER CORPUS DICT MAX_LEN SECONDS
 status=0
 fuzz() {
-  local run=build-fuzz/fuzz-run-$1
+  local run=$root/build-fuzz/fuzz-run-$1
   rm -rf "$run"
   mkdir -p "$run/corpus" "$run/findings"
   cp "$3"/* "$run/corpus/"
   local s=0
-  "build-fuzz/tests/fuzz/$2" "$run/corpus" \
+  # libFuzzer writes into its working directory (fuzz-N.log with -jobs, say):
+  # that is the run's folder.
+  (cd "$run" && "$root/build-fuzz/tests/fuzz/$2" corpus \
     -max_total_time="$6" -timeout=20 -max_len="$5" -len_control=0 -rss_limit_mb=2048 \
-    -dict="$4" -artifact_prefix="$run/findings/" -print_final_stats=1 || s=$?
+    -dict="$root/$4" -artifact_prefix=findings/ -print_final_stats=1 >fuzz.log 2>&1) || s=$?
   if [ "$s" -ne 0 ] || [ -n "$(ls -A "$run/findings")" ]; then
-    echo "fuzz.sh: $2 found faults (status $s):" >&2
+    # The log from the fault's report on (a broken rule, a sanitizer's error,
+    # libFuzzer's), or its last lines.
+    local said
+    said=$(sed -n '/broke a rule\|ERROR\|runtime error\|deadly signal/,$p' "$run/fuzz.log")
+    [ -n "$said" ] || said=$(tail -n 60 "$run/fuzz.log")
+    echo "fuzz.sh: $2 found faults (status $s); from ${run#"$root"/}/fuzz.log:" >&2
+    echo "$said" >&2
     ls -l "$run/findings" >&2
     status=1
+  else
+    echo "fuzz.sh: $2: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$run/fuzz.log" || true)"
   fi
 }
 fuzz program key_fuzzer tests/fuzz/corpus tests/fuzz/keys.dict 1024 "$program_seconds"
