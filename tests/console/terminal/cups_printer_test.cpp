@@ -72,7 +72,7 @@ std::vector<std::string> jobTitles(const std::string& queue) {
 class CupsPrinterTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!PrivateSpooler::available()) GTEST_SKIP() << "cupsd is not installed";
+    if (!PrivateSpooler::available()) GTEST_SKIP() << PrivateSpooler::unavailable();
     ::unsetenv("LPDEST");
     ::unsetenv("PRINTER");
     ::unsetenv(ChosenPrinter::kVariable);
