@@ -5,9 +5,9 @@
 #include <span>
 #include <system_error>
 
-#include "batch/batch_run.h"
-#include "batch/options.h"
-#include "batch/output_buffer.h"
+#include "batch/run/batch_run.h"
+#include "batch/run/options.h"
+#include "batch/run/output_buffer.h"
 #include "core/version.h"
 #include "programs/variants.h"
 

@@ -30,8 +30,8 @@
 #include <random>
 #include <string>
 
-#include "batch/batch_run.h"
-#include "batch/calendar_date.h"
+#include "batch/run/batch_run.h"
+#include "batch/formats/calendar_date.h"
 #include "programs/variants.h"
 
 namespace {

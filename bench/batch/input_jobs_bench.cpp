@@ -20,9 +20,9 @@
 #include <string>
 #include <thread>
 
-#include "batch/batch_run.h"
-#include "batch/record_reader.h"
-#include "batch/week_record.h"
+#include "batch/run/batch_run.h"
+#include "batch/input/record_reader.h"
+#include "batch/input/week_record.h"
 #include "programs/variants.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "batch/pattern_names.h"
-#include "batch/report_format.h"
+#include "batch/formats/pattern_names.h"
+#include "batch/formats/report_format.h"
 #include "bench/engine/counting_new.h"
 #include "planning/week_planner.h"
 #include "programs/variants.h"

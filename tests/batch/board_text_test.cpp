@@ -6,9 +6,9 @@
 #include <cctype>
 #include <string>
 
-#include "batch/calendar_date.h"
-#include "batch/html_text.h"
-#include "batch/ics_format.h"
+#include "batch/formats/calendar_date.h"
+#include "batch/formats/html_text.h"
+#include "batch/formats/ics_format.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "batch/explain_text.h"
+#include "batch/formats/explain_text.h"
 #include "support/param_name.h"
 #include "support/plan_fixture.h"
 #include "support/same_explanation.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/pattern_names.h"
-#include "batch/report_format.h"
+#include "batch/formats/pattern_names.h"
+#include "batch/formats/report_format.h"
 #include "engine_steps/calculate.h"
 #include "support/plan_fixture.h"
 #include "output/count_form.h"

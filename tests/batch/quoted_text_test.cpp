@@ -1,4 +1,4 @@
-#include "batch/quoted_text.h"
+#include "batch/text/quoted_text.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/record_reader.h"
-#include "batch/sheet_form.h"
-#include "batch/sheet_row.h"
-#include "batch/week_record.h"
+#include "batch/input/record_reader.h"
+#include "batch/input/sheet_form.h"
+#include "batch/input/sheet_row.h"
+#include "batch/input/week_record.h"
 #include "run_rotaplan.h"
 #include "support/week.h"
 

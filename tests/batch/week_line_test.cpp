@@ -1,4 +1,4 @@
-#include "batch/week_line.h"
+#include "batch/input/week_line.h"
 
 #include <gtest/gtest.h>
 

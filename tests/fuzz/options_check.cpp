@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/options.h"
+#include "batch/run/options.h"
 #include "tests/fuzz/clean_message.h"
 
 namespace fuzz {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/record_reader.h"
-#include "batch/week_line.h"
-#include "batch/week_record.h"
+#include "batch/input/record_reader.h"
+#include "batch/input/week_line.h"
+#include "batch/input/week_record.h"
 #include "core/fault.h"
 #include "tests/fuzz/clean_message.h"
 
