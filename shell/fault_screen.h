@@ -4,6 +4,10 @@
 
 struct CalcState;
 
+namespace shell {
+
 // Shown when a fault abandons a pass: "Error" in light red at row 10,
 // column 3, a beep, and MenuMode::Error for the menu that follows.
 void showFaultScreen(console::Console& console, CalcState& state);
+
+}  // namespace shell

@@ -5,6 +5,8 @@
 struct CalcState;
 struct Variant;
 
+namespace shell {
+
 enum class WeekOutcome { Accepted, Overflow };
 
 // Asks for the seven daily counts, Monday first, keeping the weekly total.
@@ -12,3 +14,5 @@ enum class WeekOutcome { Accepted, Overflow };
 // MenuMode::Error and asks no further day; an accepted week sets workTotal
 // and shows "Please wait....".
 WeekOutcome collectWeek(console::Console& console, CalcState& state, const Variant& variant);
+
+}  // namespace shell

@@ -1,5 +1,7 @@
 #include "batch/formats/calendar_date.h"
 
+namespace batch {
+
 namespace {
 
 // The digits text[at..at+count) as a number, or -1 when one is no digit.
@@ -43,3 +45,5 @@ void writeBasicDate(char* to, CalendarDay day) {
   writeDigits(to + 4, static_cast<int>(static_cast<unsigned>(date.month())), 2);
   writeDigits(to + 6, static_cast<int>(static_cast<unsigned>(date.day())), 2);
 }
+
+}  // namespace batch

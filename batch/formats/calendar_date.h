@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace batch {
+
 // A day of the calendar, as the calendars of the rotation count from it.
 using CalendarDay = std::chrono::sys_days;
 
@@ -22,3 +24,5 @@ CalendarDay mondayOnOrAfter(CalendarDay day);
 
 // The day as iCalendar writes a date: YYYYMMDD, eight characters at `to`.
 void writeBasicDate(char* to, CalendarDay day);
+
+}  // namespace batch

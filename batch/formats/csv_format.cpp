@@ -10,6 +10,8 @@
 #include "batch/text/quoted_text.h"
 #include "core/calc_state.h"
 
+namespace batch {
+
 namespace {
 
 // A field's value: a count, or nothing for an empty field.
@@ -209,3 +211,5 @@ void appendCsvCompareRow(std::string& out, const WeekSource& source, const Week&
   appendCompareSide(out, fiveSide, five);
   out += '\n';
 }
+
+}  // namespace batch

@@ -7,6 +7,8 @@
 
 struct CalcState;
 
+namespace batch {
+
 // Which columns the rows of a run have.
 struct CsvColumns {
   bool best = false;         // the best assignment's columns
@@ -53,3 +55,5 @@ void appendCsvCompareHeader(std::string& out, const CsvSide& four, const CsvSide
 void appendCsvCompareRow(std::string& out, const WeekSource& source, const Week& days,
                          const CsvSide& fourSide, const VariantAnswer& four,
                          const CsvSide& fiveSide, const VariantAnswer& five);
+
+}  // namespace batch

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace batch {
+
 namespace {
 
 constexpr std::string_view kDayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
@@ -77,3 +79,5 @@ std::string explainSentences(const Explanation& e) {
   if (e.searchedDistance == 0) return text + ".";
   return text + "; " + nearest(e) + ".";
 }
+
+}  // namespace batch

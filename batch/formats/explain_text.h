@@ -4,6 +4,8 @@
 
 #include "planning/nearest_weeks.h"
 
+namespace batch {
+
 // The explanation of a week's split runs in a few plain sentences, as one
 // paragraph: how many the best assignment avoids, and for the others the
 // first of the nearest weeks ("one more run on Saturday and one fewer on
@@ -15,3 +17,5 @@ std::string explainSentences(const Explanation& explanation);
 // those with fewer, each in day order ("two more runs on Tuesday and one
 // fewer on Monday").
 std::string changeInWords(const Week& change);
+
+}  // namespace batch

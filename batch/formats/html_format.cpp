@@ -8,6 +8,8 @@
 #include "core/version.h"
 #include "planning/roster_lines.h"
 
+namespace batch {
+
 namespace {
 
 constexpr std::string_view kLegend =
@@ -143,3 +145,5 @@ void appendBoardCompareWeek(std::string& out, std::string_view id, const WeekSou
 void appendBoardEnd(std::string& out) {
   out += "</main>\n</body>\n</html>\n";
 }
+
+}  // namespace batch

@@ -8,6 +8,8 @@
 #include "core/calc_state.h"
 #include "core/week.h"
 
+namespace batch {
+
 // The roster board: one self-contained HTML page for a run (inline style and
 // drawings, no script, nothing fetched), a section per week: its label and
 // source, the need against the runs by day as a bar chart, the figures, the
@@ -54,3 +56,5 @@ void appendBoardCompareWeek(std::string& out, std::string_view id, const WeekSou
                             const Week& days, const HtmlSide& fourSide, const VariantAnswer& four,
                             const HtmlSide& fiveSide, const VariantAnswer& five);
 void appendBoardEnd(std::string& out);
+
+}  // namespace batch

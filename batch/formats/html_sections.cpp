@@ -5,11 +5,13 @@
 
 #include "batch/formats/explain_text.h"
 #include "batch/formats/html_text.h"
-#include "batch/text/number_text.h"
 #include "batch/formats/rules_text.h"
+#include "batch/text/number_text.h"
 #include "core/pattern_codes.h"
 #include "planning/line_shape.h"
 #include "planning/roster_lines.h"
+
+namespace batch {
 
 namespace {
 
@@ -498,3 +500,5 @@ std::span<const BoardSection> daySections() {
 std::span<const BoardSection> lineSections() {
   return kLineSections;
 }
+
+}  // namespace batch

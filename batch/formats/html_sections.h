@@ -6,6 +6,8 @@
 
 #include "batch/formats/html_format.h"
 
+namespace batch {
+
 // The sections of a week's board. Each writes itself when the answer holds
 // what it shows and nothing otherwise, so that a new section (a verdict, a
 // check) is one more function in a list. They render the answer; they work
@@ -30,3 +32,5 @@ std::span<const BoardSection> daySections();
 
 // The column of the lines: the roster lines, or the rotation's cycle.
 std::span<const BoardSection> lineSections();
+
+}  // namespace batch

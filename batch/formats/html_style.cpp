@@ -1,5 +1,7 @@
 #include "batch/formats/html_style.h"
 
+namespace batch {
+
 std::string_view htmlStyleSheet() {
   return R"css(
 :root{--ink:#1b1b1b;--line:#8a8a8a;--off:#f4c542;--work:#fff;--worked:#2b5c8a;--cross:#b3261e}
@@ -62,3 +64,5 @@ thead th{font-weight:bold;text-align:center}
 std::string_view htmlSharedDrawings() {
   return R"svg(<svg class="drawings" aria-hidden="true" focusable="false"><defs><pattern id="hatch-extras" width="6" height="6" patternUnits="userSpaceOnUse" patternTransform="rotate(45)"><rect width="6" height="6" fill="#fff"/><line x1="0" y1="0" x2="0" y2="6" stroke="#1b1b1b" stroke-width="2.5"/></pattern></defs></svg>)svg";
 }
+
+}  // namespace batch

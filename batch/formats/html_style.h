@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace batch {
+
 // The style sheet of the roster board, inline in its head: the board on a
 // screen, and in print one week a page, landscape on A4 and Letter alike,
 // with days off shaded and lettered so that a black-and-white print keeps
@@ -10,3 +12,5 @@ std::string_view htmlStyleSheet();
 
 // The drawings the charts share (the hatching of the extras), once per page.
 std::string_view htmlSharedDrawings();
+
+}  // namespace batch

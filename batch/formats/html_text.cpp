@@ -2,6 +2,8 @@
 
 #include "batch/text/utf8.h"
 
+namespace batch {
+
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -64,3 +66,5 @@ void appendHtmlText(std::string& out, std::string_view text) {
   }
   flush(text.size());
 }
+
+}  // namespace batch

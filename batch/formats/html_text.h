@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace batch {
+
 // Text from outside (labels, sources) written into an HTML page as text or
 // as an attribute value in double quotes: the markup characters & < > and
 // both quotes as references, a carriage return, line feed or tab as its
@@ -11,3 +13,5 @@
 // valid UTF-8 as U+FFFD, the replacement character. Printable UTF-8 is kept
 // as it is.
 void appendHtmlText(std::string& out, std::string_view text);
+
+}  // namespace batch

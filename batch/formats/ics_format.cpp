@@ -9,6 +9,8 @@
 #include "core/version.h"
 #include "planning/roster_lines.h"
 
+namespace batch {
+
 namespace {
 
 constexpr std::size_t kLineOctets = 75;
@@ -198,3 +200,5 @@ void appendRotationCalendars(std::string& out, const WeekSource& source, const P
     out += "END:VCALENDAR\r\n";
   }
 }
+
+}  // namespace batch

@@ -7,6 +7,8 @@
 #include "batch/formats/week_source.h"
 #include "planning/rotation.h"
 
+namespace batch {
+
 // The calendars of a week's rotation as an iCalendar stream (RFC 5545): one
 // VCALENDAR per position of the cycle, for the operator who starts on that
 // line in the first week and moves on a line a week. Their days off are
@@ -34,3 +36,5 @@ void appendIcsText(std::string& out, std::string_view text);
 // Appends one content line with its CR LF, folded so that no line of the
 // stream is longer than 75 octets (a fold never splits a UTF-8 sequence).
 void appendContentLine(std::string& out, std::string_view line);
+
+}  // namespace batch

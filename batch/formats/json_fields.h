@@ -5,6 +5,8 @@
 
 #include "batch/text/number_text.h"
 
+namespace batch {
+
 // The pieces of a JSON object's fields after its first, as the records
 // write them in place: `,"key":` and `,"key":count`.
 
@@ -18,3 +20,5 @@ inline void appendJsonValue(std::string& out, std::string_view key, Count value)
   appendJsonKey(out, key);
   appendNumber(out, value);
 }
+
+}  // namespace batch

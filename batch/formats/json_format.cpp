@@ -3,10 +3,12 @@
 #include <string_view>
 
 #include "batch/formats/json_fields.h"
+#include "batch/formats/rules_text.h"
 #include "batch/text/number_text.h"
 #include "batch/text/quoted_text.h"
-#include "batch/formats/rules_text.h"
 #include "core/calc_state.h"
+
+namespace batch {
 
 namespace {
 
@@ -203,3 +205,5 @@ void appendJsonCompareLine(std::string& out, const WeekSource& source, const Wee
   appendSide(out, "five", five);
   out += "}\n";
 }
+
+}  // namespace batch

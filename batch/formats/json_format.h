@@ -5,6 +5,8 @@
 #include "batch/formats/variant_answer.h"
 #include "core/week.h"
 
+namespace batch {
+
 // One JSON object on one line per week: source, label, days, then the
 // answer's fields keyed by the state's names: weeklyRuns, runCount,
 // extrasByDay, totalExtras, splitCount1, splitPercent1, splitCount2,
@@ -19,3 +21,5 @@ void appendJsonLine(std::string& out, const WeekSource& source, const VariantAns
 // with the reason the variant refuses the week.
 void appendJsonCompareLine(std::string& out, const WeekSource& source, const Week& days,
                            const VariantAnswer& four, const VariantAnswer& five);
+
+}  // namespace batch

@@ -8,6 +8,8 @@
 #include "batch/text/quoted_text.h"
 #include "core/calc_state.h"
 
+namespace batch {
+
 void appendLinesHeader(std::string& out, const CalcState& state) {
   out += "source,label,line";
   for (int d = 1; d <= 7; ++d) out += "," + state.DayName[d];
@@ -95,3 +97,5 @@ void appendLinesJson(std::string& out, const WeekSource& source, const Week& day
   if (!lines.empty()) out.pop_back();  // the last comma
   out += "]}\n";
 }
+
+}  // namespace batch

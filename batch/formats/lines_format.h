@@ -9,6 +9,8 @@
 
 struct CalcState;
 
+namespace batch {
+
 // The roster lines of the weeks as comma-separated values: a header line,
 // then one row per full-week run: source, label, line (1, 2, ... within the
 // week), and for each day Mo to Su "OFF" or "ON".
@@ -20,3 +22,5 @@ void appendLinesRows(std::string& out, const WeekSource& source, std::span<const
 // Su: "O" for a day off, "W" for a work day ("OOWWWWO": Mo, Tu and Su off).
 void appendLinesJson(std::string& out, const WeekSource& source, const Week& days,
                      std::span<const RosterLine> lines);
+
+}  // namespace batch

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace batch {
+
 // The words of a paragraph as lines of at most `width` characters (a longer
 // word stands alone), the blanks between the words of a line kept: calls
 // line(text) for each line in order.
@@ -27,3 +29,5 @@ void forEachLineOf(std::string_view text, std::size_t width, Line&& line) {
   }
   if (lineStart != kNone) line(text.substr(lineStart, lineEnd - lineStart));
 }
+
+}  // namespace batch

@@ -7,6 +7,8 @@
 struct CalcState;
 struct Variant;
 
+namespace batch {
+
 // The patterns of a variant with their texts ("Mo/Tu/We"), in ascending code
 // order, worked out once from the day names of a loaded state.
 struct PatternNames {
@@ -15,3 +17,5 @@ struct PatternNames {
 };
 
 PatternNames patternNames(const CalcState& state, const Variant& variant);
+
+}  // namespace batch

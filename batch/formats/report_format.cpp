@@ -11,6 +11,8 @@
 #include "output/report_page.h"
 #include "output/report_text.h"
 
+namespace batch {
+
 namespace {
 
 using report_text::kTextWidth;
@@ -212,3 +214,5 @@ void appendCompareReport(std::string& out, const WeekSource& source, const Week&
   }
   out += '\n';
 }
+
+}  // namespace batch

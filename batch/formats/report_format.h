@@ -5,6 +5,8 @@
 #include "batch/formats/variant_answer.h"
 #include "core/week.h"
 
+namespace batch {
+
 // The printed page of the week, each line ended by a line feed alone, the
 // last one the form feed, so that a spooler (`rotaplan ... | lp`) prints one
 // page per week. One line above the page gives the label and the source
@@ -22,3 +24,5 @@ void appendReportPage(std::string& out, const WeekSource& source, const VariantA
 // then an empty line.
 void appendCompareReport(std::string& out, const WeekSource& source, const Week& days,
                          const VariantAnswer& four, const VariantAnswer& five);
+
+}  // namespace batch

@@ -3,13 +3,15 @@
 #include <array>
 
 #include "batch/formats/json_fields.h"
-#include "batch/text/number_text.h"
 #include "batch/formats/paragraph.h"
-#include "batch/text/quoted_text.h"
 #include "batch/formats/rules_text.h"
+#include "batch/text/number_text.h"
+#include "batch/text/quoted_text.h"
 #include "core/calc_state.h"
 #include "core/pattern_codes.h"
 #include "planning/roster_lines.h"
+
+namespace batch {
 
 namespace {
 
@@ -227,3 +229,5 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
   appendRulesJson(out, r, names);
   out += "}}\n";
 }
+
+}  // namespace batch

@@ -9,6 +9,8 @@
 
 struct CalcState;
 
+namespace batch {
+
 // The rotation of a week in each format. report: a line naming the week, the
 // cycle as a table (line, Mo..Su with OFF or ON, the days off), then the
 // longest stretch, the weekend-off lines and the largest gap, with rules
@@ -24,3 +26,5 @@ void appendRotationCsvRows(std::string& out, const WeekSource& from, const Patte
                            const Rotation& rotation);
 void appendRotationJson(std::string& out, const WeekSource& from, const CalcState& state,
                         const PatternNames& names, const Rotation& rotation);
+
+}  // namespace batch

@@ -4,6 +4,8 @@
 
 #include "core/calc_state.h"
 
+namespace batch {
+
 namespace {
 
 std::string days(int n) {
@@ -264,3 +266,5 @@ std::string_view noCoverSentence() {
   return "No number of runs covers every day within the weekend rule: a weekend off in every "
          "week leaves the weekend's work uncovered.";
 }
+
+}  // namespace batch

@@ -8,6 +8,8 @@
 #include "planning/rotation.h"
 #include "planning/week_answer.h"
 
+namespace batch {
+
 // Words for the labour rules and the verdicts on them, the same in every
 // format: the keys of the machine-readable formats and the plain sentences
 // of the report and the board.
@@ -46,3 +48,5 @@ std::string tradeOffSentence(const WeekendTradeOff& tradeOff);
 
 // Why a week has no full cover under the weekend rule.
 std::string_view noCoverSentence();
+
+}  // namespace batch

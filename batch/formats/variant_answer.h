@@ -5,6 +5,8 @@
 #include "output/variant.h"
 #include "planning/week_answer.h"
 
+namespace batch {
+
 // One variant's answer as the formats write it: the planner's answer, the
 // variant whose texts name its figures, and the names of its patterns.
 struct VariantAnswer {
@@ -12,3 +14,5 @@ struct VariantAnswer {
   const Variant& variant;
   const PatternNames& names;
 };
+
+}  // namespace batch

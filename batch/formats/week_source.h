@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace batch {
+
 // Where a week came from: `source` is FILE:LINE (-:LINE for standard input),
 // `label` the week's label, empty when it has none. `csvPlain` tells a CSV
 // writer that the source holds nothing to quote (checked once per file: the
@@ -11,3 +13,5 @@ struct WeekSource {
   std::string_view label;
   bool csvPlain = false;
 };
+
+}  // namespace batch

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+namespace batch {
+
 namespace {
 constexpr std::size_t kChunk = 1 << 20;
 static_assert(kChunk > 2 * LineReader::kMaxLine);
@@ -103,3 +105,5 @@ bool LineReader::waitForInput() {
     if (timeout == 0 && wait_.idle) wait_.idle();
   }
 }
+
+}  // namespace batch

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace batch {
+
 // Reads the lines of an open file descriptor through a buffer of fixed size,
 // so that memory stays bounded whatever the input. The file descriptor stays
 // owned by the caller.
@@ -54,3 +56,5 @@ class LineReader {
   bool atStart_ = true;    // no line given back yet
   bool skipping_ = false;  // passing over the rest of a line that is too long
 };
+
+}  // namespace batch

@@ -1,9 +1,11 @@
 #include "batch/input/record_reader.h"
 
-#include "batch/text/quoted_text.h"
 #include "batch/input/sheet_row.h"
 #include "batch/input/week_line.h"
+#include "batch/text/quoted_text.h"
 #include "core/fault.h"
+
+namespace batch {
 
 namespace {
 
@@ -121,3 +123,5 @@ std::optional<InputRecord> RecordReader::joinQuotedRow(const Line& first) {
     }
   }
 }
+
+}  // namespace batch

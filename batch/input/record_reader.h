@@ -7,6 +7,8 @@
 #include "batch/input/line_reader.h"
 #include "batch/input/sheet_form.h"
 
+namespace batch {
+
 // Cuts one input file into records, the rows that readWeekRecord reads,
 // and finds how the file is read: by its first row that is no blank or
 // comment line, a header or not, and by the separator its first delimited
@@ -58,3 +60,5 @@ class RecordReader {
   std::string pendingText_;
   std::string joined_;
 };
+
+}  // namespace batch

@@ -6,6 +6,8 @@
 #include "batch/input/sheet_row.h"
 #include "core/fault.h"
 
+namespace batch {
+
 namespace {
 
 constexpr const char* kDayNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
@@ -105,3 +107,5 @@ std::optional<SheetForm> headerForm(std::string_view row, char separator) {
   if (form.labelColumn) form.columns = std::max(form.columns, *form.labelColumn + 1);
   return form;
 }
+
+}  // namespace batch

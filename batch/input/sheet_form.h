@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+namespace batch {
+
 // How the rows of one input file are read: as week lines (blank-separated,
 // the form rotaplan has always read) with delimited rows beside them, or,
 // when the file's first row is a header, as a table whose columns the header
@@ -31,3 +33,5 @@ std::optional<SheetForm> headerForm(std::string_view row, char separator);
 
 // The day (0 for Monday .. 6 for Sunday) that a header field names, if any.
 std::optional<int> dayNamed(std::string_view field);
+
+}  // namespace batch

@@ -5,6 +5,8 @@
 
 #include "core/fault.h"
 
+namespace batch {
+
 namespace {
 
 bool isBlank(char c) {
@@ -144,3 +146,5 @@ char mostUsedSeparator(std::string_view row) {
   }
   return uses[best] > 0 ? kByPreference[best] : '\0';
 }
+
+}  // namespace batch

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace batch {
+
 // The fields of one row of delimited text ("a spreadsheet row") as RFC 4180
 // writes them: fields apart at the separator (',', ';' or tab); a field that
 // starts with a double quote runs to the next lone double quote, holds the
@@ -46,3 +48,5 @@ bool endsInsideQuotes(std::string_view line, char separator, bool inside);
 // holds most (';' before tab before ',' on a tie), or '\0' when it holds
 // none.
 char mostUsedSeparator(std::string_view row);
+
+}  // namespace batch

@@ -3,6 +3,8 @@
 #include "batch/text/quoted_text.h"
 #include "batch/text/utf8.h"
 
+namespace batch {
+
 namespace {
 
 constexpr const char* kDayNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
@@ -199,3 +201,5 @@ std::optional<LabelledWeek> parseLabelledWeekLine(std::string_view line) {
   if (!week) throw BadWeek("expected seven whole numbers (Mo to Su) after the label");
   return LabelledWeek{label, *week};
 }
+
+}  // namespace batch

@@ -10,6 +10,8 @@
 #include "core/fault.h"
 #include "core/week.h"
 
+namespace batch {
+
 // Reads one input line: seven whole numbers, Mo to Su, separated by commas,
 // blanks or tabs (at most one comma between two numbers). Gives back no week
 // for a blank line or a line whose first non-blank character is '#'. A line
@@ -60,3 +62,5 @@ bool hasThousandsSeparators(std::string_view item);
 // Why `item` is no count: it is not a whole number, and when it has
 // thousands separators, that numbers have none.
 std::string notAWholeNumber(std::string_view item);
+
+}  // namespace batch

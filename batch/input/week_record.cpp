@@ -4,6 +4,8 @@
 
 #include "core/fault.h"
 
+namespace batch {
+
 namespace {
 
 constexpr const char* kDayNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
@@ -182,3 +184,5 @@ std::optional<LabelledWeek> readWeekRecord(std::string_view record, const SheetF
   }
   return parseLabelledWeekLine(record);  // refused: its message says why
 }
+
+}  // namespace batch

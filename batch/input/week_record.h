@@ -9,6 +9,8 @@
 #include "batch/input/sheet_row.h"
 #include "batch/input/week_line.h"
 
+namespace batch {
+
 // Reads the week of one record of an input file: a line, or the lines of a
 // delimited row whose quoted field holds line ends.
 //
@@ -34,3 +36,5 @@ struct RowScratch {
 // The label is a view into the record or into the scratch.
 std::optional<LabelledWeek> readWeekRecord(std::string_view record, const SheetForm& form,
                                            RowScratch& scratch);
+
+}  // namespace batch

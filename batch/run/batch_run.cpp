@@ -13,6 +13,8 @@
 #include "batch/run/run_stop.h"
 #include "batch/run/week_work.h"
 
+namespace batch {
+
 namespace {
 
 Progress progressOf(const Options& options) {
@@ -81,3 +83,5 @@ int runBatch(const Options& options, const Variants& variants, int outFd) {
   if (stop.signal() != 0) status = 128 + stop.signal();
   return status;
 }
+
+}  // namespace batch

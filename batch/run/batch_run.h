@@ -3,6 +3,8 @@
 #include "batch/run/options.h"
 #include "output/variant.h"
 
+namespace batch {
+
 // The rows of the two variants a run works with.
 struct Variants {
   const Variant& four;
@@ -25,3 +27,5 @@ enum ExitStatus : int {
 // status: kExitDone, kExitBadInput, or kExitInternal when any week met an
 // internal error. A failure to write the output throws std::system_error.
 int runBatch(const Options& options, const Variants& variants, int outFd);
+
+}  // namespace batch

@@ -9,6 +9,8 @@
 #include "batch/text/quoted_text.h"
 #include "core/week.h"
 
+namespace batch {
+
 namespace {
 
 constexpr const char* kFormatNames = "report, csv, json, lines, lines-json, html or ics";
@@ -478,3 +480,5 @@ std::string helpText() {
          "signal N (SIGINT, SIGTERM or SIGHUP) ended the run: the weeks finished\n"
          "before it are written whole, and a second signal ends it at once.\n";
 }
+
+}  // namespace batch

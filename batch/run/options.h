@@ -10,6 +10,8 @@
 #include "batch/formats/calendar_date.h"
 #include "planning/labour_rules.h"
 
+namespace batch {
+
 enum class OutputFormat {
   Report,
   Csv,
@@ -71,3 +73,5 @@ std::string_view usageSynopsis();
 
 // The text printed for --help: the synopsis, then what each option does.
 std::string helpText();
+
+}  // namespace batch

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <system_error>
 
+namespace batch {
+
 namespace {
 
 // The monotonic clock to a few milliseconds, read in a few nanoseconds.
@@ -51,3 +53,5 @@ void OutputBuffer::flush() {
   }
   text_.clear();
 }
+
+}  // namespace batch

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <string>
 
+namespace batch {
+
 // The output of the weeks, collected in memory and written to a file
 // descriptor in large pieces. Only whole weeks are written: a week's text is
 // appended through week(), and a header through text(). On a terminal each
@@ -55,3 +57,5 @@ class OutputBuffer {
   std::chrono::steady_clock::time_point written_;  // the last write, on the coarse clock
   std::string text_;
 };
+
+}  // namespace batch

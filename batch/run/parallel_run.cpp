@@ -17,6 +17,8 @@
 #include "batch/run/run_inputs.h"
 #include "batch/run/week_work.h"
 
+namespace batch {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -313,3 +315,5 @@ int runParallel(const Options& options, const Variants& variants, int outFd, int
                 RunStop& stop, Progress& progress) {
   return Pipeline(options, variants, outFd, jobs, stop, progress).run();
 }
+
+}  // namespace batch

@@ -5,6 +5,8 @@
 #include "batch/run/progress.h"
 #include "batch/run/run_stop.h"
 
+namespace batch {
+
 // The weeks of a run worked by `jobs` threads at once, each with its own
 // WeekWork, and written in input order: byte for byte what one thread
 // writes. This thread reads the inputs into blocks of records; a worker
@@ -16,3 +18,5 @@
 // failed write throws std::system_error once every thread has ended.
 int runParallel(const Options& options, const Variants& variants, int outFd, int jobs,
                 RunStop& stop, Progress& progress);
+
+}  // namespace batch

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+namespace batch {
+
 namespace {
 
 constexpr auto kDelay = std::chrono::seconds(1);            // before the line shows
@@ -89,3 +91,5 @@ void Progress::write(std::string_view text) const {
     text.remove_prefix(static_cast<std::size_t>(put));
   }
 }
+
+}  // namespace batch

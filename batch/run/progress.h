@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace batch {
+
 // The progress line of a long run on standard error: the weeks done, the
 // rate and, when the size of the input is known, the time left. It is
 // drawn over itself with carriage returns, cleared before every message
@@ -39,3 +41,5 @@ class Progress {
   std::size_t drawn_ = 0;   // the length of the line on the screen, 0 when none
   std::string line_;
 };
+
+}  // namespace batch

@@ -10,6 +10,8 @@
 
 #include "batch/input/record_reader.h"
 
+namespace batch {
+
 namespace {
 
 // One input read to its end, or until the run stops.
@@ -81,3 +83,5 @@ std::optional<std::size_t> inputBytes(const Options& options) {
   }
   return total;
 }
+
+}  // namespace batch

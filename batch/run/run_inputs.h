@@ -7,10 +7,12 @@
 #include <string>
 
 #include "batch/input/line_reader.h"
-#include "batch/run/options.h"
 #include "batch/input/record_reader.h"
+#include "batch/run/options.h"
 #include "batch/run/run_stop.h"
 #include "batch/run/week_work.h"
+
+namespace batch {
 
 // The inputs of a run read in order, record by record, for the way the run
 // works them (in one thread or in many).
@@ -36,3 +38,5 @@ void readInputs(const Options& options, const InputWait& wait, const RunStop& st
 
 // The size in bytes of all the inputs, when each is a regular file.
 std::optional<std::size_t> inputBytes(const Options& options);
+
+}  // namespace batch

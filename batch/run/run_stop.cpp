@@ -9,6 +9,8 @@
 
 #include "core/fault.h"
 
+namespace batch {
+
 namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -73,3 +75,5 @@ void RunStop::stopForFault() {
   const char byte = 1;
   [[maybe_unused]] const ssize_t put = ::write(pipe_[1], &byte, 1);
 }
+
+}  // namespace batch

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace batch {
+
 // The signals that end a run early, SIGINT, SIGTERM and SIGHUP, caught
 // while a RunStop lives: the first one asks the run to stop once the weeks
 // already finished are written; a second ends the program at once with
@@ -30,3 +32,5 @@ class RunStop {
   int pipe_[2] = {-1, -1};
   std::atomic<bool> fault_{false};
 };
+
+}  // namespace batch

@@ -5,15 +5,17 @@
 #include "batch/formats/ics_format.h"
 #include "batch/formats/json_format.h"
 #include "batch/formats/lines_format.h"
-#include "batch/text/number_text.h"
 #include "batch/formats/pattern_names.h"
-#include "batch/text/quoted_text.h"
 #include "batch/formats/report_format.h"
 #include "batch/formats/rotation_format.h"
 #include "batch/formats/variant_answer.h"
 #include "batch/formats/week_source.h"
+#include "batch/text/number_text.h"
+#include "batch/text/quoted_text.h"
 #include "core/fault.h"
 #include "planning/week_planner.h"
+
+namespace batch {
 
 namespace {
 
@@ -241,3 +243,5 @@ void WeekWork::write(std::string& text, const Week& week, const std::string_view
       break;  // written above
   }
 }
+
+}  // namespace batch

@@ -3,12 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "batch/run/batch_run.h"
-#include "batch/run/options.h"
 #include "batch/input/record_reader.h"
 #include "batch/input/sheet_form.h"
 #include "batch/input/week_record.h"
+#include "batch/run/batch_run.h"
+#include "batch/run/options.h"
 #include "planning/week_answer.h"
+
+namespace batch {
 
 // Where the records of one input come from, as their messages and sources
 // show it.
@@ -67,3 +69,5 @@ class WeekWork {
   bool sourcePlain_ = false;
   std::string boardId_;  // the record's id on the board: its input's ordinal and its line
 };
+
+}  // namespace batch

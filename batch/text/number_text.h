@@ -6,6 +6,8 @@
 
 #include "core/count.h"
 
+namespace batch {
+
 // The most characters a count takes in decimal: a sign and ten digits.
 inline constexpr std::size_t kNumberChars = 11;
 
@@ -60,3 +62,5 @@ class NumberWriter {
   std::size_t used_ = 0;
   char piece_[kPiece];
 };
+
+}  // namespace batch

@@ -2,6 +2,8 @@
 
 #include "batch/text/utf8.h"
 
+namespace batch {
+
 namespace {
 
 void appendEscaped(std::string& out, unsigned char byte) {
@@ -96,3 +98,5 @@ void appendCsvField(std::string& out, std::string_view text) {
   }
   out += '"';
 }
+
+}  // namespace batch

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace batch {
+
 // Text from outside (input lines, file names) made safe to show in a message:
 // at most `shown` characters of it, then "…" when there is more; a control
 // byte, DEL or a byte that is not part of valid UTF-8 is written as \xNN, and
@@ -28,3 +30,5 @@ void appendCsvField(std::string& out, std::string_view text);
 
 // True when appendCsvField encloses the text in double quotes.
 bool needsCsvQuotes(std::string_view text);
+
+}  // namespace batch

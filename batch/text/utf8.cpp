@@ -1,5 +1,7 @@
 #include "batch/text/utf8.h"
 
+namespace batch {
+
 std::size_t utf8Length(std::string_view text, std::size_t i) {
   const auto lead = static_cast<unsigned char>(text[i]);
   std::size_t length = 0;
@@ -31,3 +33,5 @@ bool isControlCharacter(std::string_view text, std::size_t i, std::size_t length
   if (length == 1) return lead < 0x20 || lead == 0x7F;
   return length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
 }
+
+}  // namespace batch

@@ -30,10 +30,11 @@
 #include <random>
 #include <string>
 
-#include "batch/run/batch_run.h"
 #include "batch/formats/calendar_date.h"
+#include "batch/run/batch_run.h"
 #include "programs/variants.h"
 
+namespace batch {
 namespace {
 
 constexpr long kWeeks = 1000000;
@@ -250,3 +251,4 @@ BENCHMARK(BM_Ics)->ArgsProduct({{4, 5}, {kRoster}})->Iterations(1)->Unit(benchma
 BENCHMARK(BM_Explain)->ArgsProduct({{4, 5}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+}  // namespace batch

@@ -20,11 +20,12 @@
 #include <string>
 #include <thread>
 
-#include "batch/run/batch_run.h"
 #include "batch/input/record_reader.h"
 #include "batch/input/week_record.h"
+#include "batch/run/batch_run.h"
 #include "programs/variants.h"
 
+namespace batch {
 namespace {
 
 constexpr long kFormWeeks = 1000000;
@@ -160,8 +161,9 @@ void BM_Jobs(benchmark::State& state) {
   state.SetLabel("4-day, full range, csv, --jobs " + std::to_string(options.jobs));
 }
 
-}  // namespace
-
 BENCHMARK(BM_InputForm)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadForm)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Jobs)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace batch

@@ -10,6 +10,7 @@
 #include "batch/formats/html_text.h"
 #include "batch/formats/ics_format.h"
 
+namespace batch {
 namespace {
 
 struct Escape {
@@ -149,3 +150,4 @@ TEST(StartDates, BeginOnTheMondayOnOrAfter) {
 }
 
 }  // namespace
+}  // namespace batch

@@ -8,7 +8,6 @@
 #include "batch/formats/pattern_names.h"
 #include "batch/formats/report_format.h"
 #include "engine_steps/calculate.h"
-#include "support/plan_fixture.h"
 #include "output/count_form.h"
 #include "output/makers_notice.h"
 #include "output/report.h"
@@ -17,7 +16,9 @@
 #include "planning/pattern_counts.h"
 #include "planning/week_answer.h"
 #include "planning/week_calculator.h"
+#include "support/plan_fixture.h"
 
+namespace batch {
 namespace {
 
 struct PageCase {
@@ -152,3 +153,4 @@ TEST(ReportPageWithBest, AddsTheSectionBeforeTheNotice) {
 }
 
 }  // namespace
+}  // namespace batch

@@ -7,6 +7,7 @@
 
 #include "support/param_name.h"
 
+namespace batch {
 namespace {
 
 struct Quoted {
@@ -62,3 +63,4 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JsonStrings,
                          NamedBy<&Escaped::json>());
 
 }  // namespace
+}  // namespace batch

@@ -16,6 +16,7 @@
 #include "run_rotaplan.h"
 #include "support/week.h"
 
+namespace batch {
 namespace {
 
 std::string nameOf(std::string_view text) {
@@ -420,3 +421,4 @@ TEST(Records, OfAQuoteNeverClosedEndAtTheLongestRow) {
 }
 
 }  // namespace
+}  // namespace batch

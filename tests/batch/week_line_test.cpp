@@ -9,6 +9,7 @@
 #include "support/param_name.h"
 #include "support/week.h"
 
+namespace batch {
 namespace {
 
 struct GoodLine {
@@ -216,3 +217,4 @@ TEST(UnlabelledLines, ReadAsTheWeekLineReaderReadsThem) {
   EXPECT_GT(weeks, 3000);  // the common line is among them
 }
 }  // namespace
+}  // namespace batch

@@ -8,7 +8,15 @@
 #include "tests/fuzz/clean_message.h"
 
 namespace fuzz {
+
+using batch::Options;
+using batch::UsageError;
+
 namespace {
+
+using batch::kExplainDistanceMax;
+using batch::kJobsMax;
+using batch::OutputFormat;
 
 bool sameRules(const LabourRules& a, const LabourRules& b) {
   return a.weekendsOff.weekends == b.weekendsOff.weekends &&
@@ -75,7 +83,7 @@ std::string optionsViolation(std::span<const std::uint8_t> bytes) {
   for (const std::string& a : args) argv.push_back(a.c_str());
   const auto parse = [&]() -> std::optional<Options> {
     try {
-      return parseOptions(argv);
+      return batch::parseOptions(argv);
     } catch (const UsageError& e) {
       if (std::string m = uncleanMessage(e.what()); !m.empty()) throw UsageError("!" + m);
       return std::nullopt;

@@ -17,6 +17,16 @@
 namespace fuzz {
 namespace {
 
+using batch::checkLabel;
+using batch::InputRecord;
+using batch::LabelledWeek;
+using batch::LineReader;
+using batch::parseLabelledWeekLine;
+using batch::readWeekRecord;
+using batch::RecordReader;
+using batch::RowScratch;
+using batch::SheetForm;
+
 // What one record gave.
 struct Outcome {
   long line = 0;
