@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "batch/text/escape.h"
 #include "batch/text/number_text.h"
-#include "batch/text/utf8.h"
 #include "core/fault.h"
 #include "core/version.h"
 #include "planning/roster_lines.h"
@@ -14,7 +14,6 @@ namespace batch {
 namespace {
 
 constexpr std::size_t kLineOctets = 75;
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view kWeekdays[7] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
 
 // A 64-bit FNV-1a hash, for UIDs that stay the same from run to run.
@@ -46,14 +45,6 @@ void appendDate(std::string& out, CalendarDay day) {
   char date[8];
   writeBasicDate(date, day);
   out.append(date, sizeof date);
-}
-
-const std::string& textOf(const PatternNames& names, int code) {
-  for (std::size_t i = 0; i < names.codes.size(); ++i) {
-    if (names.codes[i] == code) return names.texts[i];
-  }
-  static const std::string none;
-  return none;
 }
 
 // What every position's calendar shares of one line of the cycle: its days
@@ -98,37 +89,44 @@ std::vector<CycleLine> cycleLines(const PatternNames& names, const Rotation& r) 
       c.rule += kWeekdays[d];
     }
     c.summary = "SUMMARY:";
-    appendIcsText(c.summary, "Day off, line " + std::to_string(i + 1) + " (" +
-                                 textOf(names, r.codes[i]) + ")");
+    appendIcsText(c.summary,
+                  "Day off, line " + std::to_string(i + 1) + " (" + names.textOf(r.codes[i]) + ")");
   }
   return lines;
 }
 
+// The escapes of an iCalendar TEXT value: backslash, semicolon and comma
+// after a backslash, a line end (CR LF, CR or LF) as \n, any other control
+// character and a byte that is not part of valid UTF-8 as the replacement
+// character.
+struct IcsEscapes {
+  std::string_view marked(char c) const {
+    switch (c) {
+      case '\\':
+        return "\\\\";
+      case ';':
+        return "\\;";
+      case ',':
+        return "\\,";
+      default:
+        return {};
+    }
+  }
+  std::size_t control(std::string& out, std::string_view rest, std::size_t length) const {
+    if (rest[0] == '\r' || rest[0] == '\n') {
+      out += "\\n";
+      return rest.starts_with("\r\n") ? 2 : 1;
+    }
+    out += kReplacementCharacter;
+    return length;
+  }
+  void invalid(std::string& out, unsigned char) const { out += kReplacementCharacter; }
+};
+
 }  // namespace
 
 void appendIcsText(std::string& out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\' || c == ';' || c == ',') {
-      out += '\\';
-      out += c;
-      ++i;
-    } else if (c == '\r' || c == '\n') {
-      out += "\\n";
-      i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      out += c;
-      ++i;
-    } else if (const std::size_t length = byte >= 0x80 ? utf8Length(text, i) : 0;
-               length > 0 && !isControlCharacter(text, i, length)) {
-      out.append(text.substr(i, length));
-      i += length;
-    } else {
-      out += kReplacement;
-      i += length > 0 ? length : 1;
-    }
-  }
+  appendEscaped(out, text, IcsEscapes{});
 }
 
 void appendContentLine(std::string& out, std::string_view line) {

@@ -12,4 +12,12 @@ PatternNames patternNames(const CalcState& state, const Variant& variant) {
   return names;
 }
 
+const std::string& PatternNames::textOf(int code) const {
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == code) return texts[i];
+  }
+  static const std::string none;
+  return none;
+}
+
 }  // namespace batch

@@ -14,6 +14,9 @@ namespace batch {
 struct PatternNames {
   std::span<const int> codes;
   std::vector<std::string> texts;  // texts[i] belongs to codes[i]
+
+  // The text of a pattern code; empty for a code that is none of the variant's.
+  const std::string& textOf(int code) const;
 };
 
 PatternNames patternNames(const CalcState& state, const Variant& variant);

@@ -18,14 +18,6 @@ namespace {
 // The width of the sentences below the cycle.
 constexpr std::size_t kReportWidth = 72;
 
-const std::string& textOf(const PatternNames& names, int code) {
-  for (std::size_t i = 0; i < names.codes.size(); ++i) {
-    if (names.codes[i] == code) return names.texts[i];
-  }
-  static const std::string none;
-  return none;
-}
-
 // The rules in force, the verdict on them and what stands in the way.
 void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& names) {
   const BlockRules& b = r.rules.blocks;
@@ -76,7 +68,7 @@ void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& na
   for (std::size_t i = 0; i < r.faultyLines.size(); ++i) {
     if (i > 0) out += ',';
     out += "{\"pattern\":";
-    appendJsonString(out, textOf(names, r.faultyLines[i].code));
+    appendJsonString(out, names.textOf(r.faultyLines[i].code));
     out += ",\"fault\":";
     appendJsonString(out, faultKey(r.faultyLines[i].fault));
     out += '}';
@@ -121,7 +113,7 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out += ' ';
     for (bool off : rosterLineOf(r.codes[i]).off) out += off ? "  OFF" : "  ON ";
     out += "  ";
-    out += textOf(names, r.codes[i]);
+    out += names.textOf(r.codes[i]);
     if (pattern_codes::weekendOff(r.codes[i])) out += "  (weekend off)";
     out += '\n';
   }
@@ -181,7 +173,7 @@ void appendRotationCsvRows(std::string& out, const WeekSource& from, const Patte
     out += ',';
     appendNumber(out, static_cast<Count>(i + 1));
     out += ',';
-    out += textOf(names, r.codes[i]);
+    out += names.textOf(r.codes[i]);
     for (bool off : rosterLineOf(r.codes[i]).off) out += off ? ",OFF" : ",ON";
     if (r.rules.beyondWorkStretch()) {
       out += ',';

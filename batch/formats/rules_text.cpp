@@ -50,14 +50,6 @@ std::string_view faultInWords(LineFault fault) {
   return {};
 }
 
-const std::string& textOf(const PatternNames& names, int code) {
-  for (std::size_t i = 0; i < names.codes.size(); ++i) {
-    if (names.codes[i] == code) return names.texts[i];
-  }
-  static const std::string none;
-  return none;
-}
-
 // "a, b and c".
 std::string listed(const std::vector<std::string>& parts, std::string_view last) {
   std::string text;
@@ -122,7 +114,7 @@ std::string faultySentence(const Rotation& r, const PatternNames& names) {
       if (!faults.empty()) faults += "; ";
       faults += faultInWords(line.fault);
     }
-    parts.push_back(textOf(names, code) + " (" + faults + ")");
+    parts.push_back(names.textOf(code) + " (" + faults + ")");
   }
   if (parts.empty()) return {};
   return "Lines whose own days break a rule: " + listed(parts, "and") + ".";

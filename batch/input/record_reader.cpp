@@ -2,6 +2,7 @@
 
 #include "batch/input/sheet_row.h"
 #include "batch/input/week_line.h"
+#include "batch/text/blanks.h"
 #include "batch/text/quoted_text.h"
 #include "core/fault.h"
 
@@ -12,11 +13,6 @@ namespace {
 std::string tooLongFault(std::string_view text) {
   return "a line longer than " + std::to_string(LineReader::kMaxLine) +
          " bytes, passed over: " + quotedText(text);
-}
-
-std::string_view withoutCarriageReturn(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
 }
 
 bool isWeekLine(std::string_view line) {

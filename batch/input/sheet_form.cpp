@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "batch/input/sheet_row.h"
+#include "batch/input/week_line.h"
 #include "core/fault.h"
 
 namespace batch {
 
 namespace {
-
-constexpr const char* kDayNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
 
 // Every name of each day a header may use, in lower case.
 constexpr std::array<std::array<std::string_view, 5>, 7> kDayWords = {{
@@ -76,7 +75,7 @@ std::optional<SheetForm> headerForm(std::string_view row, char separator) {
     if (const std::optional<int> day = dayNamed(text)) {
       const auto d = static_cast<std::size_t>(*day);
       if (named[d]) {
-        throw BadWeek(std::string("the header names ") + kDayNames[d] +
+        throw BadWeek(std::string("the header names ") + kDayShortNames[d] +
                       " twice: it names each day Mo..Su once");
       }
       named[d] = true;
@@ -94,7 +93,7 @@ std::optional<SheetForm> headerForm(std::string_view row, char separator) {
   if (!anyDay) return std::nullopt;
   for (std::size_t d = 0; d < 7; ++d) {
     if (!named[d]) {
-      throw BadWeek(std::string("the header has no column ") + kDayNames[d] +
+      throw BadWeek(std::string("the header has no column ") + kDayShortNames[d] +
                     ": it names each day Mo..Su once");
     }
   }

@@ -3,15 +3,12 @@
 #include <array>
 #include <cstring>
 
+#include "batch/text/blanks.h"
 #include "core/fault.h"
 
 namespace batch {
 
 namespace {
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 // The blanks at the start of a field: spaces, and tabs unless tab is the separator.
 std::size_t skipBlanks(std::string_view row, std::size_t pos, char separator) {

@@ -1,17 +1,12 @@
 #include "batch/input/week_line.h"
 
+#include "batch/text/blanks.h"
 #include "batch/text/quoted_text.h"
 #include "batch/text/utf8.h"
 
 namespace batch {
 
 namespace {
-
-constexpr const char* kDayNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 // A whole number: an optional sign and at least one digit. Values beyond the
 // day range are held as kDayRunsMax + 1 (or -1) so that no digit string overflows.
@@ -63,14 +58,14 @@ Count dayCount(int day, std::string_view item) {
   Count v = 0;
   if (item.empty() || !wholeNumber(item, v)) throw BadWeek(notAWholeNumber(item));
   if (v < 0 || v > kDayRunsMax) {
-    throw BadWeek(std::string(kDayNames[day]) + " is " + visibleText(item) + ", outside 0.." +
+    throw BadWeek(std::string(kDayShortNames[day]) + " is " + visibleText(item) + ", outside 0.." +
                   std::to_string(kDayRunsMax));
   }
   return v;
 }
 
 std::optional<Week> parseWeekLine(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  line = withoutCarriageReturn(line);
   std::size_t pos = 0;
   while (pos < line.size() && isBlank(line[pos])) ++pos;
   if (pos == line.size() || line[pos] == '#') return std::nullopt;
@@ -113,18 +108,8 @@ std::optional<Week> parseWeekLine(std::string_view line) {
   return week;
 }
 
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
-
 bool isBlankOrComment(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  line = withoutCarriageReturn(line);
   const std::size_t first = line.find_first_not_of(" \t");
   return first == std::string_view::npos || line[first] == '#';
 }

@@ -43,6 +43,9 @@ std::optional<LabelledWeek> parseLabelledWeekLine(std::string_view line);
 // its end) or a comment, whose first non-blank character is '#'.
 bool isBlankOrComment(std::string_view line);
 
+// The days as the messages of the input name them, Monday first.
+inline constexpr const char* kDayShortNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+
 // Where a label may stand, as a bad line's message says it.
 inline constexpr const char* kLabelForms =
     "a label ends with a colon or stands in the first column";

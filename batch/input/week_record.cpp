@@ -2,32 +2,16 @@
 
 #include <cstdint>
 
+#include "batch/text/blanks.h"
 #include "core/fault.h"
 
 namespace batch {
 
 namespace {
 
-constexpr const char* kDayNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
-
 // The fields a row without a header keeps; a row of more is no week anyway,
 // unless the rest are empty.
 constexpr std::size_t kKeptFields = 64;
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string_view withoutCarriageReturn(std::string_view row) {
-  if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
-  return row;
-}
 
 bool isWholeNumber(std::string_view text) {
   std::size_t i = text.size() > 1 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
@@ -53,7 +37,7 @@ Count dayField(int day, const SheetField& field) {
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') v = v * 10 + (text[i++] - '0');
     if (i == text.size()) return v;
   }
-  if (text.empty()) throw BadWeek(std::string(kDayNames[day]) + " is empty");
+  if (text.empty()) throw BadWeek(std::string(kDayShortNames[day]) + " is empty");
   return dayCount(day, text);
 }
 

@@ -23,6 +23,9 @@
 
 namespace batch {
 
+// U+FFFD, the replacement character, as UTF-8.
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
 // Appends the text escaped, at most `characters` characters of it (each
 // printable character, each UTF-8 sequence and each escape counts one).
 // Gives back the bytes of the text written: its size, unless the characters

@@ -1,42 +1,59 @@
 #include "batch/text/quoted_text.h"
 
-#include "batch/text/utf8.h"
+#include "batch/text/escape.h"
 
 namespace batch {
 
 namespace {
 
-void appendEscaped(std::string& out, unsigned char byte) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += "\\x";
+constexpr char kHex[] = "0123456789abcdef";
+
+void appendHexByte(std::string& out, unsigned char byte) {
   out += kHex[byte >> 4];
   out += kHex[byte & 15];
 }
+
+// A message's escapes: a backslash doubled, and each byte that is not shown
+// as it stands as \xNN (both bytes of a C1 control character so).
+struct MessageEscapes {
+  std::string_view marked(char c) const { return c == '\\' ? "\\\\" : ""; }
+  std::size_t control(std::string& out, std::string_view rest, std::size_t) const {
+    invalid(out, static_cast<unsigned char>(rest[0]));
+    return 1;
+  }
+  void invalid(std::string& out, unsigned char byte) const {
+    out += "\\x";
+    appendHexByte(out, byte);
+  }
+};
+
+// A JSON string's escapes: quotes and backslashes escaped, C0 control
+// characters as \u00XX, DEL and C1 as they are (JSON takes them), and a byte
+// that is not part of valid UTF-8 as \ufffd.
+struct JsonEscapes {
+  std::string_view marked(char c) const {
+    if (c == '"') return "\\\"";
+    if (c == '\\') return "\\\\";
+    return {};
+  }
+  std::size_t control(std::string& out, std::string_view rest, std::size_t length) const {
+    const auto byte = static_cast<unsigned char>(rest[0]);
+    if (byte >= 0x20) {
+      out.append(rest.substr(0, length));
+      return length;
+    }
+    out += "\\u00";
+    appendHexByte(out, byte);
+    return 1;
+  }
+  void invalid(std::string& out, unsigned char) const { out += "\\ufffd"; }
+};
 
 }  // namespace
 
 std::string visibleText(std::string_view text, std::size_t shown) {
   std::string out;
-  std::size_t characters = 0, i = 0;
-  while (i < text.size() && characters < shown) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    ++characters;
-    if (byte == '\\') {
-      out += "\\\\";
-      ++i;
-    } else if (byte >= 0x20 && byte < 0x7f) {
-      out += static_cast<char>(byte);
-      ++i;
-    } else if (const std::size_t length = byte >= 0x80 ? utf8Length(text, i) : 0;
-               length > 0 && !isControlCharacter(text, i, length)) {
-      out.append(text.substr(i, length));
-      i += length;
-    } else {
-      appendEscaped(out, byte);
-      ++i;
-    }
-  }
-  if (i < text.size()) out += "\u2026";
+  if (appendEscaped(out, text, MessageEscapes{}, shown) < text.size()) out += "\u2026";
   return out;
 }
 
@@ -48,34 +65,8 @@ std::string quotedText(std::string_view text, std::size_t shown) {
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x80) {
-      const std::size_t length = utf8Length(text, i);
-      if (length == 0) {
-        out += "\\ufffd";
-        ++i;
-      } else {
-        out.append(text.substr(i, length));
-        i += length;
-      }
-      continue;
-    }
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-    ++i;
-  }
+  appendEscaped(out, text, JsonEscapes{});
   out += '"';
 }
 

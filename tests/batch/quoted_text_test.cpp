@@ -59,8 +59,36 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JsonStrings,
                                                  "\"\xc3\xa9\xe2\x80\x94\xf0\x9f\x9a\x8c\""},
                                          Escaped{"bad\xff", "\"bad\\ufffd\""},
                                          Escaped{"cut\xe2\x80", "\"cut\\ufffd\\ufffd\""},
-                                         Escaped{"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""}),
+                                         Escaped{"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
+                                         Escaped{"del\x7f"
+                                                 "c1\xc2\x85",
+                                                 "\"del\x7f"
+                                                 "c1\xc2\x85\""}),
                          NamedBy<&Escaped::json>());
+
+// Text from outside in a message: at most so many characters, each escape
+// counting one, then an ellipsis when there is more.
+struct Shown {
+  std::string text;
+  std::size_t characters;
+  std::string shown;
+};
+
+class MessageTexts : public testing::TestWithParam<Shown> {};
+
+TEST_P(MessageTexts, AreVisibleAndCut) {
+  EXPECT_EQ(visibleText(GetParam().text, GetParam().characters), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MessageTexts,
+    testing::Values(Shown{"North depot", 40, "North depot"}, Shown{"a\\b", 40, "a\\\\b"},
+                    Shown{"esc\x1b[2J\x7f", 40, "esc\\x1b[2J\\x7f"},
+                    Shown{"c1\xc2\x85", 40, "c1\\xc2\\x85"}, Shown{"bad\xff", 40, "bad\\xff"},
+                    Shown{"D\xc3\xa9p\xc3\xb4t", 40, "D\xc3\xa9p\xc3\xb4t"}, Shown{"abc", 3, "abc"},
+                    Shown{"abcdef", 3, "abc\u2026"}, Shown{"D\xc3\xa9pot", 2, "D\xc3\xa9\u2026"},
+                    Shown{"\x01\x02\x03", 2, "\\x01\\x02\u2026"}, Shown{"x", 0, "\u2026"}),
+    NamedBy<&Shown::shown>());
 
 }  // namespace
 }  // namespace batch
