@@ -6,13 +6,31 @@
 #include <string_view>
 #include <type_traits>
 
+#include "batch/formats/rules_text.h"
 #include "batch/text/number_text.h"
 #include "batch/text/quoted_text.h"
 #include "core/calc_state.h"
+#include "planning/roster_lines.h"
 
 namespace batch {
 
 namespace {
+
+// Which columns the rows of a run have.
+struct CsvColumns {
+  bool best = false;         // the best assignment's columns
+  bool explain = false;      // the explanation's columns
+  bool weekendRule = false;  // the weekend rule's verdict (and with explain its trade-off)
+  bool cover = false;        // the full cover's columns
+};
+
+// The columns of one variant in a run: the day names come from a loaded
+// state, the pattern names and which columns there are from the run.
+struct CsvSide {
+  const CalcState& days;
+  const PatternNames& names;
+  CsvColumns columns;
+};
 
 // A field's value: a count, or nothing for an empty field.
 using Field = std::optional<Count>;
@@ -177,8 +195,6 @@ void appendCompareSide(std::string& out, const CsvSide& side, const VariantAnswe
   }
 }
 
-}  // namespace
-
 void appendCsvHeader(std::string& out, const CsvSide& side) {
   appendDayHeader(out, side.days);
   appendSideHeader(out, side, "");
@@ -211,5 +227,85 @@ void appendCsvCompareRow(std::string& out, const WeekSource& source, const Week&
   appendCompareSide(out, fiveSide, five);
   out += '\n';
 }
+
+// A row per line of a week's rotation, in cycle order, after a header of
+// its own; with rules beyond the work-stretch limit a verdict column.
+void appendRotationCsvHeader(std::string& out, const CalcState& s, const LabourRules& rules) {
+  out += "source,label,position,pattern";
+  for (int d = 1; d <= 7; ++d) out += "," + s.DayName[d];
+  if (rules.beyondWorkStretch()) out += ",verdict";
+  out += '\n';
+}
+
+void appendRotationCsvRows(std::string& out, const WeekSource& from, const PatternNames& names,
+                           const Rotation& r) {
+  for (std::size_t i = 0; i < r.codes.size(); ++i) {
+    appendCsvField(out, from.source);
+    out += ',';
+    appendCsvField(out, from.label);
+    out += ',';
+    appendNumber(out, static_cast<Count>(i + 1));
+    out += ',';
+    out += names.textOf(r.codes[i]);
+    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? ",OFF" : ",ON";
+    if (r.rules.beyondWorkStretch()) {
+      out += ',';
+      out += verdictKey(r.verdict);
+    }
+    out += '\n';
+  }
+}
+
+class CsvWriter final : public FormatWriter {
+ public:
+  explicit CsvWriter(const WriterSetup& setup)
+      : rotation_(setup.asked.rotation),
+        rules_(setup.asked.rules),
+        side_(sideOf(setup.side, setup.asked)) {
+    if (setup.five != nullptr) five_.emplace(sideOf(*setup.five, setup.asked));
+  }
+
+  void appendHeader(std::string& out) const override {
+    if (rotation_) {
+      appendRotationCsvHeader(out, side_.days, rules_);
+    } else if (five_) {
+      appendCsvCompareHeader(out, side_, *five_);
+    } else {
+      appendCsvHeader(out, side_);
+    }
+  }
+  void appendWeek(std::string& out, const WeekSource& source, const Week& days,
+                  const VariantAnswer& a) override {
+    if (a.answer.rotation != nullptr) {
+      appendRotationCsvRows(out, source, a.names, *a.answer.rotation);
+    } else {
+      appendCsvRow(out, source, days, side_, a);
+    }
+  }
+  void appendCompareWeek(std::string& out, const WeekSource& source, const Week& days,
+                         const VariantAnswer& four, const VariantAnswer& five) override {
+    appendCsvCompareRow(out, source, days, side_, four, *five_, five);
+  }
+
+ private:
+  static CsvSide sideOf(const FormatSide& side, const Asked& asked) {
+    return {side.days,
+            side.names,
+            {asked.best, asked.explain, asked.rules.weekendsOff.given(), asked.cover}};
+  }
+
+  const bool rotation_;
+  const LabourRules rules_;
+  const CsvSide side_;
+  std::optional<CsvSide> five_;
+};
+
+}  // namespace
+
+const Format kCsvFormat{
+    .name = "csv",
+    .help = "  --format csv       a header line, then one line of values per week\n",
+    .makeWriter = makeWriterOf<CsvWriter>,
+};
 
 }  // namespace batch

@@ -75,6 +75,8 @@ HtmlSide::HtmlSide(const CalcState& days, const PatternNames& names, const Varia
   }
 }
 
+namespace {
+
 void appendBoardHead(std::string& out, std::string_view kind) {
   out +=
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -145,5 +147,55 @@ void appendBoardCompareWeek(std::string& out, std::string_view id, const WeekSou
 void appendBoardEnd(std::string& out) {
   out += "</main>\n</body>\n</html>\n";
 }
+
+class HtmlWriter final : public FormatWriter {
+ public:
+  explicit HtmlWriter(const WriterSetup& setup)
+      : side_(setup.side.days, setup.side.names, setup.side.variant) {
+    if (setup.five != nullptr)
+      five_.emplace(setup.five->days, setup.five->names, setup.five->variant);
+  }
+
+  void appendHeader(std::string& out) const override {
+    appendBoardHead(out, five_ ? "4-day and 5-day weeks" : kindOf(side_.variant()));
+  }
+  void appendFooter(std::string& out) const override { appendBoardEnd(out); }
+  void appendWeek(std::string& out, const WeekSource& source, const Week&,
+                  const VariantAnswer& a) override {
+    appendBoardWeek(out, idOf(source), source, side_, a);
+  }
+  void appendCompareWeek(std::string& out, const WeekSource& source, const Week& days,
+                         const VariantAnswer& four, const VariantAnswer& five) override {
+    appendBoardCompareWeek(out, idOf(source), source, days, side_, four, *five_, five);
+  }
+
+ private:
+  // The week's id, unique on the page and the same however the run is
+  // shared among threads: "w1-3", the first input's third line.
+  std::string_view idOf(const WeekSource& source) {
+    id_.assign(1, 'w');
+    appendNumber(id_, source.input);
+    id_ += '-';
+    appendNumber(id_, static_cast<Count>(source.line));
+    return id_;
+  }
+
+  const HtmlSide side_;
+  std::optional<HtmlSide> five_;
+  std::string id_;
+};
+
+}  // namespace
+
+const Format kHtmlFormat{
+    .name = "html",
+    .help =
+        "  --format html      the roster board: one HTML page for the run, a section\n"
+        "                     per week (chart, figures, roster lines; with --rotation\n"
+        "                     the cycle, with --compare both kinds), printable a\n"
+        "                     week a page\n",
+    .needsLines = true,
+    .makeWriter = makeWriterOf<HtmlWriter>,
+};
 
 }  // namespace batch

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "batch/formats/format.h"
 #include "batch/formats/variant_answer.h"
 #include "core/calc_state.h"
 #include "core/week.h"
-
-namespace batch {
 
 // The roster board: one self-contained HTML page for a run (inline style and
 // drawings, no script, nothing fetched), a section per week: its label and
@@ -19,6 +18,7 @@ namespace batch {
 // marked), with the explanation its sentences, and with --compare both
 // variants side by side. Every label and source is escaped (html_text.h).
 // The numbers carry data-field attributes named as the json record's fields.
+namespace batch {
 
 // One variant's pieces of the board, made once per run: the day names and
 // pattern texts, and each pattern's seven day cells of the grid.
@@ -43,18 +43,6 @@ class HtmlSide {
   std::vector<std::string> cells_;
 };
 
-// The page of a run: its head, the weeks written one by one, then the end.
-// Each week's id is given, unique on the page and the same however the run
-// is shared among threads ("w1-3": the first input's third line).
-
-// The head of the page: title, style sheet, heading and legend; `kind`
-// names the weeks ("4-day weeks", "4-day and 5-day weeks").
-void appendBoardHead(std::string& out, std::string_view kind);
-void appendBoardWeek(std::string& out, std::string_view id, const WeekSource& source,
-                     const HtmlSide& side, const VariantAnswer& answer);
-void appendBoardCompareWeek(std::string& out, std::string_view id, const WeekSource& source,
-                            const Week& days, const HtmlSide& fourSide, const VariantAnswer& four,
-                            const HtmlSide& fiveSide, const VariantAnswer& five);
-void appendBoardEnd(std::string& out);
+extern const Format kHtmlFormat;
 
 }  // namespace batch

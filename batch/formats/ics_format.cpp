@@ -144,6 +144,8 @@ void appendContentLine(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
+namespace {
+
 void appendRotationCalendars(std::string& out, const WeekSource& source, const PatternNames& names,
                              const Rotation& r, CalendarDay start) {
   if (r.codes.size() > kIcsLongestCycle) {
@@ -198,5 +200,35 @@ void appendRotationCalendars(std::string& out, const WeekSource& source, const P
     out += "END:VCALENDAR\r\n";
   }
 }
+
+class IcsWriter final : public FormatWriter {
+ public:
+  explicit IcsWriter(const WriterSetup& setup) : start_(startOf(setup)) {}
+
+  void appendWeek(std::string& out, const WeekSource& source, const Week&,
+                  const VariantAnswer& a) override {
+    appendRotationCalendars(out, source, a.names, *a.answer.rotation, start_);
+  }
+
+ private:
+  static CalendarDay startOf(const WriterSetup& setup) {
+    if (!setup.start) throw InternalError("the calendars without their first day");
+    return *setup.start;
+  }
+
+  const CalendarDay start_;
+};
+
+}  // namespace
+
+const Format kIcsFormat{
+    .name = "ics",
+    .help =
+        "  --format ics       with --rotation: the days off of each position of the\n"
+        "                     cycle as an iCalendar calendar (RFC 5545)\n",
+    .needsRotation = true,
+    .needsStart = true,
+    .makeWriter = makeWriterOf<IcsWriter>,
+};
 
 }  // namespace batch

@@ -1,20 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
-#include "batch/formats/calendar_date.h"
-#include "batch/formats/pattern_names.h"
-#include "batch/formats/week_source.h"
-#include "planning/rotation.h"
+#include "batch/formats/format.h"
 
-namespace batch {
-
-// The calendars of a week's rotation as an iCalendar stream (RFC 5545): one
+// The calendars of each week's rotation as an iCalendar stream (RFC 5545): one
 // VCALENDAR per position of the cycle, for the operator who starts on that
 // line in the first week and moves on a line a week. Their days off are
 // all-day events, one per line of the cycle, each on that line's days off
 // of the week the operator works it and repeating every n weeks for a cycle
-// of n lines; the first week is the Monday on or after `start`. The calendar
+// of n lines; the first week is the Monday on or after
+// the day --start gives. The calendar
 // is named from the label (or the source) and the position (X-WR-CALNAME);
 // the UIDs come from the source, label, cycle and start alone, so the same
 // input gives the same UIDs. Lines end in CR LF and are folded at 75 octets;
@@ -24,9 +22,11 @@ namespace batch {
 // A cycle of n lines gives n calendars of n events: a cycle longer than
 // kIcsLongestCycle lines (ten years of weeks) is refused, as a BadWeek, rather
 // than written as a stream that grows with the square of the week.
+namespace batch {
+
+extern const Format kIcsFormat;
+
 inline constexpr std::size_t kIcsLongestCycle = 520;
-void appendRotationCalendars(std::string& out, const WeekSource& source, const PatternNames& names,
-                             const Rotation& rotation, CalendarDay start);
 
 // Text as an iCalendar TEXT value: backslash, semicolon and comma escaped
 // with a backslash, a line end (CR LF, CR or LF) as \n, any other control

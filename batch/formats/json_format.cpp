@@ -7,6 +7,7 @@
 #include "batch/text/number_text.h"
 #include "batch/text/quoted_text.h"
 #include "core/calc_state.h"
+#include "planning/roster_lines.h"
 
 namespace batch {
 
@@ -16,15 +17,6 @@ void appendDays(std::string& out, const DayArray& days) {
   out += '[';
   for (int d = 1; d <= 7; ++d) {
     if (d > 1) out += ',';
-    appendNumber(out, days[d]);
-  }
-  out += ']';
-}
-
-void appendWeek(std::string& out, const Week& days) {
-  out += '[';
-  for (std::size_t d = 0; d < 7; ++d) {
-    if (d > 0) out += ',';
     appendNumber(out, days[d]);
   }
   out += ']';
@@ -88,9 +80,9 @@ void appendCover(std::string& out, const PatternNames& names, const Cover& c) {
   if (c.exists) {
     appendJsonValue(out, "runCount", c.runCount);
     appendJsonKey(out, "offByDay");
-    appendWeek(out, c.offByDay);
+    appendJsonWeek(out, c.offByDay);
     appendJsonKey(out, "spareByDay");
-    appendWeek(out, c.spare);
+    appendJsonWeek(out, c.spare);
     appendJsonValue(out, "weekendsNeeded", c.weekendsNeeded);
     appendJsonKey(out, "assignment");
     appendAssignment(out, names, c.best, c.weekendsOff);
@@ -116,9 +108,9 @@ void appendExplain(std::string& out, const Explanation& e, const WeekendTradeOff
     const NearWeek& w = e.alternatives[static_cast<std::size_t>(i)];
     if (i > 0) out += ',';
     out += "{\"change\":";
-    appendWeek(out, w.change);
+    appendJsonWeek(out, w.change);
     appendJsonKey(out, "days");
-    appendWeek(out, w.week);
+    appendJsonWeek(out, w.week);
     appendJsonValue(out, "runCount", w.runCount);
     appendJsonValue(out, "totalExtras", w.totalExtras);
     appendJsonValue(out, "bestSplitRuns", w.bestSplitRuns);
@@ -185,8 +177,6 @@ void appendSide(std::string& out, std::string_view key, const VariantAnswer& a) 
   out += '}';
 }
 
-}  // namespace
-
 void appendJsonLine(std::string& out, const WeekSource& source, const VariantAnswer& answer) {
   appendSource(out, source);
   appendJsonKey(out, "days");
@@ -200,10 +190,126 @@ void appendJsonCompareLine(std::string& out, const WeekSource& source, const Wee
                            const VariantAnswer& four, const VariantAnswer& five) {
   appendSource(out, source);
   appendJsonKey(out, "days");
-  appendWeek(out, days);
+  appendJsonWeek(out, days);
   appendSide(out, "four", four);
   appendSide(out, "five", five);
   out += "}\n";
 }
+
+// The rotation of a week.
+// The rules in force, the verdict on them and what stands in the way.
+void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& names) {
+  const BlockRules& b = r.rules.blocks;
+  out += ",\"rules\":{\"minWorkDays\":";
+  appendNumber(out, b.minWorkDays);
+  appendJsonValue(out, "maxWorkDays", b.maxWorkDays);
+  appendJsonValue(out, "minDaysOff", b.minDaysOff);
+  appendJsonKey(out, "maxDaysOff");
+  if (b.maxDaysOff < kNoBlockLimit) {
+    appendNumber(out, b.maxDaysOff);
+  } else {
+    out += "null";
+  }
+  appendJsonKey(out, "weekendsOff");
+  if (r.rules.weekendsOff.given()) {
+    appendJsonString(out, weekendRuleText(r.rules.weekendsOff));
+  } else {
+    out += "null";
+  }
+  out += '}';
+  appendJsonKey(out, "verdict");
+  appendJsonString(out, verdictKey(r.verdict));
+  appendJsonKey(out, "smallestMaxWorkDaysProven");
+  out += r.smallestMaxWorkDaysProven ? "true" : "false";
+  const CycleFigures& f = r.figures;
+  out += ",\"figures\":{\"longestWork\":";
+  appendNumber(out, f.longestWork);
+  appendJsonValue(out, "shortestWork", f.shortestWork);
+  appendJsonValue(out, "longestOff", f.longestOff);
+  appendJsonValue(out, "shortestOff", f.shortestOff);
+  if (r.rules.weekendsOff.given()) appendJsonValue(out, "fewestWeekendsOff", f.fewestWeekendsOff);
+  out += '}';
+  const RotationShortfall& s = r.shortfall;
+  out += ",\"shortfall\":{\"workDaysOver\":";
+  appendNumber(out, s.workDaysOver);
+  appendJsonValue(out, "workDaysUnder", s.workDaysUnder);
+  appendJsonValue(out, "daysOffOver", s.daysOffOver);
+  appendJsonValue(out, "daysOffUnder", s.daysOffUnder);
+  appendJsonValue(out, "weekendsShort", s.weekendsShort);
+  out += "},\"withoutRule\":{";
+  for (std::size_t i = 0; i < r.withoutRule.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, ruleKey(r.withoutRule[i].rule));
+    out += ':';
+    appendJsonString(out, verdictKey(r.withoutRule[i].withoutIt));
+  }
+  out += "},\"faultyLines\":[";
+  for (std::size_t i = 0; i < r.faultyLines.size(); ++i) {
+    if (i > 0) out += ',';
+    out += "{\"pattern\":";
+    appendJsonString(out, names.textOf(r.faultyLines[i].code));
+    out += ",\"fault\":";
+    appendJsonString(out, faultKey(r.faultyLines[i].fault));
+    out += '}';
+  }
+  out += ']';
+}
+
+void appendRotationJson(std::string& out, const WeekSource& from, const CalcState& s,
+                        const PatternNames& names, const Rotation& r) {
+  appendSource(out, from);
+  appendJsonKey(out, "days");
+  appendDays(out, s.enteredRuns);
+  out += ",\"runCount\":";
+  appendNumber(out, s.runCount);
+  out += ",\"rotation\":{\"lines\":[";
+  for (std::size_t i = 0; i < r.codes.size(); ++i) {
+    if (i > 0) out += ',';
+    out += '"';
+    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? 'O' : 'W';
+    out += '"';
+  }
+  out += "],\"longestStretch\":";
+  appendNumber(out, r.longestStretch);
+  out += ",\"maxWorkDays\":";
+  appendNumber(out, r.maxWorkDays);
+  out += ",\"feasible\":";
+  out += r.feasible ? "true" : "false";
+  out += ",\"smallestMaxWorkDays\":";
+  appendNumber(out, r.smallestMaxWorkDays);
+  out += ",\"weekendLines\":[";
+  for (std::size_t i = 0; i < r.weekendLines.size(); ++i) {
+    if (i > 0) out += ',';
+    appendNumber(out, r.weekendLines[i]);
+  }
+  out += "],\"largestWeekendGap\":";
+  appendNumber(out, r.largestWeekendGap);
+  appendRulesJson(out, r, names);
+  out += "}}\n";
+}
+
+class JsonWriter final : public FormatWriter {
+ public:
+  void appendWeek(std::string& out, const WeekSource& source, const Week&,
+                  const VariantAnswer& a) override {
+    if (a.answer.rotation != nullptr) {
+      appendRotationJson(out, source, *a.answer.state, a.names, *a.answer.rotation);
+    } else {
+      appendJsonLine(out, source, a);
+    }
+  }
+  void appendCompareWeek(std::string& out, const WeekSource& source, const Week& days,
+                         const VariantAnswer& four, const VariantAnswer& five) override {
+    appendJsonCompareLine(out, source, days, four, five);
+  }
+};
+
+}  // namespace
+
+const Format kJsonFormat{
+    .name = "json",
+    .help = "  --format json      one JSON object per line per week\n",
+    .makeWriter = makeWriterOf<JsonWriter>,
+};
 
 }  // namespace batch

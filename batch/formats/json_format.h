@@ -1,11 +1,6 @@
 #pragma once
 
-#include <string>
-
-#include "batch/formats/variant_answer.h"
-#include "core/week.h"
-
-namespace batch {
+#include "batch/formats/format.h"
 
 // One JSON object on one line per week: source, label, days, then the
 // answer's fields keyed by the state's names: weeklyRuns, runCount,
@@ -14,12 +9,16 @@ namespace batch {
 // patterns with runs, in code order); with the best assignment also best,
 // holding splitRuns, splitCount2, weekendsOff and patterns; with the
 // explanation also explain (see README).
-void appendJsonLine(std::string& out, const WeekSource& source, const VariantAnswer& answer);
-
-// Both variants of one week: source, label, days, then four and five, each
-// holding the fields that follow days in appendJsonLine's object, or error
+//
+// With --compare both variants of one week: source, label, days, then four and five, each
+// holding the fields that follow days in the object of one, or error
 // with the reason the variant refuses the week.
-void appendJsonCompareLine(std::string& out, const WeekSource& source, const Week& days,
-                           const VariantAnswer& four, const VariantAnswer& five);
+//
+// With --rotation: one object per week with source, label, days and
+// runCount, and a rotation object holding the lines of the cycle, its
+// figures, the rules in force and the verdicts on them.
+namespace batch {
+
+extern const Format kJsonFormat;
 
 }  // namespace batch

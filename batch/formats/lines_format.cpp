@@ -7,8 +7,11 @@
 #include "batch/text/number_text.h"
 #include "batch/text/quoted_text.h"
 #include "core/calc_state.h"
+#include "planning/roster_lines.h"
 
 namespace batch {
+
+namespace {
 
 void appendLinesHeader(std::string& out, const CalcState& state) {
   out += "source,label,line";
@@ -62,40 +65,30 @@ void appendLinesRows(std::string& out, const WeekSource& source,
   out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
-void appendLinesJson(std::string& out, const WeekSource& source, const Week& days,
-                     std::span<const RosterLine> lines) {
-  out += "{\"source\":";
-  appendJsonString(out, source.source);
-  out += ",\"label\":";
-  appendJsonString(out, source.label);
-  out += ",\"days\":[";
-  for (std::size_t d = 0; d < 7; ++d) {
-    if (d > 0) out += ',';
-    appendNumber(out, days[d]);
+class LinesWriter final : public FormatWriter {
+ public:
+  explicit LinesWriter(const WriterSetup& setup) : days_(setup.side.days) {}
+
+  void appendHeader(std::string& out) const override { appendLinesHeader(out, days_); }
+  void appendWeek(std::string& out, const WeekSource& source, const Week&,
+                  const VariantAnswer& a) override {
+    appendLinesRows(out, source, *a.answer.lines);
   }
-  out += "],\"lines\":[";
-  // Each line is the same ten characters, "OOWWWWO" in quotes and a comma,
-  // for every line of a pattern: a piece of many of them is made once per
-  // pattern and appended as often as it takes.
-  constexpr std::size_t kLine = 10, kPieceLines = 64;
-  char piece[kLine * kPieceLines];
-  for (std::size_t first = 0; first < lines.size();) {
-    const RosterLine& line = lines[first];
-    std::size_t end = first + 1;
-    while (end < lines.size() && lines[end].pattern == line.pattern) ++end;
-    char text[kLine] = {'"', 0, 0, 0, 0, 0, 0, 0, '"', ','};
-    for (std::size_t d = 0; d < 7; ++d) text[d + 1] = line.off[d] ? 'O' : 'W';
-    const std::size_t pieceLines = std::min(end - first, kPieceLines);
-    for (std::size_t k = 0; k < pieceLines; ++k) std::memcpy(piece + k * kLine, text, kLine);
-    for (std::size_t left = end - first; left > 0;) {
-      const std::size_t n = std::min(left, pieceLines);
-      out.append(piece, n * kLine);
-      left -= n;
-    }
-    first = end;
-  }
-  if (!lines.empty()) out.pop_back();  // the last comma
-  out += "]}\n";
-}
+
+ private:
+  const CalcState& days_;
+};
+
+}  // namespace
+
+const Format kLinesFormat{
+    .name = "lines",
+    .help =
+        "  --format lines     the roster lines: a header, then one row per full-week\n"
+        "                     run with source, label, line and OFF or ON for Mo..Su\n",
+    .needsLines = true,
+    .takes = {.compare = false, .explain = false, .rotation = false},
+    .makeWriter = makeWriterOf<LinesWriter>,
+};
 
 }  // namespace batch

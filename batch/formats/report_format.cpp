@@ -5,11 +5,15 @@
 #include "batch/formats/explain_text.h"
 #include "batch/formats/paragraph.h"
 #include "batch/formats/rules_text.h"
+#include "batch/text/number_text.h"
+#include "batch/text/quoted_text.h"
 #include "core/calc_state.h"
+#include "core/pattern_codes.h"
 #include "output/count_form.h"
 #include "output/report.h"
 #include "output/report_page.h"
 #include "output/report_text.h"
+#include "planning/roster_lines.h"
 
 namespace batch {
 
@@ -132,6 +136,93 @@ std::string padRight(std::string text, std::size_t width) {
   return text;
 }
 
+// The width of the sentences below a rotation's cycle.
+constexpr std::size_t kRotationWidth = 72;
+
+// The rotation of a week: a line naming the week, the cycle as a table
+// (line, Mo..Su with OFF or ON, the days off), then the longest stretch, the
+// weekend-off lines and the largest gap, with rules beyond the work-stretch
+// limit (or lines that break one) the verdict in a few sentences, and an
+// empty line.
+void appendRotationReport(std::string& out, const WeekSource& from, const CalcState& s,
+                          const PatternNames& names, const Rotation& r) {
+  if (!from.label.empty()) {
+    out += visibleText(from.label, 60);
+    out += " (";
+    out += visibleText(from.source, 200);
+    out += ")";
+  } else {
+    out += visibleText(from.source, 200);
+  }
+  out += ": rotation of ";
+  appendNumber(out, static_cast<Count>(r.codes.size()));
+  out += r.codes.size() == 1 ? " line" : " lines";
+  out += " for";
+  for (int d = 1; d <= 7; ++d) {
+    out += ' ';
+    appendNumber(out, s.enteredRuns[d]);
+  }
+  out += "\n\n";
+  if (r.codes.empty()) {
+    out += "No full-week runs, no lines to rotate.\n\n";
+    return;
+  }
+  out += "Line ";
+  for (int d = 1; d <= 7; ++d) out += "  " + s.DayName[d] + " ";
+  out += "  Days off\n";
+  std::string number;
+  for (std::size_t i = 0; i < r.codes.size(); ++i) {
+    number.clear();
+    appendNumber(number, static_cast<Count>(i + 1));
+    out.append(number.size() < 4 ? 4 - number.size() : 0, ' ');
+    out += number;
+    out += ' ';
+    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? "  OFF" : "  ON ";
+    out += "  ";
+    out += names.textOf(r.codes[i]);
+    if (pattern_codes::weekendOff(r.codes[i])) out += "  (weekend off)";
+    out += '\n';
+  }
+  out += '\n';
+  if (r.feasible || rotationHasRuleVerdict(r)) {
+    out += "Longest work stretch: ";
+    appendNumber(out, r.longestStretch);
+    out += " days (at most ";
+    appendNumber(out, r.maxWorkDays);
+    out += ")\n";
+  } else {
+    out += "No order keeps every work stretch within ";
+    appendNumber(out, r.maxWorkDays);
+    out += " days. The least any order can do is ";
+    appendNumber(out, r.smallestMaxWorkDays);
+    out += ", as this one does.\nLongest work stretch: ";
+    appendNumber(out, r.longestStretch);
+    out += " days\n";
+  }
+  out += "Weekend-off lines: ";
+  appendNumber(out, static_cast<Count>(r.weekendLines.size()));
+  out += " of ";
+  appendNumber(out, static_cast<Count>(r.codes.size()));
+  out += "\nLargest gap between weekend-off lines: ";
+  if (r.weekendLines.empty()) {
+    out += "none";
+  } else {
+    appendNumber(out, r.largestWeekendGap);
+    out += r.largestWeekendGap == 1 ? " week" : " weeks";
+  }
+  out += '\n';
+  const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, names)
+                                                     : faultyLinesSentence(r, names);
+  if (!said.empty()) {
+    out += '\n';
+    forEachLineOf(said, kRotationWidth, [&](std::string_view line) {
+      out += line;
+      out += '\n';
+    });
+  }
+  out += '\n';
+}
+
 }  // namespace
 
 void appendReportPage(std::string& out, const WeekSource& source, const VariantAnswer& answer) {
@@ -214,5 +305,33 @@ void appendCompareReport(std::string& out, const WeekSource& source, const Week&
   }
   out += '\n';
 }
+
+namespace {
+
+class ReportWriter final : public FormatWriter {
+ public:
+  void appendWeek(std::string& out, const WeekSource& source, const Week&,
+                  const VariantAnswer& a) override {
+    if (a.answer.rotation != nullptr) {
+      appendRotationReport(out, source, *a.answer.state, a.names, *a.answer.rotation);
+    } else {
+      appendReportPage(out, source, a);
+    }
+  }
+  void appendCompareWeek(std::string& out, const WeekSource& source, const Week& days,
+                         const VariantAnswer& four, const VariantAnswer& five) override {
+    appendCompareReport(out, source, days, four, five);
+  }
+};
+
+}  // namespace
+
+const Format kReportFormat{
+    .name = "report",
+    .help =
+        "  --format report    the printed page of each week (the default); with\n"
+        "                     --compare a table of both kinds\n",
+    .makeWriter = makeWriterOf<ReportWriter>,
+};
 
 }  // namespace batch

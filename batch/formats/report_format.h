@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "batch/formats/format.h"
 #include "batch/formats/variant_answer.h"
 #include "core/week.h"
 
+// The printed report, the format of a run without --format: a page per week,
+// with --compare a table of both variants, with --rotation the cycle of the
+// week's lines.
 namespace batch {
+
+extern const Format kReportFormat;
 
 // The printed page of the week, each line ended by a line feed alone, the
 // last one the form feed, so that a spooler (`rotaplan ... | lp`) prints one

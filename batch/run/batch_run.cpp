@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "batch/run/exit_status.h"
 #include "batch/run/output_buffer.h"
 #include "batch/run/parallel_run.h"
 #include "batch/run/progress.h"
@@ -18,10 +19,11 @@ namespace batch {
 namespace {
 
 Progress progressOf(const Options& options) {
-  const bool shown = options.progress == Options::Progress::On ||
-                     (options.progress == Options::Progress::Auto && ::isatty(STDERR_FILENO) == 1);
-  return Progress(STDERR_FILENO, shown, options.progress == Options::Progress::On,
-                  shown ? inputBytes(options) : std::nullopt);
+  const bool shown =
+      options.running.progress == Running::Progress::On ||
+      (options.running.progress == Running::Progress::Auto && ::isatty(STDERR_FILENO) == 1);
+  return Progress(STDERR_FILENO, shown, options.running.progress == Running::Progress::On,
+                  shown ? inputBytes(options.running) : std::nullopt);
 }
 
 // Every week worked in this thread, one after another.
@@ -55,7 +57,7 @@ int runInline(const Options& options, const Variants& variants, int outFd, RunSt
   };
   const InputWait wait{[&] { out.flush(); }, stop.fd()};
   try {
-    readInputs(options, wait, stop, sink);
+    readInputs(options.running, wait, stop, sink);
   } catch (const RunStopped&) {
   }
   work.appendFooter(out.text());
@@ -68,8 +70,8 @@ int runInline(const Options& options, const Variants& variants, int outFd, RunSt
 int runBatch(const Options& options, const Variants& variants, int outFd) {
   RunStop stop;
   Progress progress = progressOf(options);
-  const int jobs = options.jobs > 0
-                       ? options.jobs
+  const int jobs = options.running.jobs > 0
+                       ? options.running.jobs
                        : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   int status = kExitDone;
   try {

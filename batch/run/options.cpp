@@ -6,14 +6,13 @@
 #include <iterator>
 #include <optional>
 
+#include "batch/formats/format_table.h"
 #include "batch/text/quoted_text.h"
 #include "core/week.h"
 
 namespace batch {
 
 namespace {
-
-constexpr const char* kFormatNames = "report, csv, json, lines, lines-json, html or ics";
 
 // The options, by the value getopt_long gives back for them.
 enum OptionKey : int {
@@ -80,15 +79,29 @@ std::string_view nameOf(int key) {
   return {};
 }
 
-OutputFormat formatNamed(std::string_view name) {
-  if (name == "report") return OutputFormat::Report;
-  if (name == "csv") return OutputFormat::Csv;
-  if (name == "json") return OutputFormat::Json;
-  if (name == "lines") return OutputFormat::Lines;
-  if (name == "lines-json") return OutputFormat::LinesJson;
-  if (name == "html") return OutputFormat::Html;
-  if (name == "ics") return OutputFormat::Ics;
-  throw UsageError("unknown format '" + visibleText(name) + "' (" + kFormatNames + ")");
+// The names of the formats that meet `which`, as a message lists them:
+// "report, csv or json".
+template <class Which>
+std::string formatNames(Which which) {
+  std::vector<std::string_view> names;
+  for (const Format* format : formats()) {
+    if (which(*format)) names.push_back(format->name);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+std::string allFormatNames() {
+  return formatNames([](const Format&) { return true; });
+}
+
+const Format* formatOf(std::string_view name) {
+  if (const Format* format = formatNamed(name)) return format;
+  throw UsageError("unknown format '" + visibleText(name) + "' (" + allFormatNames() + ")");
 }
 
 // The longest block a rule may name: beyond it no rule bites.
@@ -137,13 +150,21 @@ CalendarDay startNamed(std::string_view text) {
                    visibleText(text) + "'");
 }
 
-// The calendars are those of a rotation, and they need their first day.
-void checkCalendarOptions(const Options& options) {
-  const bool ics = options.format == OutputFormat::Ics;
-  if (options.start && !ics) throw UsageError("--start goes with --format ics");
-  if (!ics || options.help || options.version) return;
-  if (!options.rotation) throw UsageError("--format ics goes with --rotation");
-  if (!options.start) throw UsageError("--format ics needs --start YYYY-MM-DD");
+// What the format needs: the rotation, the calendars' first day.
+void checkFormatNeeds(const Options& options) {
+  const Format& format = *options.writing.format;
+  if (options.writing.start && !format.needsStart) {
+    throw UsageError("--start goes with --format " +
+                     formatNames([](const Format& f) { return f.needsStart; }));
+  }
+  if (options.help || options.version) return;
+  const std::string named = "--format " + std::string(format.name);
+  if (format.needsRotation && !options.asked.rotation) {
+    throw UsageError(named + " goes with --rotation");
+  }
+  if (format.needsStart && !options.writing.start) {
+    throw UsageError(named + " needs --start YYYY-MM-DD");
+  }
 }
 
 // Reading and running.
@@ -165,10 +186,10 @@ int jobsNamed(std::string_view text) {
 }
 
 void chooseVariant(Options& options, int workDaysPerRun) {
-  if (options.workDaysPerRun != 0 && options.workDaysPerRun != workDaysPerRun) {
+  if (options.asked.workDaysPerRun != 0 && options.asked.workDaysPerRun != workDaysPerRun) {
     throw UsageError("--four and --five exclude each other");
   }
-  options.workDaysPerRun = workDaysPerRun;
+  options.asked.workDaysPerRun = workDaysPerRun;
 }
 
 int explainDistanceNamed(std::string_view text) {
@@ -199,7 +220,7 @@ std::string refusal(std::string_view arg, int key) {
 std::string missingValue(int key) {
   switch (key) {
     case kFormat:
-      return std::string("--format needs a value (") + kFormatNames + ")";
+      return "--format needs a value (" + allFormatNames() + ")";
     case kMaxWorkDays:
     case kMinWorkDays:
     case kMinDaysOff:
@@ -228,25 +249,31 @@ void checkBounds(int low, std::string_view lowName, int high, std::string_view h
 
 // The planner's options that go together only in some ways.
 void checkPlannerOptions(Options& options, int blockRuleGiven) {
-  if (blockRuleGiven != 0 && !options.rotation) {
+  if (blockRuleGiven != 0 && !options.asked.rotation) {
     throw UsageError("--" + std::string(nameOf(blockRuleGiven)) + " goes with --rotation");
   }
-  const BlockRules& blocks = options.rules.blocks;
+  const BlockRules& blocks = options.asked.rules.blocks;
   checkBounds(blocks.minWorkDays, "min-work-days", blocks.maxWorkDays, "max-work-days");
   checkBounds(blocks.minDaysOff, "min-days-off", blocks.maxDaysOff, "max-days-off");
-  if (!options.help && !options.version && !options.compare && options.workDaysPerRun == 0) {
+  if (!options.help && !options.version && !options.asked.compare &&
+      options.asked.workDaysPerRun == 0) {
     throw UsageError("choose the week: --four or --five");
   }
-  const bool lines =
-      options.format == OutputFormat::Lines || options.format == OutputFormat::LinesJson;
-  if (options.compare && lines) throw UsageError("--compare does not go with --format lines");
-  if (options.explain && lines) throw UsageError("--explain does not go with --format lines");
-  if (options.rotation && lines) throw UsageError("--rotation does not go with --format lines");
-  if (options.rotation && options.compare)
+  const Format& format = *options.writing.format;
+  const auto refuse = [&](bool given, bool taken, std::string_view option) {
+    if (given && !taken) {
+      throw UsageError("--" + std::string(option) + " does not go with --format " +
+                       std::string(format.refusedAs()));
+    }
+  };
+  refuse(options.asked.compare, format.takes.compare, "compare");
+  refuse(options.asked.explain, format.takes.explain, "explain");
+  refuse(options.asked.rotation, format.takes.rotation, "rotation");
+  if (options.asked.rotation && options.asked.compare)
     throw UsageError("--rotation does not go with --compare");
-  if (options.rotation && options.explain)
+  if (options.asked.rotation && options.asked.explain)
     throw UsageError("--rotation does not go with --explain");
-  if (options.explain) options.best = true;
+  if (options.asked.explain) options.asked.best = true;
 }
 
 }  // namespace
@@ -268,7 +295,7 @@ Options parseOptions(std::span<const char* const> args) {
     if (key == -1) break;
     switch (key) {
       case kFile:
-        options.files.emplace_back(optarg);
+        options.running.files.emplace_back(optarg);
         break;
       case kFour:
         chooseVariant(options, 4);
@@ -277,61 +304,61 @@ Options parseOptions(std::span<const char* const> args) {
         chooseVariant(options, 5);
         break;
       case kCompare:
-        options.compare = true;
+        options.asked.compare = true;
         break;
       case kFormat:
-        options.format = formatNamed(optarg);
+        options.writing.format = formatOf(optarg);
         break;
       case kBest:
-        options.best = true;
+        options.asked.best = true;
         break;
       case kExplain:
-        options.explain = true;
+        options.asked.explain = true;
         break;
       case kExplainDistance:
-        options.explain = true;
-        options.explainDistance = explainDistanceNamed(optarg);
+        options.asked.explain = true;
+        options.asked.explainDistance = explainDistanceNamed(optarg);
         break;
       case kRotation:
-        options.rotation = true;
+        options.asked.rotation = true;
         break;
       case kMaxWorkDays:
-        options.rules.blocks.maxWorkDays = blockDaysNamed(key, optarg);
+        options.asked.rules.blocks.maxWorkDays = blockDaysNamed(key, optarg);
         blockRuleGiven = key;
         break;
       case kMinWorkDays:
-        options.rules.blocks.minWorkDays = blockDaysNamed(key, optarg);
+        options.asked.rules.blocks.minWorkDays = blockDaysNamed(key, optarg);
         blockRuleGiven = key;
         break;
       case kMinDaysOff:
-        options.rules.blocks.minDaysOff = blockDaysNamed(key, optarg);
+        options.asked.rules.blocks.minDaysOff = blockDaysNamed(key, optarg);
         blockRuleGiven = key;
         break;
       case kMaxDaysOff:
-        options.rules.blocks.maxDaysOff = blockDaysNamed(key, optarg);
+        options.asked.rules.blocks.maxDaysOff = blockDaysNamed(key, optarg);
         blockRuleGiven = key;
         break;
       case kWeekendsOff:
-        options.rules.weekendsOff = weekendRuleNamed(optarg);
+        options.asked.rules.weekendsOff = weekendRuleNamed(optarg);
         break;
       case kCover:
-        options.cover = true;
+        options.asked.cover = true;
         break;
       // The roster board and the calendars of the rotation.
       case kStart:
-        options.start = startNamed(optarg);
+        options.writing.start = startNamed(optarg);
         break;
       case kSeparator:
-        options.separator = separatorNamed(optarg);
+        options.running.separator = separatorNamed(optarg);
         break;
       case kJobs:
-        options.jobs = jobsNamed(optarg);
+        options.running.jobs = jobsNamed(optarg);
         break;
       case kProgress:
-        options.progress = Options::Progress::On;
+        options.running.progress = Running::Progress::On;
         break;
       case kNoProgress:
-        options.progress = Options::Progress::Off;
+        options.running.progress = Running::Progress::Off;
         break;
       case kHelp:
         options.help = true;
@@ -345,9 +372,10 @@ Options parseOptions(std::span<const char* const> args) {
         throw UsageError(refusal(argv[static_cast<std::size_t>(optind - 1)], optopt));
     }
   }
-  for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[static_cast<std::size_t>(i)]);
+  for (int i = optind; i < argc; ++i)
+    options.running.files.emplace_back(argv[static_cast<std::size_t>(i)]);
   checkPlannerOptions(options, blockRuleGiven);
-  checkCalendarOptions(options);
+  checkFormatNeeds(options);
   return options;
 }
 
@@ -374,12 +402,27 @@ constexpr const char* kRunningHelp =
     "                     the rate and the time left (by default when standard\n"
     "                     error is a terminal and the run takes over a second)\n";
 
+// Each format's lines of --help, in the order of the table.
+std::string formatHelp() {
+  std::string help;
+  for (const Format* format : formats()) help += format->help;
+  return help;
+}
+
 }  // namespace
 
-std::string_view usageSynopsis() {
+std::string usageSynopsis() {
+  std::string compared;  // the formats that go with --compare
+  for (const Format* format : formats()) {
+    if (!format->takes.compare || format->needsRotation) continue;
+    if (!compared.empty()) compared += '|';
+    compared += format->name;
+  }
   return "Usage: rotaplan (--four | --five) [--format FORMAT] [--best] [--explain]\n"
          "                [--explain-distance N] [--rotation [--max-work-days K]] [FILE...]\n"
-         "       rotaplan --compare [--format report|csv|json|html] [--best] [--explain]\n"
+         "       rotaplan --compare [--format " +
+         compared +
+         "] [--best] [--explain]\n"
          "                [--explain-distance N] [FILE...]\n"
          "       rotaplan (--four | --five) --rotation [--max-work-days K] [--best]\n"
          "                --format ics --start YYYY-MM-DD [FILE...]\n"
@@ -389,7 +432,7 @@ std::string_view usageSynopsis() {
 }
 
 std::string helpText() {
-  return std::string(usageSynopsis()) +
+  return usageSynopsis() +
          "\n"
          "Works out the runs, extras and days-off patterns of every week read from the\n"
          "FILEs (or standard input when there are none, or for '-'), with the engine of\n"
@@ -407,22 +450,8 @@ std::string helpText() {
          std::string(kSpreadsheetHelp) +
          "  --four, --five     the kind of week (one of them, or --compare, is required)\n"
          "  --compare          both kinds of week side by side; a week over one kind's\n"
-         "                     limit is refused on that side only\n"
-         "  --format report    the printed page of each week (the default); with\n"
-         "                     --compare a table of both kinds\n"
-         "  --format csv       a header line, then one line of values per week\n"
-         "  --format json      one JSON object per line per week\n"
-         "  --format lines     the roster lines: a header, then one row per full-week\n"
-         "                     run with source, label, line and OFF or ON for Mo..Su\n"
-         "  --format lines-json  the roster lines, one JSON object per week whose\n"
-         "                     lines are strings of a letter per day Mo..Su, O for a\n"
-         "                     day off and W for a work day (\"OOWWWWO\")\n"
-         "  --format html      the roster board: one HTML page for the run, a section\n"
-         "                     per week (chart, figures, roster lines; with --rotation\n"
-         "                     the cycle, with --compare both kinds), printable a\n"
-         "                     week a page\n"
-         "  --format ics       with --rotation: the days off of each position of the\n"
-         "                     cycle as an iCalendar calendar (RFC 5545)\n"
+         "                     limit is refused on that side only\n" +
+         formatHelp() +
          "  --best             add the fewest split runs possible for the same days off\n"
          "                     and one assignment of patterns that reaches it (the\n"
          "                     roster lines are then those of that assignment)\n"

@@ -7,21 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/formats/asked.h"
 #include "batch/formats/calendar_date.h"
-#include "planning/labour_rules.h"
+#include "batch/formats/format_table.h"
 
+// What the command line asks for, in three parts: what is asked of the
+// planner, how the answers are written and how the run goes; and the
+// parser of the command line, its synopsis and --help.
 namespace batch {
-
-enum class OutputFormat {
-  Report,
-  Csv,
-  Json,
-  Lines,
-  LinesJson,
-  // The roster board and the calendars of the rotation.
-  Html,
-  Ics,
-};
 
 // The most weeks worked at once that --jobs takes.
 inline constexpr int kJobsMax = 256;
@@ -32,28 +25,29 @@ inline constexpr int kExplainDistanceMax = 9;
 // The name of standard input among the inputs, in messages and in sources.
 inline constexpr char kStandardInput[] = "-";
 
-// What the command line asks for.
-struct Options {
-  int workDaysPerRun = 0;  // 4 (--four) or 5 (--five); 0 when neither is given
-  OutputFormat format = OutputFormat::Report;
-  bool best = false;
-  bool rotation = false;    // order each week's lines into a rotating roster
-  bool cover = false;       // the fewest runs that leave no work uncovered
-  LabourRules rules;        // weekends off (any answer), blocks (with --rotation)
-  bool compare = false;     // both variants side by side
-  bool explain = false;     // why the split runs (sets best)
-  int explainDistance = 3;  // how far the nearest weeks are searched
-  // The roster board and the calendars of the rotation.
-  std::optional<CalendarDay> start;  // --start: the calendars begin on the Monday on or after it
+// How the answers are written: the format, and the first day of the
+// calendars (--start: they begin on the Monday on or after it).
+struct Writing {
+  const Format* format = &defaultFormat();
+  std::optional<CalendarDay> start;
+};
 
-  bool help = false;
-  bool version = false;
-  // Reading and running: the separator of delimited files (none: found
-  // from each file), the weeks worked at once, the progress line.
+// How the run goes: the inputs (none: standard input; kStandardInput is
+// standard input too), the separator of delimited files (none: found from
+// each file), the weeks worked at once, the progress line.
+struct Running {
+  std::vector<std::string> files;
   std::optional<char> separator;
   int jobs = 1;  // 0: one per core
   enum class Progress { Auto, On, Off } progress = Progress::Auto;
-  std::vector<std::string> files;  // none: standard input; kStandardInput is standard input too
+};
+
+struct Options {
+  Asked asked;
+  Writing writing;
+  Running running;
+  bool help = false;
+  bool version = false;
 };
 
 // A command line that cannot be followed; what() says why.
@@ -69,7 +63,7 @@ class UsageError : public std::runtime_error {
 Options parseOptions(std::span<const char* const> args);
 
 // The forms of the command line, shown by --help and after a usage error.
-std::string_view usageSynopsis();
+std::string usageSynopsis();
 
 // The text printed for --help: the synopsis, then what each option does.
 std::string helpText();

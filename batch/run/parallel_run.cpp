@@ -136,7 +136,7 @@ class Pipeline {
     };
     const InputWait wait{[&] { dispatch(); }, stop_.fd()};
     try {
-      readInputs(options_, wait, stop_, sink);
+      readInputs(options_.running, wait, stop_, sink);
     } catch (const RunStopped&) {
     }
     dispatch();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "batch/run/batch_run.h"
+#include "batch/run/exit_status.h"
 #include "batch/run/options.h"
 #include "batch/run/progress.h"
 #include "batch/run/run_stop.h"
+#include "batch/run/run_variants.h"
 
 namespace batch {
 

@@ -9,16 +9,17 @@
 #include <system_error>
 
 #include "batch/input/record_reader.h"
+#include "batch/text/quoted_text.h"
 
 namespace batch {
 
 namespace {
 
 // One input read to its end, or until the run stops.
-void readInput(const Options& options, const std::string& name, int ordinal, int fd,
+void readInput(const Running& running, const std::string& name, int ordinal, int fd,
                const InputWait& wait, const RecordSink& sink, std::size_t& bytesBefore) {
   auto source = std::make_shared<InputSource>(inputSourceOf(name, ordinal));
-  RecordReader reader(fd, options.separator, wait);
+  RecordReader reader(fd, running.separator, wait);
   for (;;) {
     std::optional<InputRecord> record;
     try {
@@ -41,7 +42,16 @@ void readInput(const Options& options, const std::string& name, int ordinal, int
 
 }  // namespace
 
-void readInputs(const Options& options, const InputWait& wait, const RunStop& stop,
+InputSource inputSourceOf(const std::string& name, int ordinal) {
+  InputSource source;
+  source.ordinal = ordinal;
+  source.where = name == kStandardInput ? name : visibleText(name, 256);
+  source.prefix = source.where + ':';
+  source.csvPlain = !needsCsvQuotes(source.prefix);
+  return source;
+}
+
+void readInputs(const Running& running, const InputWait& wait, const RunStop& stop,
                 const RecordSink& sink) {
   std::size_t bytes = 0;
   int ordinal = 0;
@@ -49,7 +59,7 @@ void readInputs(const Options& options, const InputWait& wait, const RunStop& st
     if (stop.requested()) return;
     ++ordinal;
     if (name == kStandardInput) {
-      readInput(options, name, ordinal, STDIN_FILENO, wait, sink, bytes);
+      readInput(running, name, ordinal, STDIN_FILENO, wait, sink, bytes);
       return;
     }
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -58,14 +68,14 @@ void readInputs(const Options& options, const InputWait& wait, const RunStop& st
                  std::string("cannot read: ") + std::strerror(errno));
       return;
     }
-    readInput(options, name, ordinal, fd, wait, sink, bytes);
+    readInput(running, name, ordinal, fd, wait, sink, bytes);
     ::close(fd);
   };
-  if (options.files.empty()) each(kStandardInput);
-  for (const std::string& name : options.files) each(name);
+  if (running.files.empty()) each(kStandardInput);
+  for (const std::string& name : running.files) each(name);
 }
 
-std::optional<std::size_t> inputBytes(const Options& options) {
+std::optional<std::size_t> inputBytes(const Running& running) {
   std::size_t total = 0;
   const auto add = [&](int statResult, const struct stat& info) {
     if (statResult != 0 || !S_ISREG(info.st_mode)) return false;
@@ -73,10 +83,10 @@ std::optional<std::size_t> inputBytes(const Options& options) {
     return true;
   };
   struct stat info {};
-  if (options.files.empty()) {
+  if (running.files.empty()) {
     if (!add(::fstat(STDIN_FILENO, &info), info)) return std::nullopt;
   }
-  for (const std::string& name : options.files) {
+  for (const std::string& name : running.files) {
     const int got =
         name == kStandardInput ? ::fstat(STDIN_FILENO, &info) : ::stat(name.c_str(), &info);
     if (!add(got, info)) return std::nullopt;

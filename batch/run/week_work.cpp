@@ -1,17 +1,9 @@
 #include "batch/run/week_work.h"
 
-#include "batch/formats/csv_format.h"
-#include "batch/formats/html_format.h"
-#include "batch/formats/ics_format.h"
-#include "batch/formats/json_format.h"
-#include "batch/formats/lines_format.h"
 #include "batch/formats/pattern_names.h"
-#include "batch/formats/report_format.h"
-#include "batch/formats/rotation_format.h"
 #include "batch/formats/variant_answer.h"
 #include "batch/formats/week_source.h"
 #include "batch/text/number_text.h"
-#include "batch/text/quoted_text.h"
 #include "core/fault.h"
 #include "planning/week_planner.h"
 
@@ -19,49 +11,22 @@ namespace batch {
 
 namespace {
 
-// What the options ask of the planner.
-Questions questionsOf(const Options& options) {
-  Questions asked;
-  asked.best = options.best;
-  asked.explain = options.explain;
-  asked.explainDistance = options.explainDistance;
-  asked.lines = options.format == OutputFormat::Lines || options.format == OutputFormat::LinesJson;
-  // The roster board shows the lines of every week.
-  if (options.format == OutputFormat::Html) asked.lines = true;
-  asked.rotation = options.rotation;
-  asked.cover = options.cover;
-  asked.tradeOff = options.explain && options.rules.weekendsOff.given();
-  asked.rules = options.rules;
-  return asked;
-}
-
-// The week's lines in a cycle.
-void writeRotation(std::string& text, OutputFormat format, const WeekSource& source,
-                   const VariantAnswer& a) {
-  const Rotation& rotation = *a.answer.rotation;
-  switch (format) {
-    case OutputFormat::Csv:
-      appendRotationCsvRows(text, source, a.names, rotation);
-      break;
-    case OutputFormat::Json:
-      appendRotationJson(text, source, *a.answer.state, a.names, rotation);
-      break;
-    default:
-      appendRotationReport(text, source, *a.answer.state, a.names, rotation);
-      break;
-  }
+// What the run asks of the planner: what the options ask, and what the
+// format needs (the roster lines).
+Questions questionsOf(const Asked& asked, const Format& format) {
+  Questions questions;
+  questions.best = asked.best;
+  questions.explain = asked.explain;
+  questions.explainDistance = asked.explainDistance;
+  questions.lines = format.needsLines;
+  questions.rotation = asked.rotation;
+  questions.cover = asked.cover;
+  questions.tradeOff = asked.explain && asked.rules.weekendsOff.given();
+  questions.rules = asked.rules;
+  return questions;
 }
 
 }  // namespace
-
-InputSource inputSourceOf(const std::string& name, int ordinal) {
-  InputSource source;
-  source.ordinal = ordinal;
-  source.where = name == kStandardInput ? name : visibleText(name, 256);
-  source.prefix = source.where + ':';
-  source.csvPlain = !needsCsvQuotes(source.prefix);
-  return source;
-}
 
 void appendMessage(std::string& messages, std::string_view where, std::string_view what) {
   messages += "rotaplan: ";
@@ -71,17 +36,15 @@ void appendMessage(std::string& messages, std::string_view where, std::string_vi
   messages += '\n';
 }
 
-// One variant at work: its planner and the names of its patterns.
+// One variant at work: its planner, the names of its patterns, and the two
+// as the format's writer takes them.
 class WeekWork::Side {
  public:
-  Side(const Variant& variant, const Options& options)
+  explicit Side(const Variant& variant)
       : variant_(variant),
         planner_(variant.engine),
         names_(patternNames(planner_.state(), variant)),
-        csv_{planner_.state(),
-             names_,
-             {options.best, options.explain, options.rules.weekendsOff.given(), options.cover}},
-        html_(planner_.state(), names_, variant) {}
+        format_{planner_.state(), variant, names_} {}
 
   VariantAnswer answer(const Week& week, const Questions& asked) {
     return {planner_.answer(week, asked), variant_, names_};
@@ -91,50 +54,26 @@ class WeekWork::Side {
     return {planner_.answerOrRefuse(week, asked), variant_, names_};
   }
 
-  const CalcState& state() const { return planner_.state(); }
-  const CsvSide& csv() const { return csv_; }
-  const HtmlSide& html() const { return html_; }
+  const FormatSide& format() const { return format_; }
 
  private:
   const Variant& variant_;
   WeekPlanner planner_;
   PatternNames names_;
-  CsvSide csv_;
-  HtmlSide html_;
+  FormatSide format_;
 };
 
 WeekWork::WeekWork(const Options& options, const Variants& variants)
-    : options_(options), asked_(questionsOf(options)) {
-  if (options_.compare) {
-    side_ = std::make_unique<Side>(variants.four, options);
-    five_ = std::make_unique<Side>(variants.five, options);
-  } else {
-    side_ = std::make_unique<Side>(options.workDaysPerRun == 4 ? variants.four : variants.five,
-                                   options);
-  }
+    : compare_(options.asked.compare), asked_(questionsOf(options.asked, *options.writing.format)) {
+  const bool four = compare_ || options.asked.workDaysPerRun == 4;
+  side_ = std::make_unique<Side>(four ? variants.four : variants.five);
+  if (compare_) five_ = std::make_unique<Side>(variants.five);
+  writer_ = options.writing.format->makeWriter({options.asked, side_->format(),
+                                                compare_ ? &five_->format() : nullptr,
+                                                options.writing.start});
 }
 
 WeekWork::~WeekWork() = default;
-
-void WeekWork::appendHeader(std::string& text) const {
-  if (options_.format == OutputFormat::Csv && options_.rotation) {
-    appendRotationCsvHeader(text, side_->state(), options_.rules);
-  } else if (options_.format == OutputFormat::Csv && options_.compare) {
-    appendCsvCompareHeader(text, side_->csv(), five_->csv());
-  } else if (options_.format == OutputFormat::Csv) {
-    appendCsvHeader(text, side_->csv());
-  } else if (options_.format == OutputFormat::Lines) {
-    appendLinesHeader(text, side_->state());
-  } else if (options_.format == OutputFormat::Html) {
-    appendBoardHead(text, options_.compare               ? "4-day and 5-day weeks"
-                          : options_.workDaysPerRun == 4 ? "4-day weeks"
-                                                         : "5-day weeks");
-  }
-}
-
-void WeekWork::appendFooter(std::string& text) const {
-  if (options_.format == OutputFormat::Html) appendBoardEnd(text);
-}
 
 ExitStatus WeekWork::record(const InputSource& source, const InputRecord& record, std::string& out,
                             std::string& messages) {
@@ -152,18 +91,8 @@ ExitStatus WeekWork::record(const InputSource& source, const InputRecord& record
     if (!week) return kExitDone;
     sourceText_.assign(source.prefix);
     appendNumber(sourceText_, static_cast<Count>(record.line));
-    sourcePlain_ = source.csvPlain;
-    if (options_.format == OutputFormat::Html) {
-      boardId_.assign(1, 'w');
-      appendNumber(boardId_, source.ordinal);
-      boardId_ += '-';
-      appendNumber(boardId_, static_cast<Count>(record.line));
-    }
-    if (options_.compare) {
-      compare(out, week->week, week->label);
-    } else {
-      write(out, week->week, week->label);
-    }
+    write(out, week->week,
+          {sourceText_, week->label, source.csvPlain, source.ordinal, record.line});
     return kExitDone;
   } catch (const BadWeek& e) {
     out.resize(mark);
@@ -183,64 +112,14 @@ ExitStatus WeekWork::record(const InputSource& source, const InputRecord& record
   }
 }
 
-// Both variants; a week that both refuse is a bad line.
-void WeekWork::compare(std::string& text, const Week& week, const std::string_view label) {
-  const WeekSource source{sourceText_, label, sourcePlain_};
-  const VariantAnswer four = side_->answerOrRefuse(week, asked_);
-  const VariantAnswer five = five_->answer(week, asked_);
-  switch (options_.format) {
-    case OutputFormat::Csv:
-      appendCsvCompareRow(text, source, week, side_->csv(), four, five_->csv(), five);
-      break;
-    case OutputFormat::Json:
-      appendJsonCompareLine(text, source, week, four, five);
-      break;
-    case OutputFormat::Html:
-      appendBoardCompareWeek(text, boardId_, source, week, side_->html(), four, five_->html(),
-                             five);
-      break;
-    default:
-      appendCompareReport(text, source, week, four, five);
-      break;
-  }
-}
-
-void WeekWork::write(std::string& text, const Week& week, const std::string_view label) {
-  const WeekSource source{sourceText_, label, sourcePlain_};
-  const VariantAnswer a = side_->answer(week, asked_);
-  // The roster board and the calendars of the rotation.
-  if (options_.format == OutputFormat::Html) {
-    appendBoardWeek(text, boardId_, source, side_->html(), a);
-    return;
-  }
-  if (options_.format == OutputFormat::Ics) {
-    appendRotationCalendars(text, source, side_->html().names(), *a.answer.rotation,
-                            *options_.start);
-    return;
-  }
-  if (a.answer.rotation != nullptr) {
-    writeRotation(text, options_.format, source, a);
-    return;
-  }
-  switch (options_.format) {
-    case OutputFormat::Report:
-      appendReportPage(text, source, a);
-      break;
-    case OutputFormat::Csv:
-      appendCsvRow(text, source, week, side_->csv(), a);
-      break;
-    case OutputFormat::Json:
-      appendJsonLine(text, source, a);
-      break;
-    case OutputFormat::Lines:
-      appendLinesRows(text, source, *a.answer.lines);
-      break;
-    case OutputFormat::LinesJson:
-      appendLinesJson(text, source, week, *a.answer.lines);
-      break;
-    case OutputFormat::Html:
-    case OutputFormat::Ics:
-      break;  // written above
+// One variant, or both side by side; a week that both refuse is a bad line.
+void WeekWork::write(std::string& out, const Week& week, const WeekSource& source) {
+  if (compare_) {
+    const VariantAnswer four = side_->answerOrRefuse(week, asked_);
+    const VariantAnswer five = five_->answer(week, asked_);
+    writer_->appendCompareWeek(out, source, week, four, five);
+  } else {
+    writer_->appendWeek(out, source, week, side_->answer(week, asked_));
   }
 }
 
