@@ -7,6 +7,7 @@
 
 #include "batch/run/batch_run.h"
 #include "batch/run/exit_status.h"
+#include "batch/run/help_text.h"
 #include "batch/run/options.h"
 #include "batch/run/output_buffer.h"
 #include "core/version.h"

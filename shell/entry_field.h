@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "core/count.h"
 
+// The entry field of one day's count.
 namespace shell {
 
 // Reads one day's count: up to four digits in a five-cell field at (row, col)

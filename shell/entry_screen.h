@@ -5,6 +5,7 @@
 struct CalcState;
 struct Variant;
 
+// The entry screen, and the centring of a text on a screen row.
 namespace shell {
 
 // Title bar, the double-line frame with its boxes, the maker's notice and the

@@ -4,6 +4,7 @@
 
 struct CalcState;
 
+// The fault screen that ends a pass a fault abandons.
 namespace shell {
 
 // Shown when a fault abandons a pass: "Error" in light red at row 10,

@@ -4,6 +4,7 @@
 
 struct Variant;
 
+// The pass loop of both interactive programs.
 namespace shell {
 
 // The program: one pass after another until the menu ends it. A pass clears

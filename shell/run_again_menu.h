@@ -4,6 +4,7 @@
 
 struct CalcState;
 
+// The run-again menu and the choices it gives.
 namespace shell {
 
 enum class MenuChoice { RunAgain, Print, End };

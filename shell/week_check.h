@@ -5,6 +5,7 @@
 struct CalcState;
 struct Variant;
 
+// The entry of a week's seven counts and the check of its weekly total.
 namespace shell {
 
 enum class WeekOutcome { Accepted, Overflow };

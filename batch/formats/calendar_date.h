@@ -4,6 +4,9 @@
 #include <optional>
 #include <string_view>
 
+// The days of the calendar that the calendars of the rotation count from: the
+// dates --start takes, the Monday a cycle starts on, and a day as iCalendar
+// writes it.
 namespace batch {
 
 // A day of the calendar, as the calendars of the rotation count from it.

@@ -4,6 +4,7 @@
 
 #include "planning/nearest_weeks.h"
 
+// The explanation of a week's split runs in words, the same in every format.
 namespace batch {
 
 // The explanation of a week's split runs in a few plain sentences, as one

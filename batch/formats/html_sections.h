@@ -6,12 +6,11 @@
 
 #include "batch/formats/html_format.h"
 
-namespace batch {
-
 // The sections of a week's board. Each writes itself when the answer holds
 // what it shows and nothing otherwise, so that a new section (a verdict, a
 // check) is one more function in a list. They render the answer; they work
 // nothing out.
+namespace batch {
 
 // What a section is given: the answer of one variant and where it stands.
 struct BoardWeek {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+// The roster board's style sheet and the drawings its charts share.
 namespace batch {
 
 // The style sheet of the roster board, inline in its head: the board on a

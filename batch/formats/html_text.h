@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+// Text from outside (labels, sources) as the roster board writes it.
 namespace batch {
 
 // Text from outside (labels, sources) written into an HTML page as text or

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+// Paragraphs broken into lines, for the sentences of the report.
 namespace batch {
 
 // The words of a paragraph as lines of at most `width` characters (a longer

@@ -7,6 +7,7 @@
 struct CalcState;
 struct Variant;
 
+// The names of a variant's patterns as the formats write them.
 namespace batch {
 
 // The patterns of a variant with their texts ("Mo/Tu/We"), in ascending code

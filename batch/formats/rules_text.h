@@ -8,11 +8,10 @@
 #include "planning/rotation.h"
 #include "planning/week_answer.h"
 
-namespace batch {
-
 // Words for the labour rules and the verdicts on them, the same in every
 // format: the keys of the machine-readable formats and the plain sentences
 // of the report and the board.
+namespace batch {
 
 // "feasible", "noneExists" or "noneFound".
 std::string_view verdictKey(OrderVerdict verdict);

@@ -5,6 +5,7 @@
 #include "output/variant.h"
 #include "planning/week_answer.h"
 
+// One variant's answer as the formats take it.
 namespace batch {
 
 // One variant's answer as the formats write it: the planner's answer, the

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+// The lines of an open file descriptor, read through a buffer of fixed size
+// so that memory stays bounded whatever the input, and what a reader does
+// while its input has nothing ready.
 namespace batch {
 
-// Reads the lines of an open file descriptor through a buffer of fixed size,
-// so that memory stays bounded whatever the input. The file descriptor stays
-// owned by the caller.
 // What a reader does when its input has nothing ready: it calls `idle`
 // (to pass on what is finished) before it waits. It waits for `stopFd` too:
 // once that is readable, the input ends there.
@@ -19,6 +19,8 @@ struct InputWait {
   int stopFd = -1;
 };
 
+// Reads the lines of an open file descriptor, which stays owned by the
+// caller.
 class LineReader {
  public:
   // The longest line taken, in bytes without its line feed; far beyond any

@@ -7,8 +7,6 @@
 #include "batch/input/line_reader.h"
 #include "batch/input/sheet_form.h"
 
-namespace batch {
-
 // Cuts one input file into records, the rows that readWeekRecord reads,
 // and finds how the file is read: by its first row that is no blank or
 // comment line, a header or not, and by the separator its first delimited
@@ -20,6 +18,8 @@ namespace batch {
 //
 //   RecordReader reader(fd, std::nullopt);
 //   while (const std::optional<InputRecord> r = reader.next()) { ... reader.form() ... }
+namespace batch {
+
 struct InputRecord {
   long line = 0;          // the line it starts on, from 1
   std::string_view text;  // the row, its lines apart at '\n'; valid until the next call

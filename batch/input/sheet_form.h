@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+// How the rows of an input file are read, and the header row that says so.
 namespace batch {
 
 // How the rows of one input file are read: as week lines (blank-separated,

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-namespace batch {
-
 // The fields of one row of delimited text ("a spreadsheet row") as RFC 4180
 // writes them: fields apart at the separator (',', ';' or tab); a field that
 // starts with a double quote runs to the next lone double quote, holds the
@@ -17,6 +15,7 @@ namespace batch {
 //   std::vector<SheetField> fields;
 //   std::string scratch;
 //   splitSheetRow("\"Depot, north\";6;6", ';', fields, scratch);  // 3 fields
+namespace batch {
 
 // The separators a delimited file may use.
 inline constexpr std::string_view kSheetSeparators = ",;\t";

@@ -10,6 +10,8 @@
 #include "core/fault.h"
 #include "core/week.h"
 
+// The week lines of the input: seven counts after an optional label, and the
+// pieces of them that the delimited rows read the same way.
 namespace batch {
 
 // Reads one input line: seven whole numbers, Mo to Su, separated by commas,

@@ -9,8 +9,6 @@
 #include "batch/input/sheet_row.h"
 #include "batch/input/week_line.h"
 
-namespace batch {
-
 // Reads the week of one record of an input file: a line, or the lines of a
 // delimited row whose quoted field holds line ends.
 //
@@ -26,6 +24,7 @@ namespace batch {
 //
 //   RowScratch scratch;
 //   readWeekRecord("\"Depot, north\",6,6,6,6,6,6,6", SheetForm{}, scratch);
+namespace batch {
 
 // Room for the fields of a row; one per thread that reads records, reused.
 struct RowScratch {

@@ -13,7 +13,7 @@
 
 // What the command line asks for, in three parts: what is asked of the
 // planner, how the answers are written and how the run goes; and the
-// parser of the command line, its synopsis and --help.
+// parser of the command line.
 namespace batch {
 
 // The most weeks worked at once that --jobs takes.
@@ -61,11 +61,5 @@ class UsageError : public std::runtime_error {
 // and -V; "--" ends the options. Without --help or --version, exactly one of
 // --four and --five is required, or --compare.
 Options parseOptions(std::span<const char* const> args);
-
-// The forms of the command line, shown by --help and after a usage error.
-std::string usageSynopsis();
-
-// The text printed for --help: the synopsis, then what each option does.
-std::string helpText();
 
 }  // namespace batch

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+// The buffer through which a run writes its output.
 namespace batch {
 
 // The output of the weeks, collected in memory and written to a file

@@ -6,6 +6,7 @@
 #include "batch/run/run_stop.h"
 #include "batch/run/run_variants.h"
 
+// The run on several threads at once (--jobs).
 namespace batch {
 
 // The weeks of a run worked by `jobs` threads at once, each with its own

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+// How far a long run is, shown on standard error.
 namespace batch {
 
 // The progress line of a long run on standard error: the weeks done, the

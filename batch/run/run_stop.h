@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+// The stop of a run: on a signal, or when its output fails.
 namespace batch {
 
 // The signals that end a run early, SIGINT, SIGTERM and SIGHUP, caught

@@ -6,6 +6,8 @@
 
 #include "core/count.h"
 
+// Counts as decimal text, written in place: one at a time, or many through a
+// writer that collects them in pieces.
 namespace batch {
 
 // The most characters a count takes in decimal: a sign and ten digits.

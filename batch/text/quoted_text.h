@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+// Text from outside (input lines, labels, file names) made safe: shown in a
+// message, and as a field of JSON and CSV.
 namespace batch {
 
 // Text from outside (input lines, file names) made safe to show in a message:

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+// UTF-8 as the texts from outside are checked by it: the length of a valid
+// sequence, and whether it is a control character.
 namespace batch {
 
 // The length of the valid UTF-8 sequence that starts at text[i]: 1 to 4, or 0
