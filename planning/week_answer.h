@@ -38,6 +38,8 @@ struct WeekAnswer {
   const CalcState* state = nullptr;
   Count splitRuns = 0;    // after the exchanges: the runs whose days off are not together
   Count weekendsOff = 0;  // after the exchanges: the runs with Saturday and Sunday off
+  // The split runs in whole per cent of the runs, a half going up; 0 without runs.
+  Count splitPercent = 0;
   const BestAssignment* best = nullptr;
   Count bestWeekendsOff = 0;  // the same in the best assignment
   const Explanation* explain = nullptr;

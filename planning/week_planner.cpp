@@ -4,6 +4,7 @@
 #include "core/fault.h"
 #include "core/pattern_codes.h"
 #include "engine_steps/calculate.h"
+#include "engine_steps/steps.h"
 #include "planning/pattern_counts.h"
 
 namespace {
@@ -56,6 +57,8 @@ const WeekAnswer& WeekPlanner::answer(const Week& week, const Questions& asked) 
   answer_.rules = asked.rules;
   answer_.state = &s;
   answer_.splitRuns = engine_steps::splitRuns(s, engine());
+  if (s.runCount > 0)
+    answer_.splitPercent = engine_steps::percentOfRuns(answer_.splitRuns, s.runCount);
   answer_.weekendsOff = exchangeWeekendsOff(s, offDays);
   if (asked.best) {
     best_ = bestAssignment(offDays, offByDayOf(s));

@@ -30,10 +30,12 @@
 #include <random>
 #include <string>
 
-#include "batch/batch_run.h"
-#include "batch/calendar_date.h"
+#include "batch/formats/calendar_date.h"
+#include "batch/formats/format_table.h"
+#include "batch/run/batch_run.h"
 #include "programs/variants.h"
 
+namespace batch {
 namespace {
 
 constexpr long kWeeks = 1000000;
@@ -70,8 +72,8 @@ std::string weekFile(int workDays, int kind, long weeks) {
 void runWeeks(benchmark::State& state, Options options, long weeks) {
   const int workDays = static_cast<int>(state.range(0));
   const int kind = static_cast<int>(state.range(1));
-  options.workDaysPerRun = workDays;
-  options.files = {weekFile(workDays, kind, weeks)};
+  options.asked.workDaysPerRun = workDays;
+  options.running.files = {weekFile(workDays, kind, weeks)};
   const int sink = ::open("/dev/null", O_WRONLY);
   for (auto _ : state)
     benchmark::DoNotOptimize(runBatch(options, {rotaplan4Variant(), rotaplan5Variant()}, sink));
@@ -83,74 +85,74 @@ void runWeeks(benchmark::State& state, Options options, long weeks) {
 
 void batchCsv(benchmark::State& state, bool best) {
   Options options;
-  options.format = OutputFormat::Csv;
-  options.best = best;
+  options.writing.format = formatNamed("csv");
+  options.asked.best = best;
   runWeeks(state, options, best ? kBestWeeks : kWeeks);
 }
 
 // The planner's runs, each on the same kPlannerWeeks weeks.
-void planner(benchmark::State& state, OutputFormat format, bool compare) {
+void planner(benchmark::State& state, std::string_view format, bool compare) {
   Options options;
-  options.format = format;
-  options.compare = compare;
+  options.writing.format = formatNamed(format);
+  options.asked.compare = compare;
   runWeeks(state, options, kPlannerWeeks);
 }
 
 void BM_PlainCsv(benchmark::State& state) {
-  planner(state, OutputFormat::Csv, false);
+  planner(state, "csv", false);
 }
 void BM_PlainReport(benchmark::State& state) {
-  planner(state, OutputFormat::Report, false);
+  planner(state, "report", false);
 }
 void BM_CompareReport(benchmark::State& state) {
-  planner(state, OutputFormat::Report, true);
+  planner(state, "report", true);
 }
 void BM_PlainJson(benchmark::State& state) {
-  planner(state, OutputFormat::Json, false);
+  planner(state, "json", false);
 }
 void BM_CompareCsv(benchmark::State& state) {
-  planner(state, OutputFormat::Csv, true);
+  planner(state, "csv", true);
 }
 void BM_CompareJson(benchmark::State& state) {
-  planner(state, OutputFormat::Json, true);
+  planner(state, "json", true);
 }
 void BM_Lines(benchmark::State& state) {
-  planner(state, OutputFormat::Lines, false);
+  planner(state, "lines", false);
 }
 void BM_LinesJson(benchmark::State& state) {
-  planner(state, OutputFormat::LinesJson, false);
+  planner(state, "lines-json", false);
 }
 
 void BM_Explain(benchmark::State& state) {
   Options options;
-  options.format = OutputFormat::Csv;
-  options.explain = true;
-  options.best = true;
+  options.writing.format = formatNamed("csv");
+  options.asked.explain = true;
+  options.asked.best = true;
   runWeeks(state, options, kExplainWeeks);
 }
 
 // The roster board and the calendars.
-void board(benchmark::State& state, OutputFormat format, bool rotation, long weeks) {
+void board(benchmark::State& state, std::string_view format, bool rotation, long weeks) {
   Options options;
-  options.format = format;
-  options.rotation = rotation;
-  if (format == OutputFormat::Ics) options.start = parseIsoDate("2027-01-04");
+  options.writing.format = formatNamed(format);
+  options.asked.rotation = rotation;
+  if (format == "ics") options.writing.start = parseIsoDate("2027-01-04");
   runWeeks(state, options, weeks);
 }
 void BM_BoardCsv(benchmark::State& state) {
-  board(state, OutputFormat::Csv, false, kBoardWeeks);
+  board(state, "csv", false, kBoardWeeks);
 }
 void BM_Html(benchmark::State& state) {
-  board(state, OutputFormat::Html, false, kBoardWeeks);
+  board(state, "html", false, kBoardWeeks);
 }
 void BM_RotationCsv(benchmark::State& state) {
-  board(state, OutputFormat::Csv, true, kCalendarWeeks);
+  board(state, "csv", true, kCalendarWeeks);
 }
 void BM_RotationHtml(benchmark::State& state) {
-  board(state, OutputFormat::Html, true, kCalendarWeeks);
+  board(state, "html", true, kCalendarWeeks);
 }
 void BM_Ics(benchmark::State& state) {
-  board(state, OutputFormat::Ics, true, kCalendarWeeks);
+  board(state, "ics", true, kCalendarWeeks);
 }
 
 void BM_Csv(benchmark::State& state) {
@@ -176,11 +178,11 @@ void BM_BestBesidePlain(benchmark::State& state) {
   const int workDays = static_cast<int>(state.range(0));
   const bool fullRange = state.range(1) != 0;
   Options plain;
-  plain.format = OutputFormat::Csv;
-  plain.workDaysPerRun = workDays;
-  plain.files = {weekFile(workDays, fullRange, kBestWeeks)};
+  plain.writing.format = formatNamed("csv");
+  plain.asked.workDaysPerRun = workDays;
+  plain.running.files = {weekFile(workDays, fullRange, kBestWeeks)};
   Options best = plain;
-  best.best = true;
+  best.asked.best = true;
   double plainLeast = 1e9, bestLeast = 1e9;
   for (auto _ : state) {
     for (int round = 0; round < kSideBySideRounds; ++round) {
@@ -250,3 +252,4 @@ BENCHMARK(BM_Ics)->ArgsProduct({{4, 5}, {kRoster}})->Iterations(1)->Unit(benchma
 BENCHMARK(BM_Explain)->ArgsProduct({{4, 5}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+}  // namespace batch

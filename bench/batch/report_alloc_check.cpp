@@ -10,13 +10,16 @@
 #include <random>
 #include <string>
 
-#include "batch/pattern_names.h"
-#include "batch/report_format.h"
+#include "batch/formats/pattern_names.h"
+#include "batch/formats/report_format.h"
 #include "bench/engine/counting_new.h"
 #include "planning/week_planner.h"
 #include "programs/variants.h"
 
 namespace {
+
+using batch::appendReportPage;
+using batch::PatternNames;
 
 constexpr int kWarmWeeks = 50;
 constexpr int kWeeks = 2000;
@@ -26,7 +29,7 @@ constexpr int kWeeks = 2000;
 long pageAllocations(const Variant& variant, const Questions& asked) {
   const long atStart = heapAllocations();
   WeekPlanner planner(variant.engine);
-  const PatternNames names = patternNames(planner.state(), variant);
+  const PatternNames names = batch::patternNames(planner.state(), variant);
   // The pattern names are strings in a vector: a counter that saw nothing
   // there would prove nothing below.
   if (heapAllocations() == atStart) {

@@ -8,16 +8,17 @@
 #include <tuple>
 #include <vector>
 
-#include "batch/explain_text.h"
-#include "support/param_name.h"
-#include "support/plan_fixture.h"
-#include "support/same_explanation.h"
+#include "batch/formats/explain_text.h"
 #include "output/makers_notice.h"
 #include "planning/best_assignment.h"
 #include "planning/nearest_weeks.h"
 #include "planning/week_calculator.h"
 #include "run_rotaplan.h"
+#include "support/param_name.h"
+#include "support/plan_fixture.h"
+#include "support/same_explanation.h"
 
+namespace batch {
 namespace {
 
 // Every week within `maxDistance` of the week, tried the long way: each
@@ -105,7 +106,7 @@ TEST_P(NearestWeeksSearch, MatchesTryingEveryWeekNearBy) {
     const Count bestSplit = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
     const Explanation got = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, maxDistance);
     expectSameExplanation(got, bruteForce(v, week, maxDistance),
-               testing::PrintToString(week) + " within " + std::to_string(maxDistance));
+                          testing::PrintToString(week) + " within " + std::to_string(maxDistance));
     if (bestSplit > 0) ++withSplits;
     if (got.alternativeCount > 0) ++found;
   }
@@ -338,3 +339,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+}  // namespace batch

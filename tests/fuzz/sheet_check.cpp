@@ -8,14 +8,24 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/record_reader.h"
-#include "batch/week_line.h"
-#include "batch/week_record.h"
+#include "batch/input/record_reader.h"
+#include "batch/input/week_line.h"
+#include "batch/input/week_record.h"
 #include "core/fault.h"
 #include "tests/fuzz/clean_message.h"
 
 namespace fuzz {
 namespace {
+
+using batch::checkLabel;
+using batch::InputRecord;
+using batch::LabelledWeek;
+using batch::LineReader;
+using batch::parseLabelledWeekLine;
+using batch::readWeekRecord;
+using batch::RecordReader;
+using batch::RowScratch;
+using batch::SheetForm;
 
 // What one record gave.
 struct Outcome {

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Dependencies between the directories run one way: every project include of
-a source file names its own directory or one below it. Prints each include that
-breaks the order and exits 1 when there is one.
+a source file names its own directory (or room, a directory within one) or one
+below it, and every source file of a directory divided into rooms lies in one
+of them. Prints each include that breaks the order, and each file outside the
+rooms, and exits 1 when there is one.
 
     include_direction.py SOURCE_ROOT
 """
@@ -9,7 +11,7 @@ import pathlib
 import re
 import sys
 
-# Each directory and the directories its files may include, besides its own.
+# Each directory or room and those its files may include, besides its own.
 ALLOWED = {
     "console": set(),
     "console/terminal": {"console"},
@@ -20,10 +22,19 @@ ALLOWED = {
     "planning": {"engine4", "engine5", "engine_steps", "core"},
     "output": {"core", "console"},
     "shell": {"output", "core", "console"},
-    "batch": {"planning", "output", "engine_steps", "core"},
-    "programs": {"shell", "batch", "planning", "output", "engine4", "engine5", "engine_steps",
-                 "core", "console", "console/terminal"},
+    # The rooms of batch, from the bottom up: text <- input, formats <- run.
+    "batch/text": {"core"},
+    "batch/input": {"batch/text", "core"},
+    "batch/formats": {"batch/text", "planning", "output", "core"},
+    "batch/run": {"batch/formats", "batch/input", "batch/text", "planning", "output", "core"},
+    "programs": {"shell", "batch/run", "batch/formats", "batch/input", "batch/text", "planning",
+                 "output", "engine4", "engine5", "engine_steps", "core", "console",
+                 "console/terminal"},
 }
+
+# The directories divided into rooms, with no files of their own: every
+# source file of theirs lies in one of their rooms above.
+DIVIDED = {"batch"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -48,6 +59,8 @@ def main():
         relative = source.relative_to(root).as_posix()
         own = directory_of(relative)
         if own is None:
+            if relative.split("/")[0] in DIVIDED:
+                broken.append(f"{relative}: lies in no room of {relative.split('/')[0]}")
             continue  # tests, benchmarks and build trees may include anything
         checked += 1
         for included in INCLUDE.findall(source.read_text(encoding="utf-8", errors="replace")):
