@@ -3,7 +3,7 @@
 namespace batch {
 
 std::string extraNamesNote(std::span<const std::string> names, std::size_t positions) {
-  if (names.size() <= positions) return {};
+  if (names.size() <= positions || positions == 0) return {};
   const std::size_t extra = names.size() - positions;
   return std::to_string(names.size()) + " operators are named for " + std::to_string(positions) +
          (positions == 1 ? " position" : " positions") + ": the last " +

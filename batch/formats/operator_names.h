@@ -46,7 +46,7 @@ inline std::string_view operatorOf(const OperatorNames& operators,
 
 // What a week of n positions has to say of its names: when more are given
 // than it has positions, how many and that the rest stand on none; empty
-// otherwise.
+// otherwise, and for a week without lines, which has no roster to staff.
 std::string extraNamesNote(std::span<const std::string> names, std::size_t positions);
 
 }  // namespace batch
