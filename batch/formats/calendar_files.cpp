@@ -80,8 +80,8 @@ std::string calendarFileName(const WeekSource& source, std::size_t position, std
     name += label;
   }
   name += '_';
-  const std::string number = std::to_string(position);
-  name.append(std::to_string(n).size() - std::min(number.size(), std::to_string(n).size()), '0');
+  const std::string number = std::to_string(position), digits = std::to_string(n);
+  if (number.size() < digits.size()) name.append(digits.size() - number.size(), '0');
   name += number;
   if (const std::string who = fileNamePart(operatorName); !who.empty()) {
     name += '_';

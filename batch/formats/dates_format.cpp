@@ -1,5 +1,6 @@
 #include "batch/formats/dates_format.h"
 
+#include <array>
 #include <span>
 #include <vector>
 

@@ -279,6 +279,27 @@ TEST(Start, ThatIsNoMondayIsSaidWithTheMondayUsed) {
   EXPECT_EQ(monday.err, "");
 }
 
+// The board says in words the figures that are answers, not counts; the
+// record's value stands beside the word.
+TEST(Board, SaysYesOrNoAndNoneInWords) {
+  const Ran run = runRotaplan("--four --best --rotation --weekends-off 1/3 --format html",
+                              "North depot: 11 13 12 7 2 2 7\nBusy weekend: 2 2 2 2 2 9 9\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("<th scope=\"row\">Met by the exchange</th><td "
+                         "data-field=\"weekendRule.exchangeMeets\" data-value=\"true\">yes</td>"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("<th scope=\"row\">Reached by the best</th><td "
+                         "data-field=\"weekendRule.reached\" data-value=\"true\">yes</td>"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("data-field=\"weekendRule.exchangeMeets\" data-value=\"false\">no</td>"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("lines (weeks)</th><td data-field=\"rotation.largestWeekendGap\" "
+                         "data-value=\"0\">none</td>"),
+            std::string::npos);
+  EXPECT_EQ(run.out.find("(1 yes, 0 no)"), std::string::npos);
+  EXPECT_NE(run.out.find("Lines in the cycle (the roster&#39;s positions)"), std::string::npos);
+}
+
 struct CommandLine {
   const char* args;
   int status;
