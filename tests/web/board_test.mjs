@@ -378,9 +378,13 @@ function pagesOfWeeks(pages, headings, title) {
 const words = (text) => text.replace(/\s+/g, ' ');
 // Every word of a heading on the page, however its cell broke it.
 const hasWords = (text, heading) => heading.split(' ').every((w) => words(text).split(' ').includes(w));
-// The rows of a cycle's grid on a page, by the Monday of their week.
-const rowDates = (layout) => [...layout.matchAll(
-  /\b(\d{4}-\d{2}-\d{2})\s+[WO](?:\s+[WO]){6}\b/g)].map((m) => m[1]);
+// The rows of a cycle's grid on a page, by the Monday of their week; and
+// the line numbers before them (the wrap's may stand on a line of its own).
+const gridRows = (layout) => [...layout.matchAll(
+  /(?:\b(\d+)\s+)?\b(\d{4}-\d{2}-\d{2})\s+[WO](?:\s+[WO]){6}\b/g)];
+const rowDates = (layout) => gridRows(layout).map((m) => m[2]);
+const rowNumbers = (layout) => gridRows(layout).map((m) => Number(m[1] ?? 0));
+const numbers1To = (n) => Array.from({ length: n }, (_, k) => k + 1);
 const mondays = (n) => Array.from({ length: n }, (_, k) => new Date(Date.UTC(2027, 0, 4 + 7 * k)).toISOString().slice(0, 10));
 
 const legend = 'In the grids: O a day off (shaded), W a work day, W work that runs on across the';
@@ -411,6 +415,7 @@ for (const [format, landscape] of sheets) {
       assert.ok(words(text).includes('the cycle from the week of Monday 2027-01-04'), `${where}: no first Monday`);
       // Every line and the wrap, each by its week's Monday, once.
       assert.deepEqual(rowDates(layout), mondays(r.lines.length + 1), `${where}: the rows on paper`);
+      assert.deepEqual(rowNumbers(layout).slice(0, -1), numbers1To(r.lines.length), `${where}: the line numbers`);
       assert.ok(hasWords(text, "Across the week's end"), `${where}: the last column's heading`);
       assert.ok(hasWords(text, 'Operator in the first week'), `${where}: the operators' heading`);
       assert.ok(text.includes(i === 0 ? 'Bob Baker' : 'Cleo Cole'), `${where}: operators`);
@@ -431,6 +436,7 @@ for (const [format, landscape] of sheets) {
       assert.ok(hasWords(text, "Across the week's end"), `${sheet} page ${p + 1}: no last column`);
     });
     assert.deepEqual(long.flatMap((p) => rowDates(p.layout)), mondays(61), `${sheet}: the rows on paper`);
+    assert.deepEqual(long.flatMap((p) => rowNumbers(p.layout)).slice(0, -1), numbers1To(60), `${sheet}: the line numbers`);
   });
 }
 
