@@ -42,7 +42,7 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     column("", texts[i], [&, i]() -> Field { return s->patternCount[codes[i]]; });
   }
   if (side.columns.weekendRule) {
-    const WeekAnswer* w = a != nullptr ? &a->answer : nullptr;
+    const planning::WeekAnswer* w = a != nullptr ? &a->answer : nullptr;
     column("weekendsNeeded", "", [&]() -> Field { return w->weekendsNeeded; });
     column("exchangeMeetsWeekendRule", "",
            [&]() -> Field { return w->exchangeMeetsWeekendRule ? 1 : 0; });
@@ -53,7 +53,7 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     }
   }
   if (side.columns.best) {
-    const auto best = [&]() -> const BestAssignment& { return *a->answer.bestGiven(); };
+    const auto best = [&]() -> const planning::BestAssignment& { return *a->answer.bestGiven(); };
     column("bestSplitRuns", "", [&]() -> Field { return best().splitRuns; });
     column("bestSplitCount2", "", [&]() -> Field { return best().splitCount2; });
     column("bestWeekendsOff", "", [&]() -> Field { return a->answer.bestGivenWeekendsOff(); });
@@ -62,7 +62,7 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     }
   }
   if (side.columns.explain) {
-    const auto explain = [&]() -> const Explanation& { return *a->answer.explain; };
+    const auto explain = [&]() -> const planning::Explanation& { return *a->answer.explain; };
     // The first of the nearest weeks; every one of its fields is empty when there is none.
     const auto nearest = [&](auto valueOf) {
       return [&, valueOf]() -> Field {
@@ -71,21 +71,21 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
       };
     };
     column("avoidable", "", [&]() -> Field { return explain().avoidable(); });
-    column("nearestDistance", "", nearest([&](const NearWeek&) { return explain().distance; }));
+    column("nearestDistance", "", nearest([&](const planning::NearWeek&) { return explain().distance; }));
     for (int d = 1; d <= 7; ++d) {
-      column("nearestChange", day[d], nearest([d](const NearWeek& w) { return w.change[d - 1]; }));
+      column("nearestChange", day[d], nearest([d](const planning::NearWeek& w) { return w.change[d - 1]; }));
     }
     for (int d = 1; d <= 7; ++d) {
-      column("nearest", day[d], nearest([d](const NearWeek& w) { return w.week[d - 1]; }));
+      column("nearest", day[d], nearest([d](const planning::NearWeek& w) { return w.week[d - 1]; }));
     }
-    column("nearestRunCount", "", nearest([](const NearWeek& w) { return w.runCount; }));
-    column("nearestTotalExtras", "", nearest([](const NearWeek& w) { return w.totalExtras; }));
-    column("nearestBestSplitRuns", "", nearest([](const NearWeek& w) { return w.bestSplitRuns; }));
+    column("nearestRunCount", "", nearest([](const planning::NearWeek& w) { return w.runCount; }));
+    column("nearestTotalExtras", "", nearest([](const planning::NearWeek& w) { return w.totalExtras; }));
+    column("nearestBestSplitRuns", "", nearest([](const planning::NearWeek& w) { return w.bestSplitRuns; }));
     // The trade-off's corners, "weekendsOff:splitRuns" apart by blanks.
     if (side.columns.weekendRule) {
       column("weekendTradeOff", "", [&]() -> std::string {
         std::string corners;
-        for (const TradeOffPoint& p : a->answer.tradeOff->corners) {
+        for (const planning::TradeOffPoint& p : a->answer.tradeOff->corners) {
           if (!corners.empty()) corners += ' ';
           corners += std::to_string(p.weekendsOff) + ':' + std::to_string(p.splitRuns);
         }
@@ -97,21 +97,21 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     // Every field of the cover is empty when no number of runs meets the rule.
     const auto cover = [&](auto valueOf) {
       return [&, valueOf]() -> Field {
-        const Cover& c = *a->answer.cover;
+        const planning::Cover& c = *a->answer.cover;
         if (!c.exists) return std::nullopt;
         return valueOf(c);
       };
     };
-    column("coverRunCount", "", cover([](const Cover& c) { return c.runCount; }));
+    column("coverRunCount", "", cover([](const planning::Cover& c) { return c.runCount; }));
     for (int d = 1; d <= 7; ++d) {
-      column("coverSpare", day[d], cover([d](const Cover& c) { return c.spare[d - 1]; }));
+      column("coverSpare", day[d], cover([d](const planning::Cover& c) { return c.spare[d - 1]; }));
     }
-    column("coverWeekendsNeeded", "", cover([](const Cover& c) { return c.weekendsNeeded; }));
-    column("coverWeekendsOff", "", cover([](const Cover& c) { return c.weekendsOff; }));
-    column("coverSplitRuns", "", cover([](const Cover& c) { return c.best.splitRuns; }));
-    column("coverSplitCount2", "", cover([](const Cover& c) { return c.best.splitCount2; }));
+    column("coverWeekendsNeeded", "", cover([](const planning::Cover& c) { return c.weekendsNeeded; }));
+    column("coverWeekendsOff", "", cover([](const planning::Cover& c) { return c.weekendsOff; }));
+    column("coverSplitRuns", "", cover([](const planning::Cover& c) { return c.best.splitRuns; }));
+    column("coverSplitCount2", "", cover([](const planning::Cover& c) { return c.best.splitCount2; }));
     for (std::size_t i = 0; i < codes.size(); ++i) {
-      column("cover ", texts[i], cover([i](const Cover& c) { return c.best.patternCount[i]; }));
+      column("cover ", texts[i], cover([i](const planning::Cover& c) { return c.best.patternCount[i]; }));
     }
   }
 }

@@ -8,8 +8,8 @@
 #include "batch/number_text.h"
 #include "batch/rules_text.h"
 #include "core/pattern_codes.h"
-#include "planning/line_shape.h"
-#include "planning/roster_lines.h"
+#include "planning/rules/line_shape.h"
+#include "planning/assignment/roster_lines.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void figures(std::string& out, const BoardWeek& w) {
 }
 
 void bestFigures(std::string& out, const BoardWeek& w) {
-  const BestAssignment* best = w.answer.answer.bestGiven();
+  const planning::BestAssignment* best = w.answer.answer.bestGiven();
   if (best == nullptr) return;
   const CalcState& s = *w.answer.answer.state;
   out += "<table class=\"figures best\"><caption>Best assignment of days off</caption><tbody>\n";
@@ -130,7 +130,7 @@ void bestFigures(std::string& out, const BoardWeek& w) {
 // The weekend rule's verdict: what it asks, what the exchange's lines and
 // the best assignment have, in figures and in a sentence.
 void weekendRule(std::string& out, const BoardWeek& w) {
-  const WeekAnswer& a = w.answer.answer;
+  const planning::WeekAnswer& a = w.answer.answer;
   if (!a.rules.weekendsOff.given()) return;
   out += "<table class=\"figures rule\"><caption>Weekends off: at least ";
   appendNumber(out, a.rules.weekendsOff.weekends);
@@ -156,7 +156,7 @@ void weekendRule(std::string& out, const BoardWeek& w) {
 // The fewest runs that leave no work uncovered, their spare cover and
 // their assignment.
 void coverFigures(std::string& out, const BoardWeek& w) {
-  const Cover* c = w.answer.answer.cover;
+  const planning::Cover* c = w.answer.answer.cover;
   if (c == nullptr) return;
   if (!c->exists) {
     out += "<p class=\"refused\" data-field=\"cover.exists\">";
@@ -280,7 +280,7 @@ void dayChart(std::string& out, const BoardWeek& w) {
 void patterns(std::string& out, const BoardWeek& w) {
   const CalcState& s = *w.answer.answer.state;
   const PatternNames& names = w.side.names();
-  const BestAssignment* best = w.answer.answer.bestGiven();
+  const planning::BestAssignment* best = w.answer.answer.bestGiven();
   out +=
       "<table class=\"patterns\"><caption>Runs by days off</caption>\n<thead><tr>"
       "<th scope=\"col\">Days off</th><th scope=\"col\">Runs</th>";
@@ -312,7 +312,7 @@ void patterns(std::string& out, const BoardWeek& w) {
 // ---------------------------------------------------------------- explanation
 
 void explanation(std::string& out, const BoardWeek& w) {
-  const Explanation* e = w.answer.answer.explain;
+  const planning::Explanation* e = w.answer.answer.explain;
   if (e == nullptr) return;
   out += "<p class=\"explain\"><strong>Why the split runs:</strong> ";
   appendHtmlText(out, explainSentences(*e));
@@ -321,7 +321,7 @@ void explanation(std::string& out, const BoardWeek& w) {
   out += "; unavoidable: ";
   appendFieldSpan(out, "explain.unavoidable", e->bestSplitRuns);
   out += ".</p>\n";
-  if (const WeekendTradeOff* t = w.answer.answer.tradeOff) {
+  if (const planning::WeekendTradeOff* t = w.answer.answer.tradeOff) {
     out += "<p class=\"explain\">";
     appendHtmlText(out, tradeOffSentence(*t));
     out += "</p>\n";
@@ -331,7 +331,7 @@ void explanation(std::string& out, const BoardWeek& w) {
 // ---------------------------------------------------------------- lines
 
 void lines(std::string& out, const BoardWeek& w) {
-  const std::vector<RosterLine>* lines = w.answer.answer.lines;
+  const std::vector<planning::RosterLine>* lines = w.answer.answer.lines;
   if (lines == nullptr || w.answer.answer.rotation != nullptr) return;
   if (lines->empty()) {
     out += "<p class=\"summary\">No full-week runs: no roster lines.</p>\n";
@@ -343,7 +343,7 @@ void lines(std::string& out, const BoardWeek& w) {
   appendDayColumns(out, w.side.days(), "Line", {"Days off", "Weekend off"});
   out += "<tbody>\n";
   Count number = 0;
-  for (const RosterLine& line : *lines) {
+  for (const planning::RosterLine& line : *lines) {
     out += pattern_codes::weekendOff(line.pattern) ? "<tr class=\"weekend\"><th scope=\"row\">"
                                                    : "<tr><th scope=\"row\">";
     appendNumber(out, ++number);
@@ -366,7 +366,7 @@ struct WorkAtEnds {
 };
 
 WorkAtEnds workAtEnds(int code) {
-  const LineShape shape = lineShapeOf(code);
+  const planning::LineShape shape = planning::lineShapeOf(code);
   return {shape.workHead(), shape.workTail()};
 }
 
@@ -375,7 +375,7 @@ WorkAtEnds workAtEnds(int code) {
 void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, bool again, int head,
                  int tail, int across) {
   const int code = w.answer.answer.rotation->codes[position];
-  const RosterLine line = rosterLineOf(code);
+  const planning::RosterLine line = planning::rosterLineOf(code);
   out += "<tr";
   if (again) {
     out += " class=\"wrap\"";
@@ -410,7 +410,7 @@ void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, boo
 
 void rotationFigures(std::string& out, const BoardWeek& w) {
   if (w.answer.answer.rotation == nullptr) return;
-  const Rotation& r = *w.answer.answer.rotation;
+  const planning::Rotation& r = *w.answer.answer.rotation;
   out += "<table class=\"figures rotation\"><caption>Rotation</caption><tbody>\n";
   appendFigureRow(out, "Lines in the cycle", "rotation.length", static_cast<Count>(r.codes.size()));
   appendFigureRow(out, "Longest work stretch (days)", "rotation.longestStretch", r.longestStretch);
@@ -447,7 +447,7 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
 }
 
 void rotation(std::string& out, const BoardWeek& w) {
-  const Rotation* r = w.answer.answer.rotation;
+  const planning::Rotation* r = w.answer.answer.rotation;
   if (r == nullptr) return;
   if (r->codes.empty()) {
     out += "<p class=\"summary\">No full-week runs, no lines to rotate.</p>\n";

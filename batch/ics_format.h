@@ -5,7 +5,7 @@
 #include "batch/calendar_date.h"
 #include "batch/pattern_names.h"
 #include "batch/week_source.h"
-#include "planning/rotation.h"
+#include "planning/rotation/rotation.h"
 
 // The calendars of a week's rotation as an iCalendar stream (RFC 5545): one
 // VCALENDAR per position of the cycle, for the operator who starts on that
@@ -24,7 +24,7 @@
 // than written as a stream that grows with the square of the week.
 inline constexpr std::size_t kIcsLongestCycle = 520;
 void appendRotationCalendars(std::string& out, const WeekSource& source, const PatternNames& names,
-                             const Rotation& rotation, CalendarDay start);
+                             const planning::Rotation& rotation, CalendarDay start);
 
 // Text as an iCalendar TEXT value: backslash, semicolon and comma escaped
 // with a backslash, a line end (CR LF, CR or LF) as \n, any other control

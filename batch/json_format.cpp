@@ -46,7 +46,7 @@ void appendPatterns(std::string& out, const PatternNames& names, CountOf countOf
 
 // An assignment of the days off: its split figures, its weekend-off runs
 // and its runs per pattern.
-void appendAssignment(std::string& out, const PatternNames& names, const BestAssignment& a,
+void appendAssignment(std::string& out, const PatternNames& names, const planning::BestAssignment& a,
                       Count weekendsOff) {
   out += "{\"splitRuns\":";
   appendNumber(out, a.splitRuns);
@@ -60,7 +60,7 @@ void appendAssignment(std::string& out, const PatternNames& names, const BestAss
 // The rules as given and the weekend rule's verdict: the weekend-off runs it
 // asks, whether the exchange's lines have them and, with the best
 // assignment, the most any assignment has and whether the best reaches them.
-void appendWeekendRule(std::string& out, const LabourRules& rules, const WeekAnswer& a) {
+void appendWeekendRule(std::string& out, const planning::LabourRules& rules, const planning::WeekAnswer& a) {
   appendJsonKey(out, "rules");
   out += "{\"weekendsOff\":";
   appendJsonString(out, weekendRuleText(rules.weekendsOff));
@@ -79,7 +79,7 @@ void appendWeekendRule(std::string& out, const LabourRules& rules, const WeekAns
 
 // The full cover: the fewest runs, their days off and spare cover per day,
 // the weekend-off runs the rule asks of them, and their assignment.
-void appendCover(std::string& out, const PatternNames& names, const Cover& c) {
+void appendCover(std::string& out, const PatternNames& names, const planning::Cover& c) {
   appendJsonKey(out, "cover");
   out += "{\"exists\":";
   out += c.exists ? "true" : "false";
@@ -96,7 +96,7 @@ void appendCover(std::string& out, const PatternNames& names, const Cover& c) {
   out += '}';
 }
 
-void appendExplain(std::string& out, const Explanation& e, const WeekendTradeOff* tradeOff) {
+void appendExplain(std::string& out, const planning::Explanation& e, const planning::WeekendTradeOff* tradeOff) {
   appendJsonKey(out, "explain");
   out += "{\"avoidable\":";
   appendNumber(out, e.avoidable());
@@ -111,7 +111,7 @@ void appendExplain(std::string& out, const Explanation& e, const WeekendTradeOff
   appendJsonKey(out, "alternatives");
   out += '[';
   for (int i = 0; i < e.alternativeCount; ++i) {
-    const NearWeek& w = e.alternatives[static_cast<std::size_t>(i)];
+    const planning::NearWeek& w = e.alternatives[static_cast<std::size_t>(i)];
     if (i > 0) out += ',';
     out += "{\"change\":";
     appendWeek(out, w.change);
@@ -156,7 +156,7 @@ void appendAnswerFields(std::string& out, const VariantAnswer& a) {
   appendJsonKey(out, "patterns");
   appendPatterns(out, names, [&](std::size_t i) { return s.patternCount[names.codes[i]]; });
   if (a.answer.rules.weekendsOff.given()) appendWeekendRule(out, a.answer.rules, a.answer);
-  if (const BestAssignment* best = a.answer.bestGiven()) {
+  if (const planning::BestAssignment* best = a.answer.bestGiven()) {
     appendJsonKey(out, "best");
     appendAssignment(out, names, *best, a.answer.bestGivenWeekendsOff());
   }

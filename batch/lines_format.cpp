@@ -15,7 +15,7 @@ void appendLinesHeader(std::string& out, const CalcState& state) {
 }
 
 void appendLinesRows(std::string& out, const WeekSource& source,
-                     std::span<const RosterLine> lines) {
+                     std::span<const planning::RosterLine> lines) {
   std::string lead;  // the source and label of every row
   appendCsvField(lead, source.source);
   lead += ',';
@@ -36,7 +36,7 @@ void appendLinesRows(std::string& out, const WeekSource& source,
   Count number = 0;
   for (std::size_t first = 0; first < lines.size();) {
     // The lines of one pattern together: one text of the day columns for all.
-    const RosterLine& line = lines[first];
+    const planning::RosterLine& line = lines[first];
     std::size_t end = first + 1;
     while (end < lines.size() && lines[end].pattern == line.pattern) ++end;
     char days[kBlock] = {};
@@ -61,7 +61,7 @@ void appendLinesRows(std::string& out, const WeekSource& source,
 }
 
 void appendLinesJson(std::string& out, const WeekSource& source, const Week& days,
-                     std::span<const RosterLine> lines) {
+                     std::span<const planning::RosterLine> lines) {
   out += "{\"source\":";
   appendJsonString(out, source.source);
   out += ",\"label\":";
@@ -78,7 +78,7 @@ void appendLinesJson(std::string& out, const WeekSource& source, const Week& day
   constexpr std::size_t kLine = 10, kPieceLines = 64;
   char piece[kLine * kPieceLines];
   for (std::size_t first = 0; first < lines.size();) {
-    const RosterLine& line = lines[first];
+    const planning::RosterLine& line = lines[first];
     std::size_t end = first + 1;
     while (end < lines.size() && lines[end].pattern == line.pattern) ++end;
     char text[kLine] = {'"', 0, 0, 0, 0, 0, 0, 0, '"', ','};

@@ -113,7 +113,7 @@ int blockDaysNamed(int key, std::string_view text) {
 }
 
 // A/B: at least A weekends off in any B consecutive weeks.
-WeekendRule weekendRuleNamed(std::string_view text) {
+planning::WeekendRule weekendRuleNamed(std::string_view text) {
   const std::size_t slash = text.find('/');
   const std::optional<int> weekends = wholeNumberOf(text.substr(0, slash));
   const std::optional<int> weeks =
@@ -229,7 +229,7 @@ void checkPlannerOptions(Options& options, int blockRuleGiven) {
   if (blockRuleGiven != 0 && !options.rotation) {
     throw UsageError("--" + std::string(nameOf(blockRuleGiven)) + " goes with --rotation");
   }
-  const BlockRules& blocks = options.rules.blocks;
+  const planning::BlockRules& blocks = options.rules.blocks;
   checkBounds(blocks.minWorkDays, "min-work-days", blocks.maxWorkDays, "max-work-days");
   checkBounds(blocks.minDaysOff, "min-days-off", blocks.maxDaysOff, "max-days-off");
   if (!options.help && !options.version && !options.compare && options.workDaysPerRun == 0) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/calendar_date.h"
-#include "planning/labour_rules.h"
+#include "planning/rules/labour_rules.h"
 
 enum class OutputFormat {
   Report,
@@ -37,7 +37,7 @@ struct Options {
   bool best = false;
   bool rotation = false;    // order each week's lines into a rotating roster
   bool cover = false;       // the fewest runs that leave no work uncovered
-  LabourRules rules;        // weekends off (any answer), blocks (with --rotation)
+  planning::LabourRules rules;        // weekends off (any answer), blocks (with --rotation)
   bool compare = false;     // both variants side by side
   bool explain = false;     // why the split runs (sets best)
   int explainDistance = 3;  // how far the nearest weeks are searched

@@ -46,7 +46,7 @@ void sectionEnd(ReportPage& page) {
 // What the batch report adds between the results and the maker's notice.
 // An assignment of the days off: its split figures, its weekend-off runs and
 // its runs per pattern.
-void writeAssignment(ReportPage& page, const VariantAnswer& a, const BestAssignment& assignment,
+void writeAssignment(ReportPage& page, const VariantAnswer& a, const planning::BestAssignment& assignment,
                      Count weekendsOff) {
   page.start().add("Runs with split days off:").addCount(assignment.splitRuns).end();
   page.start().add(a.variant.texts.secondSplitLabel).addCount(assignment.splitCount2).end();
@@ -61,7 +61,7 @@ void writeAssignment(ReportPage& page, const VariantAnswer& a, const BestAssignm
 
 // The fewest runs that leave no work uncovered, their spare cover per day
 // and their assignment.
-void writeCover(ReportPage& page, const VariantAnswer& a, const Cover& cover) {
+void writeCover(ReportPage& page, const VariantAnswer& a, const planning::Cover& cover) {
   page.text("Full cover:");
   page.blank();
   if (!cover.exists) {
@@ -90,7 +90,7 @@ void writeExtraSection(ReportPage& page, const VariantAnswer& a) {
     writeParagraph(page, weekendRuleSentences(a.answer));
   }
   sectionEnd(page);
-  if (const BestAssignment* best = a.answer.bestGiven()) {
+  if (const planning::BestAssignment* best = a.answer.bestGiven()) {
     page.text("Best assignment of days off:");
     page.blank();
     writeAssignment(page, a, *best, a.answer.bestGivenWeekendsOff());
@@ -171,33 +171,33 @@ void appendCompareReport(std::string& out, const WeekSource& source, const Week&
   {
     std::string line = padRight("Full-week runs", kName);
     for (const VariantAnswer* a : sides) {
-      const WeekAnswer& side = a->answer;
+      const planning::WeekAnswer& side = a->answer;
       line +=
           padLeft(side.state == nullptr ? "refused" : std::to_string(side.state->runCount), kValue);
     }
     appendLine(out, line);
   }
-  row("Extras", [](const WeekAnswer& a) { return std::to_string(a.state->totalExtras); });
-  row("Split runs", [](const WeekAnswer& a) {
+  row("Extras", [](const planning::WeekAnswer& a) { return std::to_string(a.state->totalExtras); });
+  row("Split runs", [](const planning::WeekAnswer& a) {
     const Count split = a.splitRuns;
     const Count runCount = a.state->runCount;
     const Count percent = runCount > 0 ? engine_steps::percentOfRuns(split, runCount) : 0;
     return std::to_string(split) + " (" + std::to_string(percent) + " %)";
   });
   row("Runs with " + names.DayName[6] + " and " + names.DayName[7] + " off",
-      [](const WeekAnswer& a) { return std::to_string(a.weekendsOff); });
+      [](const planning::WeekAnswer& a) { return std::to_string(a.weekendsOff); });
   if (four.answer.rules.weekendsOff.given()) {
-    row("Weekend-off runs needed", [](const WeekAnswer& a) {
+    row("Weekend-off runs needed", [](const planning::WeekAnswer& a) {
       return std::to_string(a.weekendsNeeded) +
              (a.exchangeMeetsWeekendRule ? " (met)" : " (short)");
     });
   }
   if (four.answer.best != nullptr || five.answer.best != nullptr) {
     row("Best split runs",
-        [](const WeekAnswer& a) { return std::to_string(a.bestGiven()->splitRuns); });
+        [](const planning::WeekAnswer& a) { return std::to_string(a.bestGiven()->splitRuns); });
   }
   if (four.answer.cover != nullptr || five.answer.cover != nullptr) {
-    row("Runs for full cover", [](const WeekAnswer& a) {
+    row("Runs for full cover", [](const planning::WeekAnswer& a) {
       return a.cover->exists ? std::to_string(a.cover->runCount) : std::string("none");
     });
   }

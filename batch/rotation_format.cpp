@@ -9,7 +9,7 @@
 #include "batch/rules_text.h"
 #include "core/calc_state.h"
 #include "core/pattern_codes.h"
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
 
 namespace {
 
@@ -25,14 +25,14 @@ const std::string& textOf(const PatternNames& names, int code) {
 }
 
 // The rules in force, the verdict on them and what stands in the way.
-void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& names) {
-  const BlockRules& b = r.rules.blocks;
+void appendRulesJson(std::string& out, const planning::Rotation& r, const PatternNames& names) {
+  const planning::BlockRules& b = r.rules.blocks;
   out += ",\"rules\":{\"minWorkDays\":";
   appendNumber(out, b.minWorkDays);
   appendJsonValue(out, "maxWorkDays", b.maxWorkDays);
   appendJsonValue(out, "minDaysOff", b.minDaysOff);
   appendJsonKey(out, "maxDaysOff");
-  if (b.maxDaysOff < kNoBlockLimit) {
+  if (b.maxDaysOff < planning::kNoBlockLimit) {
     appendNumber(out, b.maxDaysOff);
   } else {
     out += "null";
@@ -48,7 +48,7 @@ void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& na
   appendJsonString(out, verdictKey(r.verdict));
   appendJsonKey(out, "smallestMaxWorkDaysProven");
   out += r.smallestMaxWorkDaysProven ? "true" : "false";
-  const CycleFigures& f = r.figures;
+  const planning::CycleFigures& f = r.figures;
   out += ",\"figures\":{\"longestWork\":";
   appendNumber(out, f.longestWork);
   appendJsonValue(out, "shortestWork", f.shortestWork);
@@ -56,7 +56,7 @@ void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& na
   appendJsonValue(out, "shortestOff", f.shortestOff);
   if (r.rules.weekendsOff.given()) appendJsonValue(out, "fewestWeekendsOff", f.fewestWeekendsOff);
   out += '}';
-  const RotationShortfall& s = r.shortfall;
+  const planning::RotationShortfall& s = r.shortfall;
   out += ",\"shortfall\":{\"workDaysOver\":";
   appendNumber(out, s.workDaysOver);
   appendJsonValue(out, "workDaysUnder", s.workDaysUnder);
@@ -85,7 +85,7 @@ void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& na
 }  // namespace
 
 void appendRotationReport(std::string& out, const WeekSource& from, const CalcState& s,
-                          const PatternNames& names, const Rotation& r) {
+                          const PatternNames& names, const planning::Rotation& r) {
   if (!from.label.empty()) {
     out += visibleText(from.label, 60);
     out += " (";
@@ -117,7 +117,7 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out.append(number.size() < 4 ? 4 - number.size() : 0, ' ');
     out += number;
     out += ' ';
-    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? "  OFF" : "  ON ";
+    for (bool off : planning::rosterLineOf(r.codes[i]).off) out += off ? "  OFF" : "  ON ";
     out += "  ";
     out += textOf(names, r.codes[i]);
     if (pattern_codes::weekendOff(r.codes[i])) out += "  (weekend off)";
@@ -163,7 +163,7 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
   out += '\n';
 }
 
-void appendRotationCsvHeader(std::string& out, const CalcState& s, const LabourRules& rules) {
+void appendRotationCsvHeader(std::string& out, const CalcState& s, const planning::LabourRules& rules) {
   out += "source,label,position,pattern";
   for (int d = 1; d <= 7; ++d) out += "," + s.DayName[d];
   if (rules.beyondWorkStretch()) out += ",verdict";
@@ -171,7 +171,7 @@ void appendRotationCsvHeader(std::string& out, const CalcState& s, const LabourR
 }
 
 void appendRotationCsvRows(std::string& out, const WeekSource& from, const PatternNames& names,
-                           const Rotation& r) {
+                           const planning::Rotation& r) {
   for (std::size_t i = 0; i < r.codes.size(); ++i) {
     appendCsvField(out, from.source);
     out += ',';
@@ -180,7 +180,7 @@ void appendRotationCsvRows(std::string& out, const WeekSource& from, const Patte
     appendNumber(out, static_cast<Count>(i + 1));
     out += ',';
     out += textOf(names, r.codes[i]);
-    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? ",OFF" : ",ON";
+    for (bool off : planning::rosterLineOf(r.codes[i]).off) out += off ? ",OFF" : ",ON";
     if (r.rules.beyondWorkStretch()) {
       out += ',';
       out += verdictKey(r.verdict);
@@ -190,7 +190,7 @@ void appendRotationCsvRows(std::string& out, const WeekSource& from, const Patte
 }
 
 void appendRotationJson(std::string& out, const WeekSource& from, const CalcState& s,
-                        const PatternNames& names, const Rotation& r) {
+                        const PatternNames& names, const planning::Rotation& r) {
   out += "{\"source\":";
   appendJsonString(out, from.source);
   out += ",\"label\":";
@@ -206,7 +206,7 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
   for (std::size_t i = 0; i < r.codes.size(); ++i) {
     if (i > 0) out += ',';
     out += '"';
-    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? 'O' : 'W';
+    for (bool off : planning::rosterLineOf(r.codes[i]).off) out += off ? 'O' : 'W';
     out += '"';
   }
   out += "],\"longestStretch\":";

@@ -5,7 +5,7 @@
 
 #include "batch/pattern_names.h"
 #include "batch/week_source.h"
-#include "planning/rotation.h"
+#include "planning/rotation/rotation.h"
 
 struct CalcState;
 
@@ -18,9 +18,9 @@ struct CalcState;
 // limit are given. json: one object per week on one line, with a `rotation`
 // object holding the rules in force and the verdicts.
 void appendRotationReport(std::string& out, const WeekSource& from, const CalcState& state,
-                          const PatternNames& names, const Rotation& rotation);
-void appendRotationCsvHeader(std::string& out, const CalcState& state, const LabourRules& rules);
+                          const PatternNames& names, const planning::Rotation& rotation);
+void appendRotationCsvHeader(std::string& out, const CalcState& state, const planning::LabourRules& rules);
 void appendRotationCsvRows(std::string& out, const WeekSource& from, const PatternNames& names,
-                           const Rotation& rotation);
+                           const planning::Rotation& rotation);
 void appendRotationJson(std::string& out, const WeekSource& from, const CalcState& state,
-                        const PatternNames& names, const Rotation& rotation);
+                        const PatternNames& names, const planning::Rotation& rotation);

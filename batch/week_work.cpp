@@ -13,13 +13,13 @@
 #include "batch/variant_answer.h"
 #include "batch/week_source.h"
 #include "core/fault.h"
-#include "planning/week_planner.h"
+#include "planning/week/week_planner.h"
 
 namespace {
 
 // What the options ask of the planner.
-Questions questionsOf(const Options& options) {
-  Questions asked;
+planning::Questions questionsOf(const Options& options) {
+  planning::Questions asked;
   asked.best = options.best;
   asked.explain = options.explain;
   asked.explainDistance = options.explainDistance;
@@ -36,7 +36,7 @@ Questions questionsOf(const Options& options) {
 // The week's lines in a cycle.
 void writeRotation(std::string& text, OutputFormat format, const WeekSource& source,
                    const VariantAnswer& a) {
-  const Rotation& rotation = *a.answer.rotation;
+  const planning::Rotation& rotation = *a.answer.rotation;
   switch (format) {
     case OutputFormat::Csv:
       appendRotationCsvRows(text, source, a.names, rotation);
@@ -81,11 +81,11 @@ class WeekWork::Side {
              {options.best, options.explain, options.rules.weekendsOff.given(), options.cover}},
         html_(planner_.state(), names_, variant) {}
 
-  VariantAnswer answer(const Week& week, const Questions& asked) {
+  VariantAnswer answer(const Week& week, const planning::Questions& asked) {
     return {planner_.answer(week, asked), variant_, names_};
   }
   // The same, with a week over the variant's limit refused in the answer.
-  VariantAnswer answerOrRefuse(const Week& week, const Questions& asked) {
+  VariantAnswer answerOrRefuse(const Week& week, const planning::Questions& asked) {
     return {planner_.answerOrRefuse(week, asked), variant_, names_};
   }
 
@@ -95,7 +95,7 @@ class WeekWork::Side {
 
  private:
   const Variant& variant_;
-  WeekPlanner planner_;
+  planning::WeekPlanner planner_;
   PatternNames names_;
   CsvSide csv_;
   HtmlSide html_;

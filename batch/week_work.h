@@ -8,7 +8,7 @@
 #include "batch/record_reader.h"
 #include "batch/sheet_form.h"
 #include "batch/week_record.h"
-#include "planning/week_answer.h"
+#include "planning/week/week_answer.h"
 
 // Where the records of one input come from, as their messages and sources
 // show it.
@@ -59,7 +59,7 @@ class WeekWork {
   void compare(std::string& out, const Week& week, const std::string_view label);
 
   const Options& options_;
-  const Questions asked_;
+  const planning::Questions asked_;
   std::unique_ptr<Side> side_;  // the variant of the options; the 4-day one when comparing
   std::unique_ptr<Side> five_;  // the 5-day one when comparing
   RowScratch scratch_;

@@ -9,6 +9,8 @@ import pathlib
 import re
 import sys
 
+PLANNING = ("planning/rules", "planning/assignment", "planning/rotation", "planning/week")
+
 # Each directory and the directories its files may include, besides its own.
 ALLOWED = {
     "console": set(),
@@ -17,11 +19,17 @@ ALLOWED = {
     "engine_steps": {"core"},
     "engine4": {"engine_steps", "core"},
     "engine5": {"engine_steps", "core"},
-    "planning": {"engine4", "engine5", "engine_steps", "core"},
+    # The planner's wings: the labour rules at the bottom, the assignment and
+    # the rotation on them, the week's answers on top.
+    "planning/rules": {"core"},
+    "planning/assignment": {"planning/rules", "core"},
+    "planning/rotation": {"planning/rules", "core"},
+    "planning/week": {"planning/assignment", "planning/rotation", "planning/rules",
+                      "engine_steps", "core"},
     "output": {"core", "console"},
     "shell": {"output", "core", "console"},
-    "batch": {"planning", "output", "engine_steps", "core"},
-    "programs": {"shell", "batch", "planning", "output", "engine4", "engine5", "engine_steps",
+    "batch": {*PLANNING, "output", "engine_steps", "core"},
+    "programs": {"shell", "batch", *PLANNING, "output", "engine4", "engine5", "engine_steps",
                  "core", "console", "console/terminal"},
 }
 

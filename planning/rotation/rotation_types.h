@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/count.h"
+#include "planning/rules/labour_rules.h"
+#include "planning/rules/line_shape.h"
+
+namespace planning {
+
+// The lines of a rotation as types of their two ends, and the exact test of
+// whether lines close into a cycle under the block rules.
+//
+// Only a line's first block (its start) and its last block (its end) meet a
+// neighbour: the end of a line and the start of the next either are of one
+// kind and make one block, or are of two kinds and each is a whole block. So
+// whether line b may follow line a depends on end(a) and start(b) only, and
+// lines with the same start and end are interchangeable. Types are numbered
+// work 1..7 days as 0..6, off 1..7 days as 7..13.
+//
+// Why closesIntoCycle is exact. Let a(e) be the lines ending with type e and
+// b(s) those starting with type s. A cycle gives, for every pair (e, s), the
+// number x(e, s) of junctions from an end e to a start s: row sums a, column
+// sums b, x > 0 only where s may follow e; and the graph of the types, with
+// an edge s-e for every line and e-s for every x > 0, is connected (the cycle
+// walks through all of it). Conversely take such an x: the directed
+// multigraph with an arc s->e per line and x(e, s) arcs e->s is balanced at
+// every type and connected, so it has an Eulerian circuit; arcs leaving
+// start types are lines and arcs leaving end types are junctions, so the
+// circuit alternates them and its lines, in order, are a cycle with every
+// junction allowed. The lines alone join the types into components; x is
+// connected exactly when some cells with x >= 1 join those components as a
+// spanning tree T. Given T, x exists exactly when x - T is a transportation
+// plan with margins a - T, b - T, which by Hall's theorem (the totals being
+// equal) holds exactly when every set X of end types has
+// a'(X) <= b'(N(X)), N(X) the start types that may follow some type of X.
+// The test tries every T (cells taken in a fixed order, each joining two
+// parts), pruned by that condition for the cells taken so far (adding a
+// cell only tightens it); with at most seven end and seven start types there
+// are at most seven components and so at most six cells in T. The condition
+// for T reads a'(X) <= b'(N(X)) as: at most b(N(X)) - a(X) cells of T enter
+// N(X) from end types outside X (with no more cells at a type than it has
+// lines), so only the sets X of less slack than T has cells are kept.
+
+inline constexpr int kBlockTypes = 14;  // work or off, 1..7 days each
+inline constexpr int kMaxDaysInBlockType = 7;
+
+int blockTypeOf(const DayBlock& block);
+DayBlock blockOfType(int type);
+
+// Which start types may follow each end type.
+struct Junctions {
+  std::array<std::uint16_t, kBlockTypes> startsAfter{};  // per end type, a mask of start types
+
+  bool allowed(int end, int start) const { return (startsAfter[static_cast<std::size_t>(end)] >> start & 1) != 0; }
+};
+
+// Whether a block that ends one line and one that starts the next meet the
+// rules: one block of their joined length when they are of one kind, two
+// whole blocks each within its bounds when they are not.
+bool junctionMeetsRules(const DayBlock& end, const DayBlock& start, const BlockRules& rules);
+Junctions junctionsOf(const BlockRules& rules);
+
+// Whether the blocks inside a line (neither its first nor its last) meet the
+// rules: no neighbour changes them.
+bool innerBlocksMeetRules(const LineShape& shape, const BlockRules& rules);
+
+// Lines of one start type and one end type.
+struct TypedLines {
+  int start = 0;
+  int end = 0;
+  Count count = 0;
+};
+
+// Whether the lines (their inner blocks aside) can be ordered into a cycle
+// with every junction allowed; true for no lines.
+bool closesIntoCycle(const Junctions& junctions, std::span<const TypedLines> lines);
+
+// The junctions of a cycle by type: plan[end][start] junctions from a line
+// ending with type end to one starting with type start. A plan whose row
+// and column sums are the lines' ends and starts, with junctions allowed
+// only, that joins the types into one component with the lines, proves that
+// the lines close into a cycle (see above).
+using JunctionPlan = std::array<std::array<Count, kBlockTypes>, kBlockTypes>;
+
+// Such a plan when the lines close into a cycle.
+std::optional<JunctionPlan> junctionPlanOf(const Junctions& junctions, std::span<const TypedLines> lines);
+
+// Whether the lines and the junctions of the plan join every type they
+// touch into one component (the margins are the caller's to keep).
+bool joinsIntoOne(std::span<const TypedLines> lines, const JunctionPlan& plan);
+
+// The most junctions from the `from` lines into the `to` lines with no line
+// in two: a maximum transportation flow through the allowed junctions.
+long mostJunctions(const Junctions& junctions, std::span<const TypedLines> from,
+                   std::span<const TypedLines> to);
+
+// The lines of one pattern, and how many of them are still to place.
+struct LineKind {
+  int code = 0;
+  Count left = 0;
+};
+
+// Takes one line of the kinds: of the one with the most left, the first
+// among equals.
+int takeKind(std::vector<LineKind>& kinds);
+
+}  // namespace planning
