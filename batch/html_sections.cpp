@@ -131,11 +131,11 @@ void bestFigures(std::string& out, const BoardWeek& w) {
 // the best assignment have, in figures and in a sentence.
 void weekendRule(std::string& out, const BoardWeek& w) {
   const planning::WeekAnswer& a = w.answer.answer;
-  if (!a.rules.weekendsOff.given()) return;
+  if (!a.rules->weekendsOff.given()) return;
   out += "<table class=\"figures rule\"><caption>Weekends off: at least ";
-  appendNumber(out, a.rules.weekendsOff.weekends);
+  appendNumber(out, a.rules->weekendsOff.weekends);
   out += " in any ";
-  appendNumber(out, a.rules.weekendsOff.weeks);
+  appendNumber(out, a.rules->weekendsOff.weeks);
   out += " weeks</caption><tbody>\n";
   appendFigureRow(out, "Weekend-off runs needed", "weekendRule.needed", a.weekendsNeeded);
   appendFigureRow(out, "Met by the exchange (1 yes, 0 no)", "weekendRule.exchangeMeets",
@@ -411,10 +411,11 @@ void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, boo
 void rotationFigures(std::string& out, const BoardWeek& w) {
   if (w.answer.answer.rotation == nullptr) return;
   const planning::Rotation& r = *w.answer.answer.rotation;
+  const planning::LabourRules& rules = *w.answer.answer.rules;
   out += "<table class=\"figures rotation\"><caption>Rotation</caption><tbody>\n";
   appendFigureRow(out, "Lines in the cycle", "rotation.length", static_cast<Count>(r.codes.size()));
-  appendFigureRow(out, "Longest work stretch (days)", "rotation.longestStretch", r.longestStretch);
-  appendFigureRow(out, "Longest stretch allowed (days)", "rotation.maxWorkDays", r.maxWorkDays);
+  appendFigureRow(out, "Longest work stretch (days)", "rotation.longestStretch", r.figures.longestWork);
+  appendFigureRow(out, "Longest stretch allowed (days)", "rotation.maxWorkDays", rules.blocks.maxWorkDays);
   appendFigureRow(out, "Least any order keeps (days)", "rotation.smallestMaxWorkDays",
                   r.smallestMaxWorkDays);
   appendFigureRow(out, "Weekend-off lines", "rotation.weekendLineCount",
@@ -423,17 +424,17 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
                   "rotation.largestWeekendGap", r.largestWeekendGap);
   out += "</tbody></table>\n";
   if (rotationHasRuleVerdict(r)) {
-    out += r.feasible ? "<p class=\"summary\"" : "<p class=\"refused\"";
+    out += r.feasible() ? "<p class=\"summary\"" : "<p class=\"refused\"";
     out += " data-field=\"rotation.verdict\">";
-    appendHtmlText(out, rotationVerdictSentences(r, w.side.names()));
+    appendHtmlText(out, rotationVerdictSentences(r, rules, w.side.names()));
     out += "</p>\n";
     return;
   }
-  if (!r.feasible) {
+  if (!r.feasible()) {
     out +=
         "<p class=\"refused\" data-field=\"rotation.infeasible\">No order keeps every work "
         "stretch within ";
-    appendNumber(out, r.maxWorkDays);
+    appendNumber(out, rules.blocks.maxWorkDays);
     out += " days. The least any order can do is ";
     appendNumber(out, r.smallestMaxWorkDays);
     out += ", as this one does.</p>\n";

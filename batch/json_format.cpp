@@ -63,7 +63,7 @@ void appendAssignment(std::string& out, const PatternNames& names, const plannin
 void appendWeekendRule(std::string& out, const planning::LabourRules& rules, const planning::WeekAnswer& a) {
   appendJsonKey(out, "rules");
   out += "{\"weekendsOff\":";
-  appendJsonString(out, weekendRuleText(rules.weekendsOff));
+  appendJsonString(out, planning::weekendRuleText(rules.weekendsOff));
   out += "},\"weekendRule\":{\"needed\":";
   appendNumber(out, a.weekendsNeeded);
   appendJsonKey(out, "exchangeMeets");
@@ -155,7 +155,7 @@ void appendAnswerFields(std::string& out, const VariantAnswer& a) {
   appendJsonValue(out, "weekendsOff", a.answer.weekendsOff);
   appendJsonKey(out, "patterns");
   appendPatterns(out, names, [&](std::size_t i) { return s.patternCount[names.codes[i]]; });
-  if (a.answer.rules.weekendsOff.given()) appendWeekendRule(out, a.answer.rules, a.answer);
+  if (a.answer.rules->weekendsOff.given()) appendWeekendRule(out, *a.answer.rules, a.answer);
   if (const planning::BestAssignment* best = a.answer.bestGiven()) {
     appendJsonKey(out, "best");
     appendAssignment(out, names, *best, a.answer.bestGivenWeekendsOff());

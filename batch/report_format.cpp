@@ -85,7 +85,7 @@ void writeCover(ReportPage& page, const VariantAnswer& a, const planning::Cover&
 void writeExtraSection(ReportPage& page, const VariantAnswer& a) {
   const CalcState& s = *a.answer.state;
   weekendsLine(page, s, a.answer.weekendsOff);
-  if (a.answer.rules.weekendsOff.given()) {
+  if (a.answer.rules->weekendsOff.given()) {
     page.blank();
     writeParagraph(page, weekendRuleSentences(a.answer));
   }
@@ -186,7 +186,7 @@ void appendCompareReport(std::string& out, const WeekSource& source, const Week&
   });
   row("Runs with " + names.DayName[6] + " and " + names.DayName[7] + " off",
       [](const planning::WeekAnswer& a) { return std::to_string(a.weekendsOff); });
-  if (four.answer.rules.weekendsOff.given()) {
+  if (four.answer.rules->weekendsOff.given()) {
     row("Weekend-off runs needed", [](const planning::WeekAnswer& a) {
       return std::to_string(a.weekendsNeeded) +
              (a.exchangeMeetsWeekendRule ? " (met)" : " (short)");

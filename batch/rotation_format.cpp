@@ -25,8 +25,9 @@ const std::string& textOf(const PatternNames& names, int code) {
 }
 
 // The rules in force, the verdict on them and what stands in the way.
-void appendRulesJson(std::string& out, const planning::Rotation& r, const PatternNames& names) {
-  const planning::BlockRules& b = r.rules.blocks;
+void appendRulesJson(std::string& out, const planning::Rotation& r,
+                     const planning::LabourRules& rules, const PatternNames& names) {
+  const planning::BlockRules& b = rules.blocks;
   out += ",\"rules\":{\"minWorkDays\":";
   appendNumber(out, b.minWorkDays);
   appendJsonValue(out, "maxWorkDays", b.maxWorkDays);
@@ -38,8 +39,8 @@ void appendRulesJson(std::string& out, const planning::Rotation& r, const Patter
     out += "null";
   }
   appendJsonKey(out, "weekendsOff");
-  if (r.rules.weekendsOff.given()) {
-    appendJsonString(out, weekendRuleText(r.rules.weekendsOff));
+  if (rules.weekendsOff.given()) {
+    appendJsonString(out, planning::weekendRuleText(rules.weekendsOff));
   } else {
     out += "null";
   }
@@ -54,9 +55,9 @@ void appendRulesJson(std::string& out, const planning::Rotation& r, const Patter
   appendJsonValue(out, "shortestWork", f.shortestWork);
   appendJsonValue(out, "longestOff", f.longestOff);
   appendJsonValue(out, "shortestOff", f.shortestOff);
-  if (r.rules.weekendsOff.given()) appendJsonValue(out, "fewestWeekendsOff", f.fewestWeekendsOff);
+  if (rules.weekendsOff.given()) appendJsonValue(out, "fewestWeekendsOff", f.fewestWeekendsOff);
   out += '}';
-  const planning::RotationShortfall& s = r.shortfall;
+  const planning::CycleShortfall& s = r.shortfall;
   out += ",\"shortfall\":{\"workDaysOver\":";
   appendNumber(out, s.workDaysOver);
   appendJsonValue(out, "workDaysUnder", s.workDaysUnder);
@@ -66,7 +67,7 @@ void appendRulesJson(std::string& out, const planning::Rotation& r, const Patter
   out += "},\"withoutRule\":{";
   for (std::size_t i = 0; i < r.withoutRule.size(); ++i) {
     if (i > 0) out += ',';
-    appendJsonString(out, ruleKey(r.withoutRule[i].rule));
+    appendJsonString(out, planning::ruleKey(r.withoutRule[i].rule));
     out += ':';
     appendJsonString(out, verdictKey(r.withoutRule[i].withoutIt));
   }
@@ -76,7 +77,7 @@ void appendRulesJson(std::string& out, const planning::Rotation& r, const Patter
     out += "{\"pattern\":";
     appendJsonString(out, textOf(names, r.faultyLines[i].code));
     out += ",\"fault\":";
-    appendJsonString(out, faultKey(r.faultyLines[i].fault));
+    appendJsonString(out, planning::faultKey(r.faultyLines[i].fault));
     out += '}';
   }
   out += ']';
@@ -85,7 +86,8 @@ void appendRulesJson(std::string& out, const planning::Rotation& r, const Patter
 }  // namespace
 
 void appendRotationReport(std::string& out, const WeekSource& from, const CalcState& s,
-                          const PatternNames& names, const planning::Rotation& r) {
+                          const PatternNames& names, const planning::Rotation& r,
+                          const planning::LabourRules& rules) {
   if (!from.label.empty()) {
     out += visibleText(from.label, 60);
     out += " (";
@@ -124,19 +126,19 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out += '\n';
   }
   out += '\n';
-  if (r.feasible || rotationHasRuleVerdict(r)) {
+  if (r.feasible() || rotationHasRuleVerdict(r)) {
     out += "Longest work stretch: ";
-    appendNumber(out, r.longestStretch);
+    appendNumber(out, r.figures.longestWork);
     out += " days (at most ";
-    appendNumber(out, r.maxWorkDays);
+    appendNumber(out, rules.blocks.maxWorkDays);
     out += ")\n";
   } else {
     out += "No order keeps every work stretch within ";
-    appendNumber(out, r.maxWorkDays);
+    appendNumber(out, rules.blocks.maxWorkDays);
     out += " days. The least any order can do is ";
     appendNumber(out, r.smallestMaxWorkDays);
     out += ", as this one does.\nLongest work stretch: ";
-    appendNumber(out, r.longestStretch);
+    appendNumber(out, r.figures.longestWork);
     out += " days\n";
   }
   out += "Weekend-off lines: ";
@@ -151,7 +153,7 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out += r.largestWeekendGap == 1 ? " week" : " weeks";
   }
   out += '\n';
-  const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, names)
+  const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, rules, names)
                                                      : faultyLinesSentence(r, names);
   if (!said.empty()) {
     out += '\n';
@@ -171,7 +173,7 @@ void appendRotationCsvHeader(std::string& out, const CalcState& s, const plannin
 }
 
 void appendRotationCsvRows(std::string& out, const WeekSource& from, const PatternNames& names,
-                           const planning::Rotation& r) {
+                           const planning::Rotation& r, const planning::LabourRules& rules) {
   for (std::size_t i = 0; i < r.codes.size(); ++i) {
     appendCsvField(out, from.source);
     out += ',';
@@ -181,7 +183,7 @@ void appendRotationCsvRows(std::string& out, const WeekSource& from, const Patte
     out += ',';
     out += textOf(names, r.codes[i]);
     for (bool off : planning::rosterLineOf(r.codes[i]).off) out += off ? ",OFF" : ",ON";
-    if (r.rules.beyondWorkStretch()) {
+    if (rules.beyondWorkStretch()) {
       out += ',';
       out += verdictKey(r.verdict);
     }
@@ -190,7 +192,8 @@ void appendRotationCsvRows(std::string& out, const WeekSource& from, const Patte
 }
 
 void appendRotationJson(std::string& out, const WeekSource& from, const CalcState& s,
-                        const PatternNames& names, const planning::Rotation& r) {
+                        const PatternNames& names, const planning::Rotation& r,
+                        const planning::LabourRules& rules) {
   out += "{\"source\":";
   appendJsonString(out, from.source);
   out += ",\"label\":";
@@ -210,11 +213,11 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
     out += '"';
   }
   out += "],\"longestStretch\":";
-  appendNumber(out, r.longestStretch);
+  appendNumber(out, r.figures.longestWork);
   out += ",\"maxWorkDays\":";
-  appendNumber(out, r.maxWorkDays);
+  appendNumber(out, rules.blocks.maxWorkDays);
   out += ",\"feasible\":";
-  out += r.feasible ? "true" : "false";
+  out += r.feasible() ? "true" : "false";
   out += ",\"smallestMaxWorkDays\":";
   appendNumber(out, r.smallestMaxWorkDays);
   out += ",\"weekendLines\":[";
@@ -224,6 +227,6 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
   }
   out += "],\"largestWeekendGap\":";
   appendNumber(out, r.largestWeekendGap);
-  appendRulesJson(out, r, names);
+  appendRulesJson(out, r, rules, names);
   out += "}}\n";
 }

@@ -18,9 +18,11 @@ struct CalcState;
 // limit are given. json: one object per week on one line, with a `rotation`
 // object holding the rules in force and the verdicts.
 void appendRotationReport(std::string& out, const WeekSource& from, const CalcState& state,
-                          const PatternNames& names, const planning::Rotation& rotation);
+                          const PatternNames& names, const planning::Rotation& rotation,
+                          const planning::LabourRules& rules);
 void appendRotationCsvHeader(std::string& out, const CalcState& state, const planning::LabourRules& rules);
 void appendRotationCsvRows(std::string& out, const WeekSource& from, const PatternNames& names,
-                           const planning::Rotation& rotation);
+                           const planning::Rotation& rotation, const planning::LabourRules& rules);
 void appendRotationJson(std::string& out, const WeekSource& from, const CalcState& state,
-                        const PatternNames& names, const planning::Rotation& rotation);
+                        const PatternNames& names, const planning::Rotation& rotation,
+                        const planning::LabourRules& rules);

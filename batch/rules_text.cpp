@@ -11,18 +11,18 @@ std::string days(int n) {
 }
 
 // The rule as a planner says it.
-std::string ruleInWords(planning::RotationRule rule, const planning::LabourRules& rules) {
+std::string ruleInWords(planning::LabourRule rule, const planning::LabourRules& rules) {
   const planning::BlockRules& b = rules.blocks;
   switch (rule) {
-    case planning::RotationRule::MinWorkDays:
+    case planning::LabourRule::MinWorkDays:
       return "work stretches of at least " + days(b.minWorkDays);
-    case planning::RotationRule::MaxWorkDays:
+    case planning::LabourRule::MaxWorkDays:
       return "work stretches of at most " + days(b.maxWorkDays);
-    case planning::RotationRule::MinDaysOff:
+    case planning::LabourRule::MinDaysOff:
       return "at least " + days(b.minDaysOff) + " off together";
-    case planning::RotationRule::MaxDaysOff:
+    case planning::LabourRule::MaxDaysOff:
       return "at most " + days(b.maxDaysOff) + " off together";
-    case planning::RotationRule::WeekendsOff:
+    case planning::LabourRule::WeekendsOff:
       return "at least " + std::to_string(rules.weekendsOff.weekends) +
              (rules.weekendsOff.weekends == 1 ? " weekend" : " weekends") + " off in any " +
              std::to_string(rules.weekendsOff.weeks) + " weeks";
@@ -67,11 +67,11 @@ std::string listed(const std::vector<std::string>& parts, std::string_view last)
 }
 
 // Which rules stand in the way: those without which an order exists.
-std::string conflictSentences(const planning::Rotation& r) {
+std::string conflictSentences(const planning::Rotation& r, const planning::LabourRules& rules) {
   std::vector<std::string> freeing, unknown;
   for (const planning::RuleConflict& c : r.withoutRule) {
-    if (c.withoutIt == planning::OrderVerdict::Feasible) freeing.push_back(ruleInWords(c.rule, r.rules));
-    if (c.withoutIt == planning::OrderVerdict::NoneFound) unknown.push_back(ruleInWords(c.rule, r.rules));
+    if (c.withoutIt == planning::OrderVerdict::Feasible) freeing.push_back(ruleInWords(c.rule, rules));
+    if (c.withoutIt == planning::OrderVerdict::NoneFound) unknown.push_back(ruleInWords(c.rule, rules));
   }
   std::string text;
   if (!freeing.empty()) {
@@ -86,8 +86,8 @@ std::string conflictSentences(const planning::Rotation& r) {
   return text;
 }
 
-std::string shortfallSentence(const planning::Rotation& r) {
-  const planning::RotationShortfall& s = r.shortfall;
+std::string shortfallSentence(const planning::Rotation& r, const planning::LabourRules& rules) {
+  const planning::CycleShortfall& s = r.shortfall;
   std::vector<std::string> parts;
   if (s.workDaysOver > 0)
     parts.push_back("its longest work stretch " + days(s.workDaysOver) + " over");
@@ -98,7 +98,7 @@ std::string shortfallSentence(const planning::Rotation& r) {
   if (s.daysOffUnder > 0)
     parts.push_back("its shortest days off " + days(s.daysOffUnder) + " under");
   if (s.weekendsShort > 0) {
-    parts.push_back("its worst " + std::to_string(r.rules.weekendsOff.weeks) + " weeks " +
+    parts.push_back("its worst " + std::to_string(rules.weekendsOff.weeks) + " weeks " +
                     std::to_string(s.weekendsShort) +
                     (s.weekendsShort == 1 ? " weekend off short" : " weekends off short"));
   }
@@ -140,44 +140,6 @@ std::string_view verdictKey(planning::OrderVerdict verdict) {
   return {};
 }
 
-std::string_view ruleKey(planning::RotationRule rule) {
-  switch (rule) {
-    case planning::RotationRule::MinWorkDays:
-      return "minWorkDays";
-    case planning::RotationRule::MaxWorkDays:
-      return "maxWorkDays";
-    case planning::RotationRule::MinDaysOff:
-      return "minDaysOff";
-    case planning::RotationRule::MaxDaysOff:
-      return "maxDaysOff";
-    case planning::RotationRule::WeekendsOff:
-      return "weekendsOff";
-  }
-  return {};
-}
-
-std::string_view faultKey(planning::LineFault fault) {
-  switch (fault) {
-    case planning::LineFault::InnerWorkTooLong:
-      return "innerWorkTooLong";
-    case planning::LineFault::InnerWorkTooShort:
-      return "innerWorkTooShort";
-    case planning::LineFault::InnerOffTooLong:
-      return "innerOffTooLong";
-    case planning::LineFault::InnerOffTooShort:
-      return "innerOffTooShort";
-    case planning::LineFault::StartJoinsNoLine:
-      return "startJoinsNoLine";
-    case planning::LineFault::EndJoinsNoLine:
-      return "endJoinsNoLine";
-  }
-  return {};
-}
-
-std::string weekendRuleText(const planning::WeekendRule& rule) {
-  return std::to_string(rule.weekends) + "/" + std::to_string(rule.weeks);
-}
-
 bool rotationHasRuleVerdict(const planning::Rotation& r) {
   return r.withoutRule.size() > 1;
 }
@@ -186,9 +148,10 @@ std::string faultyLinesSentence(const planning::Rotation& r, const PatternNames&
   return faultySentence(r, names);
 }
 
-std::string rotationVerdictSentences(const planning::Rotation& r, const PatternNames& names) {
+std::string rotationVerdictSentences(const planning::Rotation& r, const planning::LabourRules& rules,
+                                     const PatternNames& names) {
   std::vector<std::string> asked;
-  for (const planning::RuleConflict& c : r.withoutRule) asked.push_back(ruleInWords(c.rule, r.rules));
+  for (const planning::RuleConflict& c : r.withoutRule) asked.push_back(ruleInWords(c.rule, rules));
   std::string text;
   switch (r.verdict) {
     case planning::OrderVerdict::Feasible:
@@ -196,13 +159,13 @@ std::string rotationVerdictSentences(const planning::Rotation& r, const PatternN
       break;
     case planning::OrderVerdict::ProvenNone:
       text = "No order meets every rule (" + listed(asked, "and") + "), and that is proven." +
-             conflictSentences(r) + " The order given is the best one found." +
-             shortfallSentence(r);
+             conflictSentences(r, rules) + " The order given is the best one found." +
+             shortfallSentence(r, rules);
       break;
     case planning::OrderVerdict::NoneFound:
       text = "No order was found that meets every rule (" + listed(asked, "and") +
              "), and none is not proven either: the order given is the best one found." +
-             shortfallSentence(r) + conflictSentences(r);
+             shortfallSentence(r, rules) + conflictSentences(r, rules);
       break;
   }
   if (r.verdict != planning::OrderVerdict::Feasible && r.smallestMaxWorkDays > 0) {
@@ -227,7 +190,7 @@ std::string splitRuns(Count n) {
 }  // namespace
 
 std::string weekendRuleSentences(const planning::WeekAnswer& a) {
-  const planning::WeekendRule& rule = a.rules.weekendsOff;
+  const planning::WeekendRule& rule = a.rules->weekendsOff;
   std::string text = "The rule of at least " + std::to_string(rule.weekends) +
                      (rule.weekends == 1 ? " weekend" : " weekends") + " off in any " +
                      std::to_string(rule.weeks) + " weeks asks " +

@@ -5,22 +5,17 @@
 
 #include "batch/pattern_names.h"
 #include "planning/rules/labour_rules.h"
+#include "planning/rules/rule_names.h"
 #include "planning/rotation/rotation.h"
 #include "planning/week/week_answer.h"
 
 // Words for the labour rules and the verdicts on them, the same in every
-// format: the keys of the machine-readable formats and the plain sentences
-// of the report and the board.
+// format: the keys of the machine-readable formats (those of the rules
+// themselves are rule_names.h) and the plain sentences of the report and
+// the board.
 
 // "feasible", "noneExists" or "noneFound".
 std::string_view verdictKey(planning::OrderVerdict verdict);
-// "minWorkDays", "maxWorkDays", "minDaysOff", "maxDaysOff" or "weekendsOff".
-std::string_view ruleKey(planning::RotationRule rule);
-// "innerWorkTooLong" and the like.
-std::string_view faultKey(planning::LineFault fault);
-
-// A weekend rule as given: "1/4".
-std::string weekendRuleText(const planning::WeekendRule& rule);
 
 // Whether the rotation was asked more than the work-stretch limit: then its
 // verdict takes sentences of its own.
@@ -33,7 +28,8 @@ std::string faultyLinesSentence(const planning::Rotation& rotation, const Patter
 // paragraph: whether this order meets them, proven or not, which rules stand
 // in the way, how far the order falls short, and the lines whose own days
 // break a rule.
-std::string rotationVerdictSentences(const planning::Rotation& rotation, const PatternNames& names);
+std::string rotationVerdictSentences(const planning::Rotation& rotation,
+                                     const planning::LabourRules& rules, const PatternNames& names);
 
 // The weekend rule's verdict on a week in a few plain sentences: the
 // weekend-off runs it asks, whether the exchange's lines have them and, with

@@ -29,7 +29,7 @@ planning::Questions questionsOf(const Options& options) {
   asked.rotation = options.rotation;
   asked.cover = options.cover;
   asked.tradeOff = options.explain && options.rules.weekendsOff.given();
-  asked.rules = options.rules;
+  asked.rules = &options.rules;
   return asked;
 }
 
@@ -39,13 +39,13 @@ void writeRotation(std::string& text, OutputFormat format, const WeekSource& sou
   const planning::Rotation& rotation = *a.answer.rotation;
   switch (format) {
     case OutputFormat::Csv:
-      appendRotationCsvRows(text, source, a.names, rotation);
+      appendRotationCsvRows(text, source, a.names, rotation, *a.answer.rules);
       break;
     case OutputFormat::Json:
-      appendRotationJson(text, source, *a.answer.state, a.names, rotation);
+      appendRotationJson(text, source, *a.answer.state, a.names, rotation, *a.answer.rules);
       break;
     default:
-      appendRotationReport(text, source, *a.answer.state, a.names, rotation);
+      appendRotationReport(text, source, *a.answer.state, a.names, rotation, *a.answer.rules);
       break;
   }
 }

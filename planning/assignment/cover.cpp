@@ -7,7 +7,7 @@
 #include "core/pattern_codes.h"
 #include "planning/assignment/pattern_counts.h"
 #include "planning/assignment/pattern_program.h"
-#include "planning/assignment/weekend_best.h"
+#include "planning/rules/weekend_window.h"
 
 namespace planning {
 

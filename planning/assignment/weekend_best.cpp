@@ -402,12 +402,6 @@ Found threeDaysOff(const std::array<Count, 7>& off, Count needed, Count plainSpl
 
 }  // namespace
 
-Count weekendRunsNeeded(const WeekendRule& rule, Count runCount) {
-  if (!rule.given()) return 0;
-  const long product = static_cast<long>(rule.weekends) * runCount;
-  return static_cast<Count>((product + rule.weeks - 1) / rule.weeks);
-}
-
 // Two days off: k runs of 67 leave n - k runs for the other days off, which
 // lay out (as the engine lays out days off: in day order, run i taking every
 // (n-k)-th slot) exactly when no day is left more than n - k times; so the

@@ -6,6 +6,7 @@
 #include "core/count.h"
 #include "planning/assignment/best_assignment.h"
 #include "planning/rules/labour_rules.h"
+#include "planning/rules/weekend_window.h"
 
 namespace planning {
 
@@ -15,12 +16,6 @@ namespace planning {
 //   const Count need = weekendRunsNeeded(rule, runCount);
 //   WeekendBest b = weekendBest(3, offByDay, need, bestAssignment(3, offByDay));
 //   if (!b.reached) ... b.most ...
-
-// The runs with Saturday and Sunday both off that a week of runCount runs
-// needs for the rule: ceil(weekends * runCount / weeks), so that every
-// operator, taking the lines in turn, has the weekend off often enough. 0
-// when no rule is given.
-Count weekendRunsNeeded(const WeekendRule& rule, Count runCount);
 
 // The most runs with the weekend off that any assignment of these days-off
 // counts has (counts as bestAssignment takes them).

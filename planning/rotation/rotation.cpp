@@ -8,7 +8,9 @@
 #include "planning/rules/line_shape.h"
 #include "planning/rotation/rotation_builder.h"
 #include "planning/rotation/rotation_types.h"
-#include "planning/rotation/work_stretch_rotation.h"
+#include "planning/rotation/legacy_work_stretch_order.h"
+#include "planning/rules/block_checks.h"
+#include "planning/rules/weekend_window.h"
 
 namespace planning {
 
@@ -79,50 +81,12 @@ WeekLines weekLinesOf(int offDaysPerRun, std::span<const Count> lineCount) {
   return w;
 }
 
-void checkRules(const LabourRules& rules) {
-  const BlockRules& b = rules.blocks;
-  if (b.maxWorkDays < 1) throw InternalError("a rotation needs a limit of at least one work day");
-  if (b.minWorkDays < 1 || b.minDaysOff < 1 || b.maxDaysOff < 1)
-    throw InternalError("a block bound of no days");
-  const WeekendRule& w = rules.weekendsOff;
-  if (w.given() && (w.weekends < 1 || w.weekends > w.weeks))
-    throw InternalError("a weekend rule of more weekends than weeks");
-}
-
 // No rule but the work-stretch limit can bind: no block of days off of the
 // variant is under two days or over the most that two lines make.
 bool onlyWorkStretchBinds(const LabourRules& rules, int offDaysPerRun) {
   const BlockRules& b = rules.blocks;
   return b.minWorkDays <= 1 && b.minDaysOff <= 1 && b.maxDaysOff >= 2 * offDaysPerRun &&
          !rules.weekendsOff.given();
-}
-
-// The rules asked for, in the order of RotationRule.
-std::vector<RotationRule> rulesAsked(const LabourRules& rules) {
-  std::vector<RotationRule> asked;
-  const BlockRules& b = rules.blocks;
-  if (b.minWorkDays > 1) asked.push_back(RotationRule::MinWorkDays);
-  asked.push_back(RotationRule::MaxWorkDays);
-  if (b.minDaysOff > 1) asked.push_back(RotationRule::MinDaysOff);
-  if (b.maxDaysOff < kNoBlockLimit) asked.push_back(RotationRule::MaxDaysOff);
-  if (rules.weekendsOff.given()) asked.push_back(RotationRule::WeekendsOff);
-  return asked;
-}
-
-LabourRules without(LabourRules rules, RotationRule rule) {
-  switch (rule) {
-    case RotationRule::MinWorkDays: rules.blocks.minWorkDays = 1; break;
-    case RotationRule::MaxWorkDays: rules.blocks.maxWorkDays = kNoBlockLimit; break;
-    case RotationRule::MinDaysOff: rules.blocks.minDaysOff = 1; break;
-    case RotationRule::MaxDaysOff: rules.blocks.maxDaysOff = kNoBlockLimit; break;
-    case RotationRule::WeekendsOff: rules.weekendsOff = {}; break;
-  }
-  return rules;
-}
-
-LabourRules withLimit(LabourRules rules, int maxWorkDays) {
-  rules.blocks.maxWorkDays = maxWorkDays;
-  return rules;
 }
 
 bool innerBlocksMeet(const WeekLines& w, const BlockRules& blocks) {
@@ -216,7 +180,7 @@ SmallestLimit smallestLimitOf(const WeekLines& w, const LabourRules& rules, cons
   for (int limit = 1; limit <= upTo; ++limit) {
     const OrderVerdict verdict = limit == rules.blocks.maxWorkDays
                                      ? asked.verdict
-                                     : attemptUnder(w, withLimit(rules, limit), false).verdict;
+                                     : attemptUnder(w, withWorkStretchLimit(rules, limit), false).verdict;
     if (verdict == OrderVerdict::Feasible) {
       smallest.limit = limit;
       return smallest;
@@ -241,99 +205,58 @@ std::vector<int> bestOrderOf(const WeekLines& w, const LabourRules& rules, Attem
                              const SmallestLimit& smallest) {
   if (!asked.codes.empty()) return std::move(asked.codes);
   if (smallest.limit > 0) {
-    Attempt at = attemptUnder(w, withLimit(rules, smallest.limit), true);
+    Attempt at = attemptUnder(w, withWorkStretchLimit(rules, smallest.limit), true);
     if (!at.codes.empty()) return std::move(at.codes);
   }
-  for (RotationRule rule : {RotationRule::MinDaysOff, RotationRule::MaxDaysOff, RotationRule::MinWorkDays}) {
+  for (LabourRule rule : {LabourRule::MinDaysOff, LabourRule::MaxDaysOff, LabourRule::MinWorkDays}) {
     const LabourRules relaxed = without(rules, rule);
     const int limit = smallestBlockLimitOf(w, relaxed.blocks);
     if (limit == 0) continue;
-    Attempt at = attemptUnder(w, withLimit(relaxed, std::max(limit, rules.blocks.maxWorkDays)), true);
+    Attempt at = attemptUnder(w, withWorkStretchLimit(relaxed, std::max(limit, rules.blocks.maxWorkDays)), true);
     if (!at.codes.empty()) return std::move(at.codes);
   }
-  return workStretchRotation(w.offDaysPerRun, w.lineCount, rules.blocks.maxWorkDays).codes;
+  return legacyWorkStretchOrder(w.offDaysPerRun, w.lineCount, rules.blocks.maxWorkDays).codes;
 }
 
-void answerWorkStretchOnly(Rotation& r, const WeekLines& w) {
-  WorkStretchRotation ws = workStretchRotation(w.offDaysPerRun, w.lineCount, r.maxWorkDays);
-  r.codes = std::move(ws.codes);
-  r.smallestMaxWorkDays = ws.smallestMaxWorkDays;
-  r.verdict = ws.smallestMaxWorkDays <= r.maxWorkDays ? OrderVerdict::Feasible : OrderVerdict::ProvenNone;
+void answerWorkStretchOnly(Rotation& r, const WeekLines& w, const LabourRules& rules) {
+  const int limit = rules.blocks.maxWorkDays;
+  LegacyWorkStretchOrder order = legacyWorkStretchOrder(w.offDaysPerRun, w.lineCount, limit);
+  r.codes = std::move(order.codes);
+  r.smallestMaxWorkDays = order.smallestMaxWorkDays;
+  r.verdict = order.smallestMaxWorkDays <= limit ? OrderVerdict::Feasible : OrderVerdict::ProvenNone;
   // The other rules bind nothing: without them the verdict stands.
-  for (RotationRule rule : rulesAsked(r.rules)) {
-    r.withoutRule.push_back({rule, rule == RotationRule::MaxWorkDays ? OrderVerdict::Feasible : r.verdict});
+  for (LabourRule rule : rulesThatBind(rules)) {
+    r.withoutRule.push_back({rule, rule == LabourRule::MaxWorkDays ? OrderVerdict::Feasible : r.verdict});
   }
 }
 
-void answerUnderRules(Rotation& r, const WeekLines& w) {
-  Attempt asked = attemptUnder(w, r.rules, true);
+void answerUnderRules(Rotation& r, const WeekLines& w, const LabourRules& rules) {
+  Attempt asked = attemptUnder(w, rules, true);
   r.verdict = asked.verdict;
-  const SmallestLimit smallest = smallestLimitOf(w, r.rules, asked);
+  const SmallestLimit smallest = smallestLimitOf(w, rules, asked);
   r.smallestMaxWorkDays = smallest.limit;
   r.smallestMaxWorkDaysProven = smallest.proven;
-  for (RotationRule rule : rulesAsked(r.rules)) {
+  for (LabourRule rule : rulesThatBind(rules)) {
     const OrderVerdict withoutIt = r.verdict == OrderVerdict::Feasible
                                        ? OrderVerdict::Feasible
-                                       : attemptUnder(w, without(r.rules, rule), false).verdict;
+                                       : attemptUnder(w, without(rules, rule), false).verdict;
     r.withoutRule.push_back({rule, withoutIt});
   }
   r.codes = r.verdict == OrderVerdict::Feasible ? std::move(asked.codes)
-                                                : bestOrderOf(w, r.rules, asked, smallest);
-}
-
-// Whether some line other than line i (itself when it is the only line)
-// may stand before it (before = true) or after it.
-bool joinsSomeLine(const WeekLines& w, std::size_t i, bool before, const BlockRules& blocks) {
-  for (std::size_t j = 0; j < w.codes.size(); ++j) {
-    const Count others = w.counts[j] - (j == i && w.total > 1 ? 1 : 0);
-    if (others <= 0) continue;
-    const bool fits = before ? junctionMeetsRules(w.shapes[j].last, w.shapes[i].first, blocks)
-                             : junctionMeetsRules(w.shapes[i].last, w.shapes[j].first, blocks);
-    if (fits) return true;
-  }
-  return false;
-}
-
-std::vector<FaultyLine> faultyLinesOf(const WeekLines& w, const BlockRules& blocks) {
-  std::vector<FaultyLine> faulty;
-  for (std::size_t i = 0; i < w.codes.size(); ++i) {
-    const LineShape& s = w.shapes[i];
-    const int code = w.codes[i];
-    if (s.longestInnerWork > blocks.maxWorkDays) faulty.push_back({code, LineFault::InnerWorkTooLong});
-    if (s.longestInnerWork > 0 && s.shortestInnerWork < blocks.minWorkDays)
-      faulty.push_back({code, LineFault::InnerWorkTooShort});
-    if (s.longestInnerOff > blocks.maxDaysOff) faulty.push_back({code, LineFault::InnerOffTooLong});
-    if (s.longestInnerOff > 0 && s.shortestInnerOff < blocks.minDaysOff)
-      faulty.push_back({code, LineFault::InnerOffTooShort});
-    if (!joinsSomeLine(w, i, true, blocks)) faulty.push_back({code, LineFault::StartJoinsNoLine});
-    if (!joinsSomeLine(w, i, false, blocks)) faulty.push_back({code, LineFault::EndJoinsNoLine});
-  }
-  return faulty;
-}
-
-RotationShortfall shortfallOf(const CycleFigures& f, const LabourRules& rules) {
-  const BlockRules& b = rules.blocks;
-  RotationShortfall s;
-  s.workDaysOver = std::max(0, f.longestWork - b.maxWorkDays);
-  s.workDaysUnder = std::max(0, b.minWorkDays - f.shortestWork);
-  s.daysOffOver = std::max(0, f.longestOff - b.maxDaysOff);
-  s.daysOffUnder = std::max(0, b.minDaysOff - f.shortestOff);
-  if (rules.weekendsOff.given()) s.weekendsShort = std::max(0, rules.weekendsOff.weekends - f.fewestWeekendsOff);
-  return s;
+                                                : bestOrderOf(w, rules, asked, smallest);
 }
 
 // The figures of the order given, walked, and the check that it holds the
 // week's lines and, when called feasible, meets every rule.
-void describe(Rotation& r, const WeekLines& w) {
+void describe(Rotation& r, const WeekLines& w, const LabourRules& rules) {
   std::vector<int> given, held = r.codes;
-  for (std::size_t i = 0; i < w.codes.size(); ++i) given.insert(given.end(), static_cast<std::size_t>(w.counts[i]), w.codes[i]);
+  for (std::size_t i = 0; i < w.codes.size(); ++i)
+    given.insert(given.end(), static_cast<std::size_t>(w.counts[i]), w.codes[i]);
   std::sort(held.begin(), held.end());
   if (held != given) throw InternalError("the rotation does not hold the week's lines");
-  r.feasible = r.verdict == OrderVerdict::Feasible;
-  r.longestStretch = longestStretch(r.codes);
-  r.figures = walkCycle(r.codes, r.rules.weekendsOff.given() ? r.rules.weekendsOff.weeks : 0);
-  r.shortfall = shortfallOf(r.figures, r.rules);
-  if (r.feasible && !meetsRules(r.figures, r.rules))
+  r.figures = walkCycle(r.codes, rules.weekendsOff.given() ? rules.weekendsOff.weeks : 0);
+  r.shortfall = shortfallOf(r.figures, rules);
+  if (r.feasible() && !meetsRules(r.figures, rules))
     throw InternalError("the rotation breaks a rule it was found to meet");
   for (std::size_t i = 0; i < r.codes.size(); ++i) {
     if (pattern_codes::weekendOff(r.codes[i])) r.weekendLines.push_back(static_cast<int>(i) + 1);
@@ -349,40 +272,22 @@ void describe(Rotation& r, const WeekLines& w) {
 
 }  // namespace
 
-int longestStretch(std::span<const int> codes) {
-  int longest = 0;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const LineShape here = lineShapeOf(codes[i]);
-    const LineShape next = lineShapeOf(codes[(i + 1) % codes.size()]);
-    longest = std::max({longest, here.longestInnerWork, here.workTail() + next.workHead()});
-  }
-  return longest;
-}
-
 Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, const LabourRules& rules) {
   checkRules(rules);
   Rotation r;
-  r.rules = rules;
-  r.maxWorkDays = rules.blocks.maxWorkDays;
   const WeekLines w = weekLinesOf(offDaysPerRun, lineCount);
   if (w.total == 0) {
-    for (RotationRule rule : rulesAsked(rules)) r.withoutRule.push_back({rule, OrderVerdict::Feasible});
+    for (LabourRule rule : rulesThatBind(rules)) r.withoutRule.push_back({rule, OrderVerdict::Feasible});
     return r;
   }
-  r.faultyLines = faultyLinesOf(w, rules.blocks);
+  r.faultyLines = faultyLinesOf(w.codes, w.counts, rules.blocks);
   if (onlyWorkStretchBinds(rules, offDaysPerRun)) {
-    answerWorkStretchOnly(r, w);
+    answerWorkStretchOnly(r, w, rules);
   } else {
-    answerUnderRules(r, w);
+    answerUnderRules(r, w, rules);
   }
-  describe(r, w);
+  describe(r, w, rules);
   return r;
-}
-
-Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, int maxWorkDays) {
-  LabourRules rules;
-  rules.blocks.maxWorkDays = maxWorkDays;
-  return rotate(offDaysPerRun, lineCount, rules);
 }
 
 }  // namespace planning

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/fault.h"
+#include "planning/rules/weekend_window.h"
 
 namespace planning {
 
@@ -453,21 +454,6 @@ SearchResult searchCycle(const Junctions& junctions, std::vector<LineGroup> grou
                          const WeekendRule& rule, long budget) {
   if (!rule.given()) throw InternalError("a search for weekends off without a weekend rule");
   return CycleSearch(junctions, std::move(groups), rule, budget).run();
-}
-
-bool windowsHold(const std::vector<long>& at, long lines, const WeekendRule& rule) {
-  if (!rule.given()) return true;
-  const long w = static_cast<long>(at.size());
-  if (w == 0) return false;
-  // The window from just after a weekend-off line is the tightest: every
-  // window holds rule.weekends of them exactly when the one that many
-  // weekend-off lines on stands within rule.weeks places.
-  for (long i = 0; i < w; ++i) {
-    const long j = i + rule.weekends;
-    const long reached = at[static_cast<std::size_t>(j % w)] + (j / w) * lines;
-    if (reached - at[static_cast<std::size_t>(i)] > rule.weeks) return false;
-  }
-  return true;
 }
 
 }  // namespace planning

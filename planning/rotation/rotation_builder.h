@@ -50,9 +50,4 @@ struct SearchResult {
 SearchResult searchCycle(const Junctions& junctions, std::vector<LineGroup> groups,
                          const WeekendRule& rule, long budget);
 
-// Whether every `rule.weeks` consecutive places of a cycle of `lines` lines
-// (counted round it as often as needed) hold at least `rule.weekends` of the
-// weekend-off lines at the ascending places `at`.
-bool windowsHold(const std::vector<long>& at, long lines, const WeekendRule& rule);
-
 }  // namespace planning

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "core/fault.h"
+#include "planning/rules/block_checks.h"
 
 namespace planning {
 
@@ -12,15 +13,6 @@ namespace {
 // The most types present on one side of an instance: seven per variant.
 constexpr int kMaxSideTypes = 8;
 constexpr std::size_t kSubsets = std::size_t{1} << kMaxSideTypes;
-
-bool within(int days, int least, int most) {
-  return days >= least && days <= most;
-}
-
-bool wholeBlockMeetsRules(const DayBlock& block, const BlockRules& rules) {
-  return block.work ? within(block.days, rules.minWorkDays, rules.maxWorkDays)
-                    : within(block.days, rules.minDaysOff, rules.maxDaysOff);
-}
 
 // One cell of the transportation plan: an end type's slot and a start
 // type's slot, and the components of the lines they lie in.
@@ -359,11 +351,6 @@ DayBlock blockOfType(int type) {
   return {type < kMaxDaysInBlockType, type % kMaxDaysInBlockType + 1};
 }
 
-bool junctionMeetsRules(const DayBlock& end, const DayBlock& start, const BlockRules& rules) {
-  if (end.work == start.work) return wholeBlockMeetsRules({end.work, end.days + start.days}, rules);
-  return wholeBlockMeetsRules(end, rules) && wholeBlockMeetsRules(start, rules);
-}
-
 Junctions junctionsOf(const BlockRules& rules) {
   Junctions j;
   for (int e = 0; e < kBlockTypes; ++e) {
@@ -373,14 +360,6 @@ Junctions junctionsOf(const BlockRules& rules) {
     }
   }
   return j;
-}
-
-bool innerBlocksMeetRules(const LineShape& shape, const BlockRules& rules) {
-  if (shape.longestInnerWork > 0 &&
-      (shape.longestInnerWork > rules.maxWorkDays || shape.shortestInnerWork < rules.minWorkDays))
-    return false;
-  return shape.longestInnerOff == 0 ||
-         (shape.longestInnerOff <= rules.maxDaysOff && shape.shortestInnerOff >= rules.minDaysOff);
 }
 
 bool closesIntoCycle(const Junctions& junctions, std::span<const TypedLines> lines) {

@@ -59,15 +59,9 @@ struct Junctions {
   bool allowed(int end, int start) const { return (startsAfter[static_cast<std::size_t>(end)] >> start & 1) != 0; }
 };
 
-// Whether a block that ends one line and one that starts the next meet the
-// rules: one block of their joined length when they are of one kind, two
-// whole blocks each within its bounds when they are not.
-bool junctionMeetsRules(const DayBlock& end, const DayBlock& start, const BlockRules& rules);
+// Which start types may follow which end types under the block rules
+// (junctionMeetsRules of block_checks.h).
 Junctions junctionsOf(const BlockRules& rules);
-
-// Whether the blocks inside a line (neither its first nor its last) meet the
-// rules: no neighbour changes them.
-bool innerBlocksMeetRules(const LineShape& shape, const BlockRules& rules);
 
 // Lines of one start type and one end type.
 struct TypedLines {

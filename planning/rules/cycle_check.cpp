@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "planning/rules/weekend_window.h"
+
 namespace planning {
 
 namespace {
 
 constexpr int kDaysInWeek = 7;
-constexpr int kSaturday = 6;
-constexpr int kSunday = 7;
 
 // The days of the cycle, 1 for a work day.
 std::vector<std::uint8_t> daysOf(std::span<const int> codes) {
@@ -19,30 +19,6 @@ std::vector<std::uint8_t> daysOf(std::span<const int> codes) {
     for (int c = codes[line]; c > 0; c /= 10) work[line * kDaysInWeek + static_cast<std::size_t>(c % 10 - 1)] = 0;
   }
   return work;
-}
-
-bool dayOff(int code, int day) {
-  for (int c = code; c > 0; c /= 10) {
-    if (c % 10 == day) return true;
-  }
-  return false;
-}
-
-// The fewest weekend-off lines in a window of `weeks` lines starting at any
-// line, the window going round the cycle as often as it needs.
-int fewestInWindow(std::span<const int> codes, int weeks) {
-  const std::size_t n = codes.size();
-  std::vector<int> weekend(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    weekend[i] = dayOff(codes[i], kSaturday) && dayOff(codes[i], kSunday) ? 1 : 0;
-  }
-  int fewest = weeks;
-  for (std::size_t start = 0; start < n; ++start) {
-    int count = 0;
-    for (int k = 0; k < weeks; ++k) count += weekend[(start + static_cast<std::size_t>(k)) % n];
-    fewest = std::min(fewest, count);
-  }
-  return fewest;
 }
 
 }  // namespace
@@ -73,15 +49,25 @@ CycleFigures walkCycle(std::span<const int> codes, int windowWeeks) {
       run = 0;
     }
   }
-  if (windowWeeks > 0) f.fewestWeekendsOff = fewestInWindow(codes, windowWeeks);
+  if (windowWeeks > 0) f.fewestWeekendsOff = fewestWeekendsInWindow(codes, windowWeeks);
   return f;
 }
 
-bool meetsRules(const CycleFigures& f, const LabourRules& rules) {
+CycleShortfall shortfallOf(const CycleFigures& f, const LabourRules& rules) {
   const BlockRules& b = rules.blocks;
-  if (f.longestWork > b.maxWorkDays || f.shortestWork < b.minWorkDays) return false;
-  if (f.longestOff > b.maxDaysOff || f.shortestOff < b.minDaysOff) return false;
-  return !rules.weekendsOff.given() || f.fewestWeekendsOff >= rules.weekendsOff.weekends;
+  CycleShortfall s;
+  s.workDaysOver = std::max(0, f.longestWork - b.maxWorkDays);
+  s.workDaysUnder = std::max(0, b.minWorkDays - f.shortestWork);
+  s.daysOffOver = std::max(0, f.longestOff - b.maxDaysOff);
+  s.daysOffUnder = std::max(0, b.minDaysOff - f.shortestOff);
+  if (rules.weekendsOff.given()) {
+    s.weekendsShort = std::max(0, rules.weekendsOff.weekends - f.fewestWeekendsOff);
+  }
+  return s;
+}
+
+bool meetsRules(const CycleFigures& f, const LabourRules& rules) {
+  return shortfallOf(f, rules) == CycleShortfall{};
 }
 
 }  // namespace planning

@@ -26,7 +26,9 @@ struct Questions {
   bool rotation = false;    // the lines ordered into a rotating roster
   bool cover = false;       // the fewest runs that leave no work uncovered
   bool tradeOff = false;    // what each further weekend-off run costs (needs best)
-  LabourRules rules;        // what the answers must meet
+  // What the answers must meet: the caller's rules, which the answer points
+  // to as well and which must outlive it.
+  const LabourRules* rules = &kDefaultRules;
 };
 
 // The planner's answer for one week and one variant: the worked-out state
@@ -36,7 +38,7 @@ struct Questions {
 // writes is here: a format computes nothing.
 struct WeekAnswer {
   const EngineFacts* engine = nullptr;
-  LabourRules rules;  // the rules the answer was asked to meet
+  const LabourRules* rules = &kDefaultRules;  // the rules it was asked to meet (asked.rules)
   const CalcState* state = nullptr;
   Count splitRuns = 0;    // after the exchanges: the runs whose days off are not together
   Count weekendsOff = 0;  // after the exchanges: the runs with Saturday and Sunday off

@@ -30,7 +30,7 @@ PatternCounts WeekPlanner::lineCounts() const {
 void WeekPlanner::answerRules(const Week& week, const Questions& asked) {
   const CalcState& s = state();
   const int offDays = engine().offDaysPerRun;
-  const WeekendRule& rule = asked.rules.weekendsOff;
+  const WeekendRule& rule = asked.rules->weekendsOff;
   if (rule.given()) {
     answer_.weekendsNeeded = weekendRunsNeeded(rule, s.runCount);
     answer_.exchangeMeetsWeekendRule = answer_.weekendsOff >= answer_.weekendsNeeded;
@@ -78,7 +78,7 @@ const WeekAnswer& WeekPlanner::answer(const Week& week, const Questions& asked) 
     const PatternCounts counts = lineCounts();
     const std::size_t patterns = pattern_codes::all(offDays).size();
     lineCount_.assign(counts.begin(), counts.begin() + static_cast<long>(patterns));
-    rotation_ = rotate(offDays, lineCount_, asked.rules);
+    rotation_ = rotate(offDays, lineCount_, *asked.rules);
     answer_.rotation = &rotation_;
   }
   return answer_;

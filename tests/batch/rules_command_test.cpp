@@ -77,9 +77,11 @@ TEST_P(RulesCommand, JsonRecordsAreThePlannersAnswers) {
   ASSERT_EQ(got.size(), weeks.size());
 
   planning::WeekPlanner planner(v.engine);
+  planning::LabourRules rules;
+  rules.weekendsOff = run.rule;
   planning::Questions asked;
   asked.best = asked.explain = asked.tradeOff = asked.cover = true;
-  asked.rules.weekendsOff = run.rule;
+  asked.rules = &rules;
   for (std::size_t i = 0; i < weeks.size(); ++i) {
     const planning::WeekAnswer& a = planner.answer(weeks[i], asked);
     const json& r = got[i];
@@ -220,11 +222,13 @@ TEST(RulesRotation, VerdictsAreThePlannersRotation) {
   ASSERT_EQ(ran.status, 0) << ran.err;
   const std::vector<json> got = records(ran.out);
   planning::WeekPlanner planner(variantOf(5).engine);
+  planning::LabourRules rules;
+  rules.blocks.minWorkDays = 3;
+  rules.blocks.minDaysOff = 2;
+  rules.weekendsOff = {1, 4};
   planning::Questions asked;
   asked.best = asked.rotation = true;
-  asked.rules.blocks.minWorkDays = 3;
-  asked.rules.blocks.minDaysOff = 2;
-  asked.rules.weekendsOff = {1, 4};
+  asked.rules = &rules;
   const std::map<planning::OrderVerdict, std::string> keys = {{planning::OrderVerdict::Feasible, "feasible"},
                                                     {planning::OrderVerdict::ProvenNone, "noneExists"},
                                                     {planning::OrderVerdict::NoneFound, "noneFound"}};

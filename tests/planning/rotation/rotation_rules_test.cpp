@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/pattern_codes.h"
+#include "planning/rotation/legacy_work_stretch_order.h"
 #include "planning/rotation/rotation.h"
 #include "planning/week/week_calculator.h"
 #include "planning/week/week_planner.h"
@@ -117,14 +118,14 @@ bool all(const Meets& m) {
 // What trying every order finds.
 struct Oracle {
   bool exists = false;
-  std::map<RotationRule, bool> existsWithout;
+  std::map<LabourRule, bool> existsWithout;
   int smallestMaxWork = 0;  // over the orders meeting every other rule; 0 for none
 };
 
 Oracle tryEveryOrder(std::vector<int> lines, const Rules& r) {
   Oracle o;
-  for (RotationRule rule : {RotationRule::MinWorkDays, RotationRule::MaxWorkDays, RotationRule::MinDaysOff,
-                            RotationRule::MaxDaysOff, RotationRule::WeekendsOff})
+  for (LabourRule rule : {LabourRule::MinWorkDays, LabourRule::MaxWorkDays, LabourRule::MinDaysOff,
+                            LabourRule::MaxDaysOff, LabourRule::WeekendsOff})
     o.existsWithout[rule] = false;
   if (lines.empty()) return o;
   std::sort(lines.begin(), lines.end());
@@ -133,11 +134,11 @@ Oracle tryEveryOrder(std::vector<int> lines, const Rules& r) {
     const Walked w = walk(lines, r.weeks);
     const Meets m = meets(w, r);
     o.exists = o.exists || all(m);
-    o.existsWithout[RotationRule::MinWorkDays] |= m.maxWork && m.minOff && m.maxOff && m.weekends;
-    o.existsWithout[RotationRule::MaxWorkDays] |= m.minWork && m.minOff && m.maxOff && m.weekends;
-    o.existsWithout[RotationRule::MinDaysOff] |= m.minWork && m.maxWork && m.maxOff && m.weekends;
-    o.existsWithout[RotationRule::MaxDaysOff] |= m.minWork && m.maxWork && m.minOff && m.weekends;
-    o.existsWithout[RotationRule::WeekendsOff] |= m.minWork && m.maxWork && m.minOff && m.maxOff;
+    o.existsWithout[LabourRule::MinWorkDays] |= m.maxWork && m.minOff && m.maxOff && m.weekends;
+    o.existsWithout[LabourRule::MaxWorkDays] |= m.minWork && m.minOff && m.maxOff && m.weekends;
+    o.existsWithout[LabourRule::MinDaysOff] |= m.minWork && m.maxWork && m.maxOff && m.weekends;
+    o.existsWithout[LabourRule::MaxDaysOff] |= m.minWork && m.maxWork && m.minOff && m.weekends;
+    o.existsWithout[LabourRule::WeekendsOff] |= m.minWork && m.maxWork && m.minOff && m.maxOff;
     if (m.minWork && m.minOff && m.maxOff && m.weekends) smallest = std::min(smallest, w.longestWork);
   } while (std::next_permutation(lines.begin() + 1, lines.end()));
   o.smallestMaxWork = smallest == 100 ? 0 : smallest;
@@ -212,13 +213,13 @@ std::vector<int> linesOf(int offDays, const std::vector<Count>& counts) {
   return lines;
 }
 
-bool asked(RotationRule rule, const Rules& r) {
+bool asked(LabourRule rule, const Rules& r) {
   switch (rule) {
-    case RotationRule::MinWorkDays: return r.minWork > 1;
-    case RotationRule::MaxWorkDays: return true;
-    case RotationRule::MinDaysOff: return r.minOff > 1;
-    case RotationRule::MaxDaysOff: return r.maxOff < kNoLimit;
-    case RotationRule::WeekendsOff: return r.weeks > 0;
+    case LabourRule::MinWorkDays: return r.minWork > 1;
+    case LabourRule::MaxWorkDays: return true;
+    case LabourRule::MinDaysOff: return r.minOff > 1;
+    case LabourRule::MaxDaysOff: return r.maxOff < kNoLimit;
+    case LabourRule::WeekendsOff: return r.weeks > 0;
   }
   return false;
 }
@@ -240,7 +241,7 @@ void checkOrder(const std::vector<int>& lines, const Rules& r, const Rotation& g
   EXPECT_EQ(got.figures.longestOff, w.longestOff);
   EXPECT_EQ(got.figures.shortestOff, w.shortestOff);
   EXPECT_EQ(got.figures.fewestWeekendsOff, w.fewestWeekends);
-  EXPECT_EQ(got.longestStretch, w.longestWork);
+  EXPECT_EQ(got.figures.longestWork, w.longestWork);
   EXPECT_EQ(got.shortfall.workDaysOver, std::max(0, w.longestWork - r.maxWork));
   EXPECT_EQ(got.shortfall.workDaysUnder, std::max(0, r.minWork - w.shortestWork));
   EXPECT_EQ(got.shortfall.daysOffOver, std::max(0, w.longestOff - r.maxOff));
@@ -258,10 +259,10 @@ void checkAgainstEveryOrder(int offDays, const std::vector<Count>& counts, const
   const Oracle o = tryEveryOrder(lines, r);
   SCOPED_TRACE(testing::PrintToString(lines) + " under " + textOf(r));
   EXPECT_EQ(got.verdict, verdictOf(o.exists));
-  EXPECT_EQ(got.feasible, o.exists);
+  EXPECT_EQ(got.feasible(), o.exists);
   EXPECT_EQ(got.smallestMaxWorkDays, o.smallestMaxWork);
   EXPECT_TRUE(got.smallestMaxWorkDaysProven);
-  std::vector<RotationRule> expectedRules;
+  std::vector<LabourRule> expectedRules;
   for (const auto& [rule, exists] : o.existsWithout) {
     if (asked(rule, r)) expectedRules.push_back(rule);
   }
@@ -368,7 +369,7 @@ struct RuleCase {
   std::map<int, Count> lines;
   Rules rules;
   OrderVerdict verdict;
-  std::vector<RotationRule> feasibleWithout;  // the rules without which an order exists
+  std::vector<LabourRule> feasibleWithout;  // the rules without which an order exists
   std::vector<FaultyLine> faulty;
 };
 
@@ -392,7 +393,7 @@ TEST_P(HandPickedRules, GiveTheKnownAnswer) {
   const std::vector<Count> counts = countsOf(c.offDays, c.lines);
   const Rotation got = rotate(c.offDays, counts, labourRulesOf(c.rules));
   EXPECT_EQ(got.verdict, c.verdict);
-  std::vector<RotationRule> feasibleWithout;
+  std::vector<LabourRule> feasibleWithout;
   for (const RuleConflict& rc : got.withoutRule) {
     if (rc.withoutIt == OrderVerdict::Feasible) feasibleWithout.push_back(rc.rule);
   }
@@ -407,7 +408,7 @@ TEST_P(HandPickedRules, GiveTheKnownAnswer) {
   if (n > 0 && n <= 9) checkAgainstEveryOrder(c.offDays, counts, c.rules);
 }
 
-using R = RotationRule;
+using R = LabourRule;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandPickedRules,
@@ -461,10 +462,12 @@ TEST(RotationRules, ThePlannerRotatesUnderTheRulesAsked) {
   for (int workDays : {4, 5}) {
     const Variant& v = variantOf(workDays);
     WeekPlanner planner(v.engine);
+    LabourRules rules;
+    rules.blocks.minDaysOff = 2;
+    rules.weekendsOff = {1, 3};
     Questions asked;
     asked.rotation = true;
-    asked.rules.blocks.minDaysOff = 2;
-    asked.rules.weekendsOff = {1, 3};
+    asked.rules = &rules;
     for (bool best : {false, true}) {
       asked.best = best;
       const Week week{40, 38, 36, 35, 34, 20, 18};
@@ -474,16 +477,16 @@ TEST(RotationRules, ThePlannerRotatesUnderTheRulesAsked) {
       const auto codes = pattern_codes::all(v.engine.offDaysPerRun);
       for (std::size_t i = 0; i < codes.size(); ++i)
         counts.push_back(best ? a.best->patternCount[i] : a.state->patternCount[codes[i]]);
-      const Rotation direct = rotate(v.engine.offDaysPerRun, counts, asked.rules);
+      const Rotation direct = rotate(v.engine.offDaysPerRun, counts, rules);
       EXPECT_EQ(a.rotation->codes, direct.codes);
       EXPECT_EQ(a.rotation->verdict, direct.verdict);
-      EXPECT_EQ(a.rotation->rules.blocks.minDaysOff, 2);
-      EXPECT_EQ(a.rotation->rules.weekendsOff.weeks, 3);
+      EXPECT_EQ(a.rules, &rules) << "the answer holds the rules asked, not a copy";
     }
   }
 }
 
-// The defaults give the cycles the work-stretch limit alone gives.
+// The defaults give the cycles the work-stretch limit alone gives: those of
+// the legacy order.
 TEST(RotationRules, DefaultRulesGiveTheWorkStretchCycles) {
   for (int workDays : {4, 5}) {
     const Variant& v = variantOf(workDays);
@@ -495,9 +498,13 @@ TEST(RotationRules, DefaultRulesGiveTheWorkStretchCycles) {
       LabourRules rules;
       rules.blocks.maxWorkDays = 4 + i % 5;
       const Rotation a = rotate(v.engine.offDaysPerRun, counts, rules);
-      const Rotation b = rotate(v.engine.offDaysPerRun, counts, rules.blocks.maxWorkDays);
+      const LegacyWorkStretchOrder b =
+          legacyWorkStretchOrder(v.engine.offDaysPerRun, counts, rules.blocks.maxWorkDays);
       EXPECT_EQ(a.codes, b.codes);
-      EXPECT_EQ(a.verdict, b.feasible ? OrderVerdict::Feasible : OrderVerdict::ProvenNone);
+      EXPECT_EQ(a.smallestMaxWorkDays, b.smallestMaxWorkDays);
+      EXPECT_EQ(a.verdict, b.smallestMaxWorkDays <= rules.blocks.maxWorkDays
+                               ? OrderVerdict::Feasible
+                               : OrderVerdict::ProvenNone);
     }
   }
 }

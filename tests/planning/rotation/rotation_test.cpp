@@ -17,6 +17,11 @@ namespace planning {
 
 namespace {
 
+// The rotation with the work-stretch limit as its only rule.
+Rotation rotateWithin(int offDays, std::span<const Count> lineCount, int limit) {
+  return rotate(offDays, lineCount, withWorkStretchLimit(kDefaultRules, limit));
+}
+
 // The oracle's own reading of a line: its seven days, true for a work day.
 std::array<bool, 7> workDays(int code) {
   std::array<bool, 7> work{};
@@ -86,16 +91,14 @@ void checkRotation(int offDays, const std::vector<Count>& lineCount, int limit, 
   std::sort(given.begin(), given.end());
   std::sort(ordered.begin(), ordered.end());
   ASSERT_EQ(ordered, given) << "the cycle holds every line once";
-  EXPECT_EQ(r.maxWorkDays, limit);
-  EXPECT_EQ(r.longestStretch, walkedLongestStretch(r.codes));
-  EXPECT_EQ(r.longestStretch, longestStretch(r.codes));
-  EXPECT_EQ(r.feasible, r.smallestMaxWorkDays <= limit);
-  if (r.feasible) {
-    EXPECT_LE(r.longestStretch, limit);
+  EXPECT_EQ(r.figures.longestWork, walkedLongestStretch(r.codes));
+  EXPECT_EQ(r.feasible(), r.smallestMaxWorkDays <= limit);
+  if (r.feasible()) {
+    EXPECT_LE(r.figures.longestWork, limit);
   } else {
-    EXPECT_EQ(r.longestStretch, r.smallestMaxWorkDays);
+    EXPECT_EQ(r.figures.longestWork, r.smallestMaxWorkDays);
   }
-  EXPECT_LE(r.smallestMaxWorkDays, r.longestStretch);
+  EXPECT_LE(r.smallestMaxWorkDays, r.figures.longestWork);
 
   std::vector<int> weekend;
   for (std::size_t i = 0; i < r.codes.size(); ++i) {
@@ -281,12 +284,12 @@ TEST_P(Exact, MatchesTryingEveryOrder) {
     for (int l = 0; l < n; ++l) counts[chosen[rng() % chosen.size()]] += 1;
 
     const int k = limit(rng);
-    const Rotation r = rotate(offDays, counts, k);
+    const Rotation r = rotateWithin(offDays, counts, k);
     const int expected = bruteForceSmallest(linesOf(offDays, counts));
     EXPECT_EQ(r.smallestMaxWorkDays, expected) << testing::PrintToString(linesOf(offDays, counts));
-    EXPECT_EQ(r.feasible, expected <= k);
+    EXPECT_EQ(r.feasible(), expected <= k);
     checkRotation(offDays, counts, k, r);
-    infeasible += r.feasible ? 0 : 1;
+    infeasible += r.feasible() ? 0 : 1;
   }
   EXPECT_GT(infeasible, 0);
 }
@@ -311,7 +314,7 @@ TEST_P(Exact, MatchesTryingEveryOrderOnSmallWeeks) {
     const std::vector<Count> bestLines(best.patternCount.begin(),
                                        best.patternCount.begin() + exchanged.size());
     for (const std::vector<Count>& counts : {exchanged, bestLines}) {
-      const Rotation r = rotate(offDays, counts, 6);
+      const Rotation r = rotateWithin(offDays, counts, 6);
       EXPECT_EQ(r.smallestMaxWorkDays, bruteForceSmallest(linesOf(offDays, counts)))
           << testing::PrintToString(week);
       checkRotation(offDays, counts, 6, r);
@@ -338,7 +341,7 @@ TEST_P(Exact, WeekendGapAgainstTryingEveryOrder) {
     for (std::size_t k = 1 + rng() % 5; k > 0; --k) chosen.push_back(kind(rng));
     for (int l = size(rng); l > 0; --l) counts[chosen[rng() % chosen.size()]] += 1;
     const int k = limit(rng);
-    const Rotation r = rotate(offDays, counts, k);
+    const Rotation r = rotateWithin(offDays, counts, k);
     if (r.weekendLines.empty()) continue;
     ++tried;
     const std::vector<int> lines = linesOf(offDays, counts);
@@ -369,14 +372,14 @@ TEST_P(GeneratedWeeks, GiveValidCycles) {
     const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
     const std::vector<Count> counts = exchangedLines(s, v.engine.offDaysPerRun);
     const int limit = 4 + i % 6;
-    const Rotation r = rotate(v.engine.offDaysPerRun, counts, limit);
+    const Rotation r = rotateWithin(v.engine.offDaysPerRun, counts, limit);
     checkRotation(v.engine.offDaysPerRun, counts, limit, r);
     if (i % 10 == 0) {
-      EXPECT_EQ(rotate(v.engine.offDaysPerRun, counts, limit).codes, r.codes);
+      EXPECT_EQ(rotateWithin(v.engine.offDaysPerRun, counts, limit).codes, r.codes);
     }
     // A cycle within one day less than the smallest limit does not exist.
     if (r.smallestMaxWorkDays > 1) {
-      EXPECT_FALSE(rotate(v.engine.offDaysPerRun, counts, r.smallestMaxWorkDays - 1).feasible);
+      EXPECT_FALSE(rotateWithin(v.engine.offDaysPerRun, counts, r.smallestMaxWorkDays - 1).feasible());
     }
   }
 }
@@ -394,7 +397,7 @@ TEST_P(GeneratedWeeks, SpreadTheWeekendOffLinesNearTheLeastGap) {
     const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
     const std::vector<Count> counts = exchangedLines(s, v.engine.offDaysPerRun);
     const int limit = 4 + i % 6;
-    const Rotation r = rotate(v.engine.offDaysPerRun, counts, limit);
+    const Rotation r = rotateWithin(v.engine.offDaysPerRun, counts, limit);
     if (r.weekendLines.empty()) continue;
     ++spread;
     const int least = leastWeekendGap(r.codes, std::max(limit, r.smallestMaxWorkDays));
@@ -428,8 +431,8 @@ class HandPicked : public testing::TestWithParam<HandCase> {};
 TEST_P(HandPicked, GiveTheKnownAnswer) {
   const HandCase& c = GetParam();
   const std::vector<Count> counts = countsOf(c.offDays, c.lines);
-  const Rotation r = rotate(c.offDays, counts, c.limit);
-  EXPECT_EQ(r.feasible, c.feasible);
+  const Rotation r = rotateWithin(c.offDays, counts, c.limit);
+  EXPECT_EQ(r.feasible(), c.feasible);
   EXPECT_EQ(r.smallestMaxWorkDays, c.smallest);
   EXPECT_LE(r.largestWeekendGap, c.largestWeekendGap);
   checkRotation(c.offDays, counts, c.limit, r);
@@ -492,10 +495,10 @@ TEST(HandPicked, NoFullWeekRunsGiveAnEmptyCycle) {
   const CalcState& s = calc.calculate({3, 0, 0, 0, 0, 0, 0});
   ASSERT_EQ(s.runCount, 0);
   const std::vector<Count> counts = exchangedLines(s, 3);
-  const Rotation r = rotate(3, counts, 6);
+  const Rotation r = rotateWithin(3, counts, 6);
   EXPECT_TRUE(r.codes.empty());
-  EXPECT_TRUE(r.feasible);
-  EXPECT_EQ(r.longestStretch, 0);
+  EXPECT_TRUE(r.feasible());
+  EXPECT_EQ(r.figures.longestWork, 0);
   EXPECT_TRUE(r.weekendLines.empty());
   EXPECT_EQ(r.largestWeekendGap, 0);
 }
@@ -517,8 +520,8 @@ TEST(WeekendSpread, IsEvenOnLargeWeeks) {
     WeekCalculator calc(v.engine);
     const CalcState& s = calc.calculate({700, 700, 700, 700, 700, 500, 400});
     const std::vector<Count> counts = exchangedLines(s, v.engine.offDaysPerRun);
-    const Rotation r = rotate(v.engine.offDaysPerRun, counts, 6);
-    ASSERT_TRUE(r.feasible);
+    const Rotation r = rotateWithin(v.engine.offDaysPerRun, counts, 6);
+    ASSERT_TRUE(r.feasible());
     EXPECT_EQ(r.codes.size(), c.workDays == 4 ? 1100u : 880u);
     EXPECT_EQ(r.weekendLines.size(), c.workDays == 4 ? 600u : 380u);
     EXPECT_LE(r.largestWeekendGap, 2 * c.leastGap) << c.workDays << "-day";
@@ -526,7 +529,7 @@ TEST(WeekendSpread, IsEvenOnLargeWeeks) {
 }
 
 TEST(Rotation, NeedsALimitOfOneDayOrMore) {
-  EXPECT_THROW(rotate(2, std::vector<Count>(21, 1), 0), InternalError);
+  EXPECT_THROW(rotateWithin(2, std::vector<Count>(21, 1), 0), InternalError);
 }
 
 }  // namespace

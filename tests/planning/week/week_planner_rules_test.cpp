@@ -42,16 +42,18 @@ TEST(WeekPlannerRules, AnswersWhatTheRulesAsk) {
     WeekPlanner planner(v.engine);
     for (int i = 0; i < 20; ++i) {
       const Week week = generatedWeek(rng, v.engine.weeklyLimit);
+      LabourRules rules;
+      rules.weekendsOff = {1, 2 + i % 4};
       Questions asked;
       asked.best = true;
       asked.tradeOff = true;
       asked.cover = i % 2 == 0;  // the lines are then the cover's
       asked.lines = true;
-      asked.rules.weekendsOff = {1, 2 + i % 4};
+      asked.rules = &rules;
       const WeekAnswer& a = planner.answer(week, asked);
       const CalcState& s = *a.state;
-      const Count needed = static_cast<Count>((s.runCount + asked.rules.weekendsOff.weeks - 1) /
-                                              asked.rules.weekendsOff.weeks);
+      const Count needed = static_cast<Count>((s.runCount + rules.weekendsOff.weeks - 1) /
+                                              rules.weekendsOff.weeks);
       EXPECT_EQ(a.weekendsNeeded, needed);
       EXPECT_EQ(a.exchangeMeetsWeekendRule, weekendRuns(s, offDays) >= needed);
       ASSERT_NE(a.weekendBest, nullptr);
@@ -66,7 +68,7 @@ TEST(WeekPlannerRules, AnswersWhatTheRulesAsk) {
       PatternCounts from = direct.reached ? direct.best.patternCount : a.best->patternCount;
       if (asked.cover) {
         ASSERT_NE(a.cover, nullptr);
-        const Cover c = fullCover(offDays, week, asked.rules.weekendsOff);
+        const Cover c = fullCover(offDays, week, rules.weekendsOff);
         EXPECT_EQ(a.cover->runCount, c.runCount);
         EXPECT_EQ(a.cover->best.splitRuns, c.best.splitRuns);
         EXPECT_GE(a.cover->weekendsOff, a.cover->weekendsNeeded);

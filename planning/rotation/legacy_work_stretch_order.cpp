@@ -1,4 +1,4 @@
-#include "planning/rotation/work_stretch_rotation.h"
+#include "planning/rotation/legacy_work_stretch_order.h"
 
 #include <algorithm>
 #include <array>
@@ -9,49 +9,11 @@
 
 #include "core/fault.h"
 #include "core/pattern_codes.h"
+#include "planning/rotation/legacy_work_stretch_cycle.h"
 #include "planning/rules/line_shape.h"
-#include "planning/rotation/rotation_types.h"
 
-namespace planning {
-
-// How the order is found, and why it is exact.
-//
-// Only three figures of a line matter: its head (work days from Monday up to
-// its first day off), its tail (work days from its last day off up to Sunday)
-// and its inner stretches (between two of its days off). Line a may come
-// before line b when tail(a) + head(b) <= K. Writing t = tail(a) and
-// s = K - head(b), a may precede b exactly when t(a) <= s(b): every line is a
-// vertex (s, t) of a digraph, and an order is a Hamiltonian cycle of it (one
-// line alone needs t <= s, its own week following it).
-//
-// For a threshold x, let A(x) be the number of lines with t >= x and B(x)
-// the number with s >= x. Such a digraph has a Hamiltonian cycle exactly when
-//   (1) A(x) <= B(x) for every x, and
-//   (2) the band graph is connected: the thresholds with 0 < A(x) = B(x) < n
-//       (tight thresholds) cut the values into bands; every line is an arc
-//       from the band of its s to the band of its t, and these arcs must join
-//       every band they touch into one component.
-// Necessary: a cycle is a permutation, so (1) is Hall's condition. At a tight
-// x the lines with t >= x must go to the B(x) = A(x) lines with s >= x, all of
-// them, so no step of the cycle goes from t < x to s >= x: each step v -> w
-// has t(v) and s(w) in one band, and the cycle is a closed walk through the
-// arcs of the band graph using each once, which is only possible when it is
-// connected.
-// Sufficient: by (1) there is a permutation with t(v) <= s(next(v)); give each
-// step v -> w the interval [t(v), s(w)]. Two steps of different cycles whose
-// intervals meet can swap their successors; the swap stays valid and joins
-// the two cycles into one. When no such pair is left, the intervals of
-// different cycles are disjoint, so the gaps between groups of overlapping
-// intervals are tight thresholds (no step crosses them, so A(x) = B(x)), each
-// group of intervals is one band belonging to one cycle, and a second cycle
-// would make the band graph disconnected.
-//
-// Lines with the same head and tail are the same vertex type, so both
-// conditions are counted over at most 21 types, not over the lines. The
-// smallest limit is the smallest K from the longest inner stretch up at which
-// both hold.
-//
-// The order. A weekend-off line ends on Sunday (t = 0), so any line may
+// How the order is found, on the vertices of legacy_work_stretch_cycle.h and
+// the conditions (1) and (2) of its exact test. A weekend-off line ends on Sunday (t = 0), so any line may
 // follow it (no head is longer than the limit), and the cycle is runs of other lines, each closed
 // by a weekend-off line w. When every line may follow a line of its own kind (t <= s, always so
 // from a limit of five days), a run can come before w exactly when, starting from the reach s(w)
@@ -69,19 +31,10 @@ namespace planning {
 // run, or which line comes next, is the choice that spreads the weekend-off
 // lines.
 
+namespace planning {
+
+namespace legacy {
 namespace {
-
-// A vertex type of the digraph: lines that may follow a tail up to s and
-// leave a tail of t.
-struct Vertex {
-  int s = 0;
-  int t = 0;
-  Count n = 0;
-};
-
-// Values of s and t lie in kLow..kLow+kSpan-1 (s = K - head with K from 1).
-constexpr int kLow = -8;
-constexpr int kSpan = 32;
 
 // The longest head or tail of a line, and so the most weeks a block table
 // by head needs.
@@ -89,78 +42,6 @@ constexpr std::size_t kHeads = 8;
 
 // An s no weekend-off line has: below every limit less every head.
 constexpr int kNoReach = -100;
-
-int slot(int value) {
-  return value - kLow;
-}
-
-// Conditions (1) and (2) above.
-bool hasCycle(std::span<const Vertex> vertices) {
-  std::array<Count, kSpan> ofS{}, ofT{};
-  long total = 0;
-  for (const Vertex& v : vertices) {
-    if (v.n <= 0) continue;
-    ofS[slot(v.s)] += v.n;
-    ofT[slot(v.t)] += v.n;
-    total += v.n;
-  }
-  if (total == 0) return true;
-  std::array<bool, kSpan> tight{};
-  long a = 0, b = 0;
-  bool anyTight = false;
-  for (int i = kSpan - 1; i >= 0; --i) {
-    a += ofT[i];
-    b += ofS[i];
-    if (a > b) return false;
-    tight[i] = a == b && a > 0 && a < total;
-    anyTight = anyTight || tight[i];
-  }
-  if (!anyTight) return true;
-  std::array<int, kSpan> band{};
-  int bands = 0;
-  for (int i = 0; i < kSpan; ++i) {
-    if (tight[i]) ++bands;
-    band[i] = bands;
-  }
-  std::array<int, kSpan + 1> parent{};
-  for (int i = 0; i <= bands; ++i) parent[i] = i;
-  const auto root = [&parent](int x) {
-    while (parent[x] != x) x = parent[x] = parent[parent[x]];
-    return x;
-  };
-  int first = -1;
-  for (const Vertex& v : vertices) {
-    if (v.n <= 0) continue;
-    parent[root(band[slot(v.s)])] = root(band[slot(v.t)]);
-    if (first < 0) first = band[slot(v.s)];
-  }
-  for (const Vertex& v : vertices) {
-    if (v.n > 0 && root(band[slot(v.s)]) != root(first)) return false;
-  }
-  return true;
-}
-
-// The lines that share a head, a tail and whether their weekend is off.
-struct Group {
-  int head = 0;
-  int tail = 0;
-  bool weekend = false;
-  Count left = 0;
-  std::vector<LineKind> kinds;
-};
-
-// Places one line of the group: of its kinds, the one with the most lines
-// left (the lowest code among equals).
-int takeLine(Group& group) {
-  group.left -= 1;
-  return takeKind(group.kinds);
-}
-
-std::vector<Vertex> verticesAt(const std::vector<Group>& groups, int limit) {
-  std::vector<Vertex> vertices;
-  for (const Group& g : groups) vertices.push_back({limit - g.head, g.tail, g.left});
-  return vertices;
-}
 
 // How the weekend-off lines are spread. A weekend-off line whose days off
 // begin early in the week can follow only a short tail; when fewer of the
@@ -800,47 +681,22 @@ class RunsCycle {
   std::vector<bool> refused_;
 };
 
-std::vector<Group> groupsOf(int offDaysPerRun, std::span<const Count> lineCount, int& innerLimit) {
-  const std::span<const int> codes = pattern_codes::all(offDaysPerRun);
-  std::vector<Group> groups;
-  innerLimit = 1;
-  for (std::size_t i = 0; i < codes.size() && i < lineCount.size(); ++i) {
-    if (lineCount[i] <= 0) continue;
-    const LineShape shape = lineShapeOf(codes[i]);
-    innerLimit = std::max(innerLimit, shape.longestInnerWork);
-    const int head = shape.workHead(), tail = shape.workTail();
-    const bool weekend = pattern_codes::weekendOff(codes[i]);
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
-      return g.head == head && g.tail == tail && g.weekend == weekend;
-    });
-    if (group == groups.end()) group = groups.insert(groups.end(), Group{head, tail, weekend, 0, {}});
-    group->left += lineCount[i];
-    group->kinds.push_back({codes[i], lineCount[i]});
-  }
-  return groups;
-}
-
-int smallestLimitOf(const std::vector<Group>& groups, int innerLimit) {
-  int smallest = innerLimit;
-  while (!hasCycle(verticesAt(groups, smallest))) ++smallest;  // ends by 14: every step allowed
-  return smallest;
-}
-
 }  // namespace
+}  // namespace legacy
 
-WorkStretchRotation workStretchRotation(int offDaysPerRun, std::span<const Count> lineCount,
-                                        int maxWorkDays) {
+LegacyWorkStretchOrder legacyWorkStretchOrder(int offDaysPerRun, std::span<const Count> lineCount,
+                                              int maxWorkDays) {
   if (maxWorkDays < 1) throw InternalError("a rotation needs a limit of at least one work day");
   int innerLimit = 1;
-  std::vector<Group> groups = groupsOf(offDaysPerRun, lineCount, innerLimit);
-  WorkStretchRotation rotation;
-  if (groups.empty()) return rotation;
-  rotation.smallestMaxWorkDays = smallestLimitOf(groups, innerLimit);
-  const int limit = std::max(rotation.smallestMaxWorkDays, maxWorkDays);
-  std::vector<int> cycle = RunsCycle(groups, limit).build();
-  if (cycle.empty()) cycle = Builder(std::move(groups), limit).build();
-  rotation.codes = WeekendSpreader(std::move(cycle), limit).spread();
-  return rotation;
+  std::vector<legacy::Group> groups = legacy::groupsOf(offDaysPerRun, lineCount, innerLimit);
+  LegacyWorkStretchOrder order;
+  if (groups.empty()) return order;
+  order.smallestMaxWorkDays = legacy::smallestLimitOf(groups, innerLimit);
+  const int limit = std::max(order.smallestMaxWorkDays, maxWorkDays);
+  std::vector<int> cycle = legacy::RunsCycle(groups, limit).build();
+  if (cycle.empty()) cycle = legacy::Builder(std::move(groups), limit).build();
+  order.codes = legacy::WeekendSpreader(std::move(cycle), limit).spread();
+  return order;
 }
 
 }  // namespace planning
