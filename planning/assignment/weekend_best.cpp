@@ -7,6 +7,7 @@
 #include "core/fault.h"
 #include "core/pattern_codes.h"
 #include "planning/assignment/pattern_counts.h"
+#include "planning/assignment/exact_simplex.h"
 #include "planning/assignment/pattern_program.h"
 
 namespace planning {
