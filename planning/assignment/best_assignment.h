@@ -5,6 +5,14 @@
 #include "core/count.h"
 #include "planning/assignment/pattern_counts.h"
 
+// The best assignment of a week's days off to its runs: the assignment and
+// its totals, worked out exactly (exact_best.h) or, for the counts the exact
+// method leaves, by branch and bound; the fewest split runs alone; and the
+// branch and bound by itself, which the tests hold the exact method to.
+//
+//   const BestAssignment b = bestAssignment(3, offByDay);
+//   ... b.splitRuns, b.splitCount2, b.patternCount ...
+
 namespace planning {
 
 // The best days-off patterns for given days-off counts: the assignment of

@@ -7,14 +7,14 @@
 #include "planning/assignment/best_assignment.h"
 #include "planning/rules/labour_rules.h"
 
-namespace planning {
-
 // The full cover of a week: the fewest full-week runs that leave no work
 // uncovered on any day, each run working every day but its days off, and
 // their days off chosen as the best assignment chooses them.
 //
 //   const Cover c = fullCover(3, {20, 5, 5, 5, 5, 0, 0}, rules.weekendsOff);
 //   if (c.exists) ... c.runCount, c.spare ...
+
+namespace planning {
 
 struct Cover {
   // False only under a weekend rule that no number of runs meets: some work

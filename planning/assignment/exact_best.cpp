@@ -40,8 +40,7 @@ bool exactBestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay
     out = found;
     return true;
   }
-  const auto fewest =
-      exact::simplex::fewestSecond(t, offByDay, first->mostConsecutiveRuns, found);
+  const auto fewest = exact::simplex::fewestSecond(t, offByDay, first->mostConsecutiveRuns, found);
   if (!fewest || fewest->splitRuns != found.splitRuns) return false;
   out = *fewest;
   return true;

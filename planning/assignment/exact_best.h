@@ -6,6 +6,12 @@
 #include "core/count.h"
 #include "planning/assignment/best_assignment.h"
 
+// The exact best assignment: the best days-off assignment and the fewest
+// split runs without a general solver, and the floors under the fewest split
+// runs that the search of the nearest weeks bounds regions of weeks with. Its
+// parts are exact_tables.h, most_consecutive.h (the first step),
+// second_step_bounds.h and second_step_simplex.h (the second).
+
 namespace planning {
 
 // The best days-off assignment without a general solver, for counts already

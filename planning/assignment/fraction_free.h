@@ -35,8 +35,8 @@ inline double nearestWhole(double v) {
 // inverse carries two roundings, each off by at most 2^-53 of its size, so it
 // is off from q by at most q * 2^-52 * (1 + 2^-54) < 1/2, and nearestWhole
 // gives q back.
-inline double pivotedEntry(double scale, double entry, double factor, double pivotEntry,
-                           double det, double inverse) {
+inline double pivotedEntry(double scale, double entry, double factor, double pivotEntry, double det,
+                           double inverse) {
   const double product = scale * entry - factor * pivotEntry;
   return det == 1 ? product : nearestWhole(product * inverse);
 }

@@ -7,6 +7,10 @@
 
 struct CalcState;
 
+// The runs of a week by days-off pattern: the array that holds them, those
+// of a worked-out week after the exchanges, and the runs with the weekend
+// off among them.
+
 namespace planning {
 
 // Runs per days-off pattern, in the order of pattern_codes::all(offDaysPerRun)

@@ -7,8 +7,6 @@
 #include "core/pattern_codes.h"
 #include "planning/assignment/pattern_counts.h"
 
-namespace planning {
-
 // A small integer program over the days-off patterns of a variant: one whole,
 // non-negative variable per pattern (the runs that take it), a few rows
 // (equations or bounds over the runs per pattern) and up to three costs
@@ -20,6 +18,8 @@ namespace planning {
 //   p.addRow(RowSense::Equal, offByDay[0]) ... ;
 //   p.addLevel() ...;
 //   std::optional<ProgramSolution> s = solvePatternProgram(p);
+
+namespace planning {
 
 enum class RowSense { AtMost, Equal, AtLeast };
 

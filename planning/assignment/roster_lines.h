@@ -5,6 +5,11 @@
 
 #include "planning/assignment/pattern_counts.h"
 
+// The roster lines of a week: one line per full-week run, its days off
+// marked, made from the runs per pattern.
+//
+//   rosterLines(3, best.patternCount, lines);
+
 namespace planning {
 
 // One line of a roster: the week of one full-week run.

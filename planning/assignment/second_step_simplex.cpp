@@ -239,7 +239,8 @@ Column costlySumsAfter(const Column& costly, const Column& pivotRow, double piv,
                        double z) {
   Column next;
   const double inverse = 1 / det;
-  for (int k = 0; k < kRows; ++k) next[k] = pivotedEntry(piv, costly[k], -z, pivotRow[k], det, inverse);
+  for (int k = 0; k < kRows; ++k)
+    next[k] = pivotedEntry(piv, costly[k], -z, pivotRow[k], det, inverse);
   return next;
 }
 

@@ -6,8 +6,8 @@
 
 #include "core/fault.h"
 #include "core/pattern_codes.h"
-#include "planning/assignment/pattern_counts.h"
 #include "planning/assignment/exact_simplex.h"
+#include "planning/assignment/pattern_counts.h"
 #include "planning/assignment/pattern_program.h"
 
 namespace planning {
@@ -119,7 +119,7 @@ BestAssignment twoDaysOff(const std::array<Count, 7>& off, Count needed) {
 // split, {Sa, Su, t}, so k <= r_Sa and k <= r_Su, which is y_3 <= off_Sa - W
 // and y_6 <= off_Su - W. With the leftover's own bounds (0 <= r_d <= M) that
 // is a system of difference constraints on the prefix sums of y, as in
-// exact_best.cpp, with two more edges, and the assignment's y meets it: the
+// most_consecutive.cpp, with two more edges, and the assignment's y meets it: the
 // largest T the system allows bounds the consecutive runs of every
 // assignment with W weekend-off runs. It is found as there: Bellman-Ford at
 // a T, and at a negative cycle of weight a + b T (b < 0, for T = 0 is

@@ -8,14 +8,14 @@
 #include "planning/rules/labour_rules.h"
 #include "planning/rules/weekend_window.h"
 
-namespace planning {
-
 // The best assignment of a week's days off under the weekend rule, and what
 // each further weekend off costs.
 //
 //   const Count need = weekendRunsNeeded(rule, runCount);
 //   WeekendBest b = weekendBest(3, offByDay, need, bestAssignment(3, offByDay));
 //   if (!b.reached) ... b.most ...
+
+namespace planning {
 
 // The most runs with the weekend off that any assignment of these days-off
 // counts has (counts as bestAssignment takes them).

@@ -119,7 +119,8 @@ std::vector<Group> groupsOf(int offDaysPerRun, std::span<const Count> lineCount,
     auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
       return g.head == head && g.tail == tail && g.weekend == weekend;
     });
-    if (group == groups.end()) group = groups.insert(groups.end(), Group{head, tail, weekend, 0, {}});
+    if (group == groups.end())
+      group = groups.insert(groups.end(), Group{head, tail, weekend, 0, {}});
     group->left += lineCount[i];
     group->kinds.push_back({codes[i], lineCount[i]});
   }

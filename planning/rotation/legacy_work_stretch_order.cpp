@@ -13,10 +13,10 @@
 #include "planning/rules/line_shape.h"
 
 // How the order is found, on the vertices of legacy_work_stretch_cycle.h and
-// the conditions (1) and (2) of its exact test. A weekend-off line ends on Sunday (t = 0), so any line may
-// follow it (no head is longer than the limit), and the cycle is runs of other lines, each closed
-// by a weekend-off line w. When every line may follow a line of its own kind (t <= s, always so
-// from a limit of five days), a run can come before w exactly when, starting from the reach s(w)
+// the conditions (1) and (2) of its exact test. A weekend-off line ends on Sunday (t = 0), so any
+// line may follow it (no head is longer than the limit), and the cycle is runs of other lines, each
+// closed by a weekend-off line w. When every line may follow a line of its own kind (t <= s, always
+// so from a limit of five days), a run can come before w exactly when, starting from the reach s(w)
 // and taking its lines in some order, each line's tail is within the reach so far, which its s then
 // raises: t <= s for each line gives (1) for the run with w, and the
 // intervals (t, s] then join 0..reach into one band, (2); conversely, a value
@@ -330,7 +330,9 @@ class WeekendSpreader {
   }
 
  private:
-  bool follows(std::size_t a, std::size_t b) const { return shape_[a].workTail() + shape_[b].workHead() <= limit_; }
+  bool follows(std::size_t a, std::size_t b) const {
+    return shape_[a].workTail() + shape_[b].workHead() <= limit_;
+  }
 
   // Weekend-off lines that follow another one, by head.
   void collectMovable() {
@@ -516,7 +518,8 @@ class RunsCycle {
     std::size_t from = kReaches;
     for (int reach = groups_[g].tail; reach < std::min(s(g), longestTail); ++reach) {
       const auto& bucket = byReach_[static_cast<std::size_t>(reach)];
-      if (!bucket.empty() && (from == kReaches || bucket.begin()->length < byReach_[from].begin()->length)) {
+      if (!bucket.empty() &&
+          (from == kReaches || bucket.begin()->length < byReach_[from].begin()->length)) {
         from = static_cast<std::size_t>(reach);
       }
     }
@@ -549,8 +552,9 @@ class RunsCycle {
   // may join; false when some line may join none.
   bool fillRuns() {
     std::vector<std::size_t> falling = other_;
-    std::stable_sort(falling.begin(), falling.end(),
-                     [&](std::size_t a, std::size_t b) { return groups_[a].tail > groups_[b].tail; });
+    std::stable_sort(falling.begin(), falling.end(), [&](std::size_t a, std::size_t b) {
+      return groups_[a].tail > groups_[b].tail;
+    });
     std::vector<std::size_t> byReachDown(runs_.size());
     for (std::size_t r = 0; r < runs_.size(); ++r) byReachDown[r] = r;
     std::stable_sort(byReachDown.begin(), byReachDown.end(),
@@ -580,7 +584,8 @@ class RunsCycle {
   // another) shared out evenly between the others.
   std::vector<std::size_t> round() const {
     std::vector<std::size_t> full, empty;
-    for (std::size_t r = 0; r < runs_.size(); ++r) (runs_[r].lines.empty() ? empty : full).push_back(r);
+    for (std::size_t r = 0; r < runs_.size(); ++r)
+      (runs_[r].lines.empty() ? empty : full).push_back(r);
     std::vector<std::size_t> order;
     order.reserve(runs_.size());
     for (std::size_t i = 0, e = 0; i < full.size(); ++i) {
@@ -676,7 +681,7 @@ class RunsCycle {
   std::vector<std::size_t> weekend_, other_;
   std::vector<Run> runs_;
   std::array<std::set<RunPlace>, kReaches> byReach_;  // runs by reach
-  std::vector<Count> left_;  // per group, lines not yet in a run
+  std::vector<Count> left_;                           // per group, lines not yet in a run
   std::vector<Vertex> vertices_;
   std::vector<bool> refused_;
 };

@@ -5,11 +5,11 @@
 
 #include "core/fault.h"
 #include "core/pattern_codes.h"
-#include "planning/rules/line_shape.h"
+#include "planning/rotation/legacy_work_stretch_order.h"
 #include "planning/rotation/rotation_builder.h"
 #include "planning/rotation/rotation_types.h"
-#include "planning/rotation/legacy_work_stretch_order.h"
 #include "planning/rules/block_checks.h"
+#include "planning/rules/line_shape.h"
 #include "planning/rules/weekend_window.h"
 
 namespace planning {
@@ -17,7 +17,10 @@ namespace planning {
 // How a rotation is answered.
 //
 // With no rule that binds but the work-stretch limit, the order and its
-// exact test are those of work_stretch_rotation.cpp. Otherwise the lines are
+// exact test are those of the legacy work-stretch order
+// (legacy_work_stretch_order.h, its proof on hasCycle in
+// legacy_work_stretch_cycle.cpp), kept for the cycles it has always given.
+// Otherwise the lines are
 // types of their two ends (rotation_types.h): the block rules are decided
 // exactly by closesIntoCycle, and the order is built line by line keeping
 // the rest able to close (rotation_builder.h). The weekend rule is then
@@ -82,7 +85,8 @@ WeekLines weekLinesOf(int offDaysPerRun, std::span<const Count> lineCount) {
 }
 
 // No rule but the work-stretch limit can bind: no block of days off of the
-// variant is under two days or over the most that two lines make.
+// variant is under two days or over the most that two lines make. The legacy
+// order answers such rules, the type model every other.
 bool onlyWorkStretchBinds(const LabourRules& rules, int offDaysPerRun) {
   const BlockRules& b = rules.blocks;
   return b.minWorkDays <= 1 && b.minDaysOff <= 1 && b.maxDaysOff >= 2 * offDaysPerRun &&
@@ -128,7 +132,8 @@ std::vector<long> weekendPlaces(const std::vector<int>& codes) {
 // weekends * O <= min(w, weekends * P) * (weeks - weekends).
 bool windowsHoldOthers(const WeekLines& w, const Junctions& junctions, const WeekendRule& rule) {
   std::vector<TypedLines> others, weekends;
-  for (const LineGroup& g : w.groups) (g.weekend ? weekends : others).push_back({g.start, g.end, g.left});
+  for (const LineGroup& g : w.groups)
+    (g.weekend ? weekends : others).push_back({g.start, g.end, g.left});
   const long otherLines = w.total - w.weekends;
   if (otherLines == 0) return true;
   const long places = mostJunctions(junctions, others, weekends);
@@ -149,18 +154,25 @@ Attempt attemptUnder(const WeekLines& w, const LabourRules& rules, bool wantOrde
   const Junctions junctions = junctionsOf(rules.blocks);
   const WeekendRule& weekend = rules.weekendsOff;
   if (!weekend.given()) {
-    return {OrderVerdict::Feasible, wantOrder ? buildCycle(junctions, w.groups, spreadAim(w)) : std::vector<int>{}};
+    return {OrderVerdict::Feasible,
+            wantOrder ? buildCycle(junctions, w.groups, spreadAim(w)) : std::vector<int>{}};
   }
-  if (w.weekends == 0 || static_cast<long>(weekend.weekends) * w.total > static_cast<long>(weekend.weeks) * w.weekends ||
+  if (w.weekends == 0 ||
+      static_cast<long>(weekend.weekends) * w.total >
+          static_cast<long>(weekend.weeks) * w.weekends ||
       !windowsHoldOthers(w, junctions, weekend)) {
-    return {OrderVerdict::ProvenNone, wantOrder ? buildCycle(junctions, w.groups, spreadAim(w)) : std::vector<int>{}};
+    return {OrderVerdict::ProvenNone,
+            wantOrder ? buildCycle(junctions, w.groups, spreadAim(w)) : std::vector<int>{}};
   }
   std::vector<int> built = buildCycle(junctions, w.groups, weekend);
-  if (windowsHold(weekendPlaces(built), w.total, weekend)) return {OrderVerdict::Feasible, std::move(built)};
+  if (windowsHold(weekendPlaces(built), w.total, weekend))
+    return {OrderVerdict::Feasible, std::move(built)};
   if (w.total <= kSearchLines) {
     SearchResult searched = searchCycle(junctions, w.groups, weekend, kSearchSteps);
-    if (searched.outcome == SearchOutcome::Found) return {OrderVerdict::Feasible, std::move(searched.codes)};
-    if (searched.outcome == SearchOutcome::None) return {OrderVerdict::ProvenNone, std::move(built)};
+    if (searched.outcome == SearchOutcome::Found)
+      return {OrderVerdict::Feasible, std::move(searched.codes)};
+    if (searched.outcome == SearchOutcome::None)
+      return {OrderVerdict::ProvenNone, std::move(built)};
   }
   return {OrderVerdict::NoneFound, std::move(built)};
 }
@@ -178,9 +190,10 @@ SmallestLimit smallestLimitOf(const WeekLines& w, const LabourRules& rules, cons
   const bool feasible = asked.verdict == OrderVerdict::Feasible;
   const int upTo = feasible ? rules.blocks.maxWorkDays : kNoBlockLimit;
   for (int limit = 1; limit <= upTo; ++limit) {
-    const OrderVerdict verdict = limit == rules.blocks.maxWorkDays
-                                     ? asked.verdict
-                                     : attemptUnder(w, withWorkStretchLimit(rules, limit), false).verdict;
+    const OrderVerdict verdict =
+        limit == rules.blocks.maxWorkDays
+            ? asked.verdict
+            : attemptUnder(w, withWorkStretchLimit(rules, limit), false).verdict;
     if (verdict == OrderVerdict::Feasible) {
       smallest.limit = limit;
       return smallest;
@@ -208,11 +221,13 @@ std::vector<int> bestOrderOf(const WeekLines& w, const LabourRules& rules, Attem
     Attempt at = attemptUnder(w, withWorkStretchLimit(rules, smallest.limit), true);
     if (!at.codes.empty()) return std::move(at.codes);
   }
-  for (LabourRule rule : {LabourRule::MinDaysOff, LabourRule::MaxDaysOff, LabourRule::MinWorkDays}) {
+  for (LabourRule rule :
+       {LabourRule::MinDaysOff, LabourRule::MaxDaysOff, LabourRule::MinWorkDays}) {
     const LabourRules relaxed = without(rules, rule);
     const int limit = smallestBlockLimitOf(w, relaxed.blocks);
     if (limit == 0) continue;
-    Attempt at = attemptUnder(w, withWorkStretchLimit(relaxed, std::max(limit, rules.blocks.maxWorkDays)), true);
+    Attempt at = attemptUnder(
+        w, withWorkStretchLimit(relaxed, std::max(limit, rules.blocks.maxWorkDays)), true);
     if (!at.codes.empty()) return std::move(at.codes);
   }
   return legacyWorkStretchOrder(w.offDaysPerRun, w.lineCount, rules.blocks.maxWorkDays).codes;
@@ -223,10 +238,12 @@ void answerWorkStretchOnly(Rotation& r, const WeekLines& w, const LabourRules& r
   LegacyWorkStretchOrder order = legacyWorkStretchOrder(w.offDaysPerRun, w.lineCount, limit);
   r.codes = std::move(order.codes);
   r.smallestMaxWorkDays = order.smallestMaxWorkDays;
-  r.verdict = order.smallestMaxWorkDays <= limit ? OrderVerdict::Feasible : OrderVerdict::ProvenNone;
+  r.verdict =
+      order.smallestMaxWorkDays <= limit ? OrderVerdict::Feasible : OrderVerdict::ProvenNone;
   // The other rules bind nothing: without them the verdict stands.
   for (LabourRule rule : rulesThatBind(rules)) {
-    r.withoutRule.push_back({rule, rule == LabourRule::MaxWorkDays ? OrderVerdict::Feasible : r.verdict});
+    r.withoutRule.push_back(
+        {rule, rule == LabourRule::MaxWorkDays ? OrderVerdict::Feasible : r.verdict});
   }
 }
 
@@ -277,7 +294,8 @@ Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, const Labou
   Rotation r;
   const WeekLines w = weekLinesOf(offDaysPerRun, lineCount);
   if (w.total == 0) {
-    for (LabourRule rule : rulesThatBind(rules)) r.withoutRule.push_back({rule, OrderVerdict::Feasible});
+    for (LabourRule rule : rulesThatBind(rules))
+      r.withoutRule.push_back({rule, OrderVerdict::Feasible});
     return r;
   }
   r.faultyLines = faultyLinesOf(w.codes, w.counts, rules.blocks);

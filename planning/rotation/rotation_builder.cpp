@@ -68,8 +68,10 @@ class CycleBuilder {
     if (!plan) throw InternalError("the rotation's lines do not close");
     plan_ = *plan;
     spreadPlan();
-    while (static_cast<long>(codes.size()) < total_) place(nextGroup(static_cast<long>(codes.size())), codes);
-    if (!junctions_.allowed(path().end, path().start)) throw InternalError("the rotation does not close");
+    while (static_cast<long>(codes.size()) < total_)
+      place(nextGroup(static_cast<long>(codes.size())), codes);
+    if (!junctions_.allowed(path().end, path().start))
+      throw InternalError("the rotation does not close");
     return codes;
   }
 
@@ -112,7 +114,8 @@ class CycleBuilder {
   // evenly between the blocks.
   void planBlocks() {
     std::vector<TypedLines> others, weekends;
-    for (const LineGroup& g : groups_) (g.weekend ? weekends : others).push_back({g.start, g.end, g.left});
+    for (const LineGroup& g : groups_)
+      (g.weekend ? weekends : others).push_back({g.start, g.end, g.left});
     othersLeft_ = total_ - weekends_;
     const long gaps = othersLeft_ == 0 ? 0 : mostJunctions(junctions_, others, weekends);
     blocksLeft_ = std::max(1L, std::min({gaps, weekends_, othersLeft_}));
@@ -143,7 +146,8 @@ class CycleBuilder {
     if (clusterToGo_ > 0 && othersInGap_ == 0) return {true, true};
     long due = weekendAt_.back() + 1 + gapTarget_;
     if (aim_.given() && placed >= aim_.weekends) {
-      due = std::min(due, weekendAt_[static_cast<std::size_t>(placed - aim_.weekends)] + aim_.weeks);
+      due =
+          std::min(due, weekendAt_[static_cast<std::size_t>(placed - aim_.weekends)] + aim_.weeks);
     }
     return {place >= due, place + 1 >= due};
   }
@@ -179,11 +183,13 @@ class CycleBuilder {
                           std::uint32_t otherEnds) const {
     const LineGroup& group = groups_[g];
     // In a cluster the lines that can come nowhere else first.
-    if (group.weekend) return {steer.due ? 0 : 2, needsCluster(group, otherEnds) ? 0 : 1, -group.left, g};
+    if (group.weekend)
+      return {steer.due ? 0 : 2, needsCluster(group, otherEnds) ? 0 : 1, -group.left, g};
     // Lines that may lead into a weekend-off line come at the end of a gap
     // and wait for it early in one.
     const bool wanted = steer.due || steer.soon;
-    const bool leads = (junctions_.startsAfter[static_cast<std::size_t>(group.end)] & weekendStarts) != 0;
+    const bool leads =
+        (junctions_.startsAfter[static_cast<std::size_t>(group.end)] & weekendStarts) != 0;
     return {steer.due ? 1 : 0, leads == wanted ? 0 : 1, -group.left, g};
   }
 
@@ -215,7 +221,9 @@ class CycleBuilder {
     return fine;
   }
 
-  Count& planned(int end, int start) { return plan_[static_cast<std::size_t>(end)][static_cast<std::size_t>(start)]; }
+  Count& planned(int end, int start) {
+    return plan_[static_cast<std::size_t>(end)][static_cast<std::size_t>(start)];
+  }
 
   // The plan less the junction end -> start, when it stays a plan of one
   // component; the plan as it was when not.
@@ -245,7 +253,8 @@ class CycleBuilder {
   // margin. The types in order: start, e1, s1, e2, ..., s_k; none when
   // there is no such path.
   std::optional<Turn> reroute(int end, int start) const {
-    std::array<int, kBlockTypes> startFrom{}, endFrom{};  // the end a start was reached from; the start an end was
+    std::array<int, kBlockTypes> startFrom{},
+        endFrom{};  // the end a start was reached from; the start an end was
     startFrom.fill(-1);
     endFrom.fill(-1);
     std::array<int, kBlockTypes> queue{};
@@ -257,14 +266,17 @@ class CycleBuilder {
       for (std::uint32_t em = presentEnds_; em != 0; em &= em - 1) {
         const int e = std::countr_zero(em);
         if (e == end || endFrom[static_cast<std::size_t>(e)] >= 0) continue;
-        if (plan_[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)] < kSpareJunctions) continue;
+        if (plan_[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)] < kSpareJunctions)
+          continue;
         endFrom[static_cast<std::size_t>(e)] = s;
-        const std::uint32_t onward = junctions_.startsAfter[static_cast<std::size_t>(e)] & presentStarts_;
+        const std::uint32_t onward =
+            junctions_.startsAfter[static_cast<std::size_t>(e)] & presentStarts_;
         for (std::uint32_t sm = onward; sm != 0; sm &= sm - 1) {
           const int next = std::countr_zero(sm);
           if (startFrom[static_cast<std::size_t>(next)] >= 0) continue;
           startFrom[static_cast<std::size_t>(next)] = e;
-          if (plan_[static_cast<std::size_t>(end)][static_cast<std::size_t>(next)] >= kSpareJunctions)
+          if (plan_[static_cast<std::size_t>(end)][static_cast<std::size_t>(next)] >=
+              kSpareJunctions)
             return turnTo(next, start, startFrom, endFrom);
           queue[tail++] = next;
         }
@@ -344,12 +356,12 @@ class CycleBuilder {
   long total_ = 0;
   long weekends_ = 0;
   std::uint32_t presentEnds_ = 0, presentStarts_ = 0;  // the types of the groups
-  long othersLeft_ = 0;     // other lines still to place
-  long blocksLeft_ = 0;     // blocks still to begin
-  long clusteredLeft_ = 0;  // weekend-off lines still to cluster
-  long clusterToGo_ = 0;    // of them, in the cluster of this block
-  long othersInGap_ = 0;    // other lines since the last weekend-off line
-  long gapTarget_ = 0;      // how many this gap takes
+  long othersLeft_ = 0;                                // other lines still to place
+  long blocksLeft_ = 0;                                // blocks still to begin
+  long clusteredLeft_ = 0;                             // weekend-off lines still to cluster
+  long clusterToGo_ = 0;                               // of them, in the cluster of this block
+  long othersInGap_ = 0;  // other lines since the last weekend-off line
+  long gapTarget_ = 0;    // how many this gap takes
 };
 
 // The exhaustive search: places line by line from a weekend-off line, every
@@ -410,7 +422,8 @@ class CycleSearch {
     }
     const int end = groups_[order_.back()].end;
     if (place == total_) {
-      return junctions_.allowed(end, groups_[first_].start) && windowsHold(weekendAt_, total_, rule_);
+      return junctions_.allowed(end, groups_[first_].start) &&
+             windowsHold(weekendAt_, total_, rule_);
     }
     for (std::size_t g = 0; g < groups_.size(); ++g) {
       const LineGroup& group = groups_[g];

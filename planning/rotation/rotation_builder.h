@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "planning/rules/labour_rules.h"
 #include "planning/rotation/rotation_types.h"
-
-namespace planning {
+#include "planning/rules/labour_rules.h"
 
 // Builds a rotation under the block rules line by line, aiming its
 // weekend-off lines at a weekend rule, and the exhaustive search that
 // settles the weekend rule on small weeks.
+
+namespace planning {
 
 // The lines of one start type and one end type (and so one weekend: a line
 // has Sa and Su off exactly when it ends with two days off or more).

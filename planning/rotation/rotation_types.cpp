@@ -31,6 +31,30 @@ struct TightSet {
 // At most seven end and seven start types: the cells fit in 64 bits.
 constexpr std::size_t kMaxCells = 64;
 
+// Why closesIntoCycle, the test below, is exact. Let a(e) be the lines ending with type e and
+// b(s) those starting with type s. A cycle gives, for every pair (e, s), the
+// number x(e, s) of junctions from an end e to a start s: row sums a, column
+// sums b, x > 0 only where s may follow e; and the graph of the types, with
+// an edge s-e for every line and e-s for every x > 0, is connected (the cycle
+// walks through all of it). Conversely take such an x: the directed
+// multigraph with an arc s->e per line and x(e, s) arcs e->s is balanced at
+// every type and connected, so it has an Eulerian circuit; arcs leaving
+// start types are lines and arcs leaving end types are junctions, so the
+// circuit alternates them and its lines, in order, are a cycle with every
+// junction allowed. The lines alone join the types into components; x is
+// connected exactly when some cells with x >= 1 join those components as a
+// spanning tree T. Given T, x exists exactly when x - T is a transportation
+// plan with margins a - T, b - T, which by Hall's theorem (the totals being
+// equal) holds exactly when every set X of end types has
+// a'(X) <= b'(N(X)), N(X) the start types that may follow some type of X.
+// The test tries every T (cells taken in a fixed order, each joining two
+// parts), pruned by that condition for the cells taken so far (adding a
+// cell only tightens it); with at most seven end and seven start types there
+// are at most seven components and so at most six cells in T. The condition
+// for T reads a'(X) <= b'(N(X)) as: at most b(N(X)) - a(X) cells of T enter
+// N(X) from end types outside X (with no more cells at a type than it has
+// lines), so only the sets X of less slack than T has cells are kept.
+//
 // An instance of the test in slots: the end types present numbered 0..ends-1,
 // the start types 0..starts-1.
 class CycleTest {
@@ -48,13 +72,15 @@ class CycleTest {
     }
     for (int e = 0; e < ends_; ++e) {
       for (int s = 0; s < starts_; ++s) {
-        if (junctions.allowed(endTypes_[static_cast<std::size_t>(e)], startTypes_[static_cast<std::size_t>(s)]))
+        if (junctions.allowed(endTypes_[static_cast<std::size_t>(e)],
+                              startTypes_[static_cast<std::size_t>(s)]))
           follows_[static_cast<std::size_t>(e)] |= static_cast<std::uint8_t>(1u << s);
       }
     }
     neighbours_[0] = 0;
     for (std::size_t x = 1; x < (std::size_t{1} << ends_); ++x) {
-      neighbours_[x] = neighbours_[x & (x - 1)] | follows_[static_cast<std::size_t>(std::countr_zero(x))];
+      neighbours_[x] =
+          neighbours_[x & (x - 1)] | follows_[static_cast<std::size_t>(std::countr_zero(x))];
     }
     findComponents(lines, endSlot, startSlot);
   }
@@ -74,27 +100,29 @@ class CycleTest {
   // condition holds for the margins left, so every line finds its place).
   JunctionPlan plan() {
     std::array<std::array<Count, kMaxSideTypes>, kMaxSideTypes> flow{};
-    for (const Cell& c : taken_) flow[static_cast<std::size_t>(c.end)][static_cast<std::size_t>(c.start)] += 1;
+    for (const Cell& c : taken_)
+      flow[static_cast<std::size_t>(c.end)][static_cast<std::size_t>(c.start)] += 1;
     std::array<long, kMaxSideTypes> supply = a_, demand = b_;
     while (augment(flow, supply, demand)) {
     }
     for (int e = 0; e < ends_; ++e) {
-      if (supply[static_cast<std::size_t>(e)] != 0) throw InternalError("a junction plan that leaves lines out");
+      if (supply[static_cast<std::size_t>(e)] != 0)
+        throw InternalError("a junction plan that leaves lines out");
     }
     JunctionPlan plan{};
     for (int e = 0; e < ends_; ++e) {
       for (int s = 0; s < starts_; ++s) {
         plan[static_cast<std::size_t>(endTypes_[static_cast<std::size_t>(e)])]
             [static_cast<std::size_t>(startTypes_[static_cast<std::size_t>(s)])] =
-            flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
+                flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
       }
     }
     return plan;
   }
 
  private:
-  static void slotOf(std::array<int, kBlockTypes>& slot, int type, std::array<int, kMaxSideTypes>& types,
-                     int& count) {
+  static void slotOf(std::array<int, kBlockTypes>& slot, int type,
+                     std::array<int, kMaxSideTypes>& types, int& count) {
     if (type < 0 || type >= kBlockTypes) throw InternalError("a block type out of range");
     int& s = slot[static_cast<std::size_t>(type)];
     if (s >= 0) return;
@@ -110,7 +138,8 @@ class CycleTest {
   }
 
   // The components of the graph of the lines, numbered 0..parts-1.
-  void findComponents(std::span<const TypedLines> lines, const std::array<int, kBlockTypes>& endSlot,
+  void findComponents(std::span<const TypedLines> lines,
+                      const std::array<int, kBlockTypes>& endSlot,
                       const std::array<int, kBlockTypes>& startSlot) {
     for (int i = 0; i < ends_ + starts_; ++i) parent_[static_cast<std::size_t>(i)] = i;
     for (const TypedLines& l : lines) {
@@ -153,11 +182,14 @@ class CycleTest {
     for (int e = 0; e < ends_; ++e) {
       for (int s = 0; s < starts_; ++s) {
         if ((follows_[static_cast<std::size_t>(e)] >> s & 1) == 0) continue;
-        if (component_[static_cast<std::size_t>(e)] == component_[static_cast<std::size_t>(ends_ + s)]) continue;
+        if (component_[static_cast<std::size_t>(e)] ==
+            component_[static_cast<std::size_t>(ends_ + s)])
+          continue;
         cells_.push_back({e, s});
       }
     }
-    if (cells_.size() > kMaxCells) throw InternalError("more cells between components than a variant has");
+    if (cells_.size() > kMaxCells)
+      throw InternalError("more cells between components than a variant has");
   }
 
   bool crossCellsJoinAll() const {
@@ -171,7 +203,9 @@ class CycleTest {
   }
 
   int partOfEnd(const Cell& c) const { return component_[static_cast<std::size_t>(c.end)]; }
-  int partOfStart(const Cell& c) const { return component_[static_cast<std::size_t>(ends_ + c.start)]; }
+  int partOfStart(const Cell& c) const {
+    return component_[static_cast<std::size_t>(ends_ + c.start)];
+  }
 
   void merge(std::array<int, 2 * kMaxSideTypes>& label, int p, int q) const {
     const int from = label[static_cast<std::size_t>(p)], to = label[static_cast<std::size_t>(q)];
@@ -245,7 +279,8 @@ class CycleTest {
     }
     for (std::size_t i = from; i < cells_.size(); ++i) {
       const Cell& c = cells_[i];
-      if (joined_[static_cast<std::size_t>(partOfEnd(c))] == joined_[static_cast<std::size_t>(partOfStart(c))])
+      if (joined_[static_cast<std::size_t>(partOfEnd(c))] ==
+          joined_[static_cast<std::size_t>(partOfStart(c))])
         continue;
       const std::uint64_t grown = tree | std::uint64_t{1} << i;
       if (!withinTightSets(grown)) continue;
@@ -261,8 +296,10 @@ class CycleTest {
   // with demand left, through allowed cells forward and planned cells
   // backward; false when there is none.
   bool augment(std::array<std::array<Count, kMaxSideTypes>, kMaxSideTypes>& flow,
-               std::array<long, kMaxSideTypes>& supply, std::array<long, kMaxSideTypes>& demand) const {
-    std::array<int, kMaxSideTypes> endFrom{}, startFrom{};  // the start slot an end was reached from, -1 for the source
+               std::array<long, kMaxSideTypes>& supply,
+               std::array<long, kMaxSideTypes>& demand) const {
+    std::array<int, kMaxSideTypes> endFrom{},
+        startFrom{};  // the start slot an end was reached from, -1 for the source
     endFrom.fill(-2);
     startFrom.fill(-2);
     std::array<int, kMaxSideTypes> queue{};
@@ -276,14 +313,17 @@ class CycleTest {
     while (head < tail) {
       const int e = queue[head++];
       for (int s = 0; s < starts_; ++s) {
-        if ((follows_[static_cast<std::size_t>(e)] >> s & 1) == 0 || startFrom[static_cast<std::size_t>(s)] != -2) continue;
+        if ((follows_[static_cast<std::size_t>(e)] >> s & 1) == 0 ||
+            startFrom[static_cast<std::size_t>(s)] != -2)
+          continue;
         startFrom[static_cast<std::size_t>(s)] = e;
         if (demand[static_cast<std::size_t>(s)] > 0) {
           pushAlong(s, endFrom, startFrom, flow, supply, demand);
           return true;
         }
         for (int e2 = 0; e2 < ends_; ++e2) {
-          if (flow[static_cast<std::size_t>(e2)][static_cast<std::size_t>(s)] > 0 && endFrom[static_cast<std::size_t>(e2)] == -2) {
+          if (flow[static_cast<std::size_t>(e2)][static_cast<std::size_t>(s)] > 0 &&
+              endFrom[static_cast<std::size_t>(e2)] == -2) {
             endFrom[static_cast<std::size_t>(e2)] = s;
             queue[tail++] = e2;
           }
@@ -294,9 +334,11 @@ class CycleTest {
   }
 
   // Pushes as much as the path from the source to start slot s allows.
-  static void pushAlong(int s, const std::array<int, kMaxSideTypes>& endFrom, const std::array<int, kMaxSideTypes>& startFrom,
+  static void pushAlong(int s, const std::array<int, kMaxSideTypes>& endFrom,
+                        const std::array<int, kMaxSideTypes>& startFrom,
                         std::array<std::array<Count, kMaxSideTypes>, kMaxSideTypes>& flow,
-                        std::array<long, kMaxSideTypes>& supply, std::array<long, kMaxSideTypes>& demand) {
+                        std::array<long, kMaxSideTypes>& supply,
+                        std::array<long, kMaxSideTypes>& demand) {
     long amount = demand[static_cast<std::size_t>(s)];
     for (int at = s;;) {
       const int e = startFrom[static_cast<std::size_t>(at)];
@@ -305,7 +347,8 @@ class CycleTest {
         amount = std::min(amount, supply[static_cast<std::size_t>(e)]);
         break;
       }
-      amount = std::min<long>(amount, flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(back)]);
+      amount =
+          std::min<long>(amount, flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(back)]);
       at = back;
     }
     demand[static_cast<std::size_t>(s)] -= amount;
@@ -317,7 +360,8 @@ class CycleTest {
         supply[static_cast<std::size_t>(e)] -= amount;
         break;
       }
-      flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(back)] -= static_cast<Count>(amount);
+      flow[static_cast<std::size_t>(e)][static_cast<std::size_t>(back)] -=
+          static_cast<Count>(amount);
       at = back;
     }
   }
@@ -327,8 +371,9 @@ class CycleTest {
   std::vector<TightSet> tight_;
   std::array<int, kMaxSideTypes> endTypes_{}, startTypes_{};
   std::array<long, kMaxSideTypes> a_{}, b_{};
-  std::array<std::uint8_t, kMaxSideTypes> follows_{};  // per end slot, the start slots that may follow
-  std::array<std::uint8_t, kSubsets> neighbours_{};    // per set of end slots
+  std::array<std::uint8_t, kMaxSideTypes>
+      follows_{};  // per end slot, the start slots that may follow
+  std::array<std::uint8_t, kSubsets> neighbours_{};  // per set of end slots
   std::array<int, 2 * kMaxSideTypes> parent_{}, component_{};
   std::array<int, 2 * kMaxSideTypes> joined_ = identity();
   std::vector<Cell> cells_;
@@ -366,7 +411,8 @@ bool closesIntoCycle(const Junctions& junctions, std::span<const TypedLines> lin
   return CycleTest(junctions, lines).holds();
 }
 
-std::optional<JunctionPlan> junctionPlanOf(const Junctions& junctions, std::span<const TypedLines> lines) {
+std::optional<JunctionPlan> junctionPlanOf(const Junctions& junctions,
+                                           std::span<const TypedLines> lines) {
   CycleTest test(junctions, lines);
   if (!test.holds()) return std::nullopt;
   return test.plan();
@@ -409,8 +455,10 @@ bool joinsIntoOne(std::span<const TypedLines> lines, const JunctionPlan& plan) {
 long mostJunctions(const Junctions& junctions, std::span<const TypedLines> from,
                    std::span<const TypedLines> to) {
   std::array<long, kBlockTypes> supply{}, demand{};
-  for (const TypedLines& l : from) supply[static_cast<std::size_t>(l.end)] += std::max<Count>(0, l.count);
-  for (const TypedLines& l : to) demand[static_cast<std::size_t>(l.start)] += std::max<Count>(0, l.count);
+  for (const TypedLines& l : from)
+    supply[static_cast<std::size_t>(l.end)] += std::max<Count>(0, l.count);
+  for (const TypedLines& l : to)
+    demand[static_cast<std::size_t>(l.start)] += std::max<Count>(0, l.count);
   // flow[e][s], augmented along shortest paths through the residual cells.
   std::array<std::array<long, kBlockTypes>, kBlockTypes> flow{};
   long total = 0;
@@ -437,7 +485,8 @@ long mostJunctions(const Junctions& junctions, std::span<const TypedLines> from,
           break;
         }
         for (int e2 = 0; e2 < kBlockTypes; ++e2) {
-          if (flow[static_cast<std::size_t>(e2)][static_cast<std::size_t>(s)] > 0 && endFrom[static_cast<std::size_t>(e2)] == -2) {
+          if (flow[static_cast<std::size_t>(e2)][static_cast<std::size_t>(s)] > 0 &&
+              endFrom[static_cast<std::size_t>(e2)] == -2) {
             endFrom[static_cast<std::size_t>(e2)] = s;
             queue[tail++] = e2;
           }

@@ -10,8 +10,6 @@
 #include "planning/rules/labour_rules.h"
 #include "planning/rules/line_shape.h"
 
-namespace planning {
-
 // The lines of a rotation as types of their two ends, and the exact test of
 // whether lines close into a cycle under the block rules.
 //
@@ -22,29 +20,10 @@ namespace planning {
 // lines with the same start and end are interchangeable. Types are numbered
 // work 1..7 days as 0..6, off 1..7 days as 7..13.
 //
-// Why closesIntoCycle is exact. Let a(e) be the lines ending with type e and
-// b(s) those starting with type s. A cycle gives, for every pair (e, s), the
-// number x(e, s) of junctions from an end e to a start s: row sums a, column
-// sums b, x > 0 only where s may follow e; and the graph of the types, with
-// an edge s-e for every line and e-s for every x > 0, is connected (the cycle
-// walks through all of it). Conversely take such an x: the directed
-// multigraph with an arc s->e per line and x(e, s) arcs e->s is balanced at
-// every type and connected, so it has an Eulerian circuit; arcs leaving
-// start types are lines and arcs leaving end types are junctions, so the
-// circuit alternates them and its lines, in order, are a cycle with every
-// junction allowed. The lines alone join the types into components; x is
-// connected exactly when some cells with x >= 1 join those components as a
-// spanning tree T. Given T, x exists exactly when x - T is a transportation
-// plan with margins a - T, b - T, which by Hall's theorem (the totals being
-// equal) holds exactly when every set X of end types has
-// a'(X) <= b'(N(X)), N(X) the start types that may follow some type of X.
-// The test tries every T (cells taken in a fixed order, each joining two
-// parts), pruned by that condition for the cells taken so far (adding a
-// cell only tightens it); with at most seven end and seven start types there
-// are at most seven components and so at most six cells in T. The condition
-// for T reads a'(X) <= b'(N(X)) as: at most b(N(X)) - a(X) cells of T enter
-// N(X) from end types outside X (with no more cells at a type than it has
-// lines), so only the sets X of less slack than T has cells are kept.
+// The proof that closesIntoCycle is exact is on CycleTest, in
+// rotation_types.cpp.
+
+namespace planning {
 
 inline constexpr int kBlockTypes = 14;  // work or off, 1..7 days each
 inline constexpr int kMaxDaysInBlockType = 7;
@@ -56,7 +35,9 @@ DayBlock blockOfType(int type);
 struct Junctions {
   std::array<std::uint16_t, kBlockTypes> startsAfter{};  // per end type, a mask of start types
 
-  bool allowed(int end, int start) const { return (startsAfter[static_cast<std::size_t>(end)] >> start & 1) != 0; }
+  bool allowed(int end, int start) const {
+    return (startsAfter[static_cast<std::size_t>(end)] >> start & 1) != 0;
+  }
 };
 
 // Which start types may follow which end types under the block rules
@@ -82,7 +63,8 @@ bool closesIntoCycle(const Junctions& junctions, std::span<const TypedLines> lin
 using JunctionPlan = std::array<std::array<Count, kBlockTypes>, kBlockTypes>;
 
 // Such a plan when the lines close into a cycle.
-std::optional<JunctionPlan> junctionPlanOf(const Junctions& junctions, std::span<const TypedLines> lines);
+std::optional<JunctionPlan> junctionPlanOf(const Junctions& junctions,
+                                           std::span<const TypedLines> lines);
 
 // Whether the lines and the junctions of the plan join every type they
 // touch into one component (the margins are the caller's to keep).

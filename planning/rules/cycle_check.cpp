@@ -16,7 +16,8 @@ constexpr int kDaysInWeek = 7;
 std::vector<std::uint8_t> daysOf(std::span<const int> codes) {
   std::vector<std::uint8_t> work(codes.size() * kDaysInWeek, 1);
   for (std::size_t line = 0; line < codes.size(); ++line) {
-    for (int c = codes[line]; c > 0; c /= 10) work[line * kDaysInWeek + static_cast<std::size_t>(c % 10 - 1)] = 0;
+    for (int c = codes[line]; c > 0; c /= 10)
+      work[line * kDaysInWeek + static_cast<std::size_t>(c % 10 - 1)] = 0;
   }
   return work;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-namespace planning {
-
 // The blocks of a roster line's week, as a rotation sees them: the block it
 // starts with (from Monday) and the one it ends with (up to Sunday), which
 // meet the neighbouring lines, and the bounds of the blocks between them,
 // which no neighbour changes. Every line has work days and days off, so the
 // first and the last block are never the same block.
+
+namespace planning {
 
 // A length of consecutive days, all work or all off.
 struct DayBlock {

@@ -30,7 +30,7 @@ namespace planning {
 // The floors. Every fewest split runs of a week is runCount less the most
 // runs with consecutive days off, T*, and T* is at most the sum of the
 // bounds of any set of the first step's intervals that holds every start of
-// a consecutive pattern (exact_best.cpp); so with the sized week (R runs,
+// a consecutive pattern (most_consecutive.cpp); so with the sized week (R runs,
 // off[d] off on day d) the split runs are at least
 //   R * perRun + sum over d of g[d] * off[d]
 // for each floor (g[d] in -1, 0, 1). A week is given its exact split runs

@@ -9,6 +9,13 @@
 struct CalcState;
 struct EngineFacts;
 
+// Why a week has split runs: the nearest weeks whose best assignment has
+// fewer, found by a search that is exact within its distance (NearestWeeks),
+// with what it gives back (Explanation, NearWeek).
+//
+//   NearestWeeks nearest(engine4::facts());
+//   const Explanation e = nearest.explain(state, splitRuns, bestSplitRuns, 3);
+
 namespace planning {
 
 // A week near a given one, with its sizing and the split runs of its best

@@ -6,14 +6,17 @@
 #include "core/count.h"
 #include "planning/assignment/best_assignment.h"
 #include "planning/assignment/cover.h"
+#include "planning/assignment/roster_lines.h"
+#include "planning/assignment/weekend_best.h"
+#include "planning/rotation/rotation.h"
 #include "planning/rules/labour_rules.h"
 #include "planning/week/nearest_weeks.h"
-#include "planning/assignment/roster_lines.h"
-#include "planning/rotation/rotation.h"
-#include "planning/assignment/weekend_best.h"
 
 struct CalcState;
 struct EngineFacts;
+
+// What the planner is asked of a week (Questions) and what it answers
+// (WeekAnswer): everything the formats write of one week and one variant.
 
 namespace planning {
 
@@ -38,7 +41,9 @@ struct Questions {
 // writes is here: a format computes nothing.
 struct WeekAnswer {
   const EngineFacts* engine = nullptr;
-  const LabourRules* rules = &kDefaultRules;  // the rules it was asked to meet (asked.rules)
+  // The rules it was asked to meet: asked.rules itself; the defaults for a
+  // week the variant refuses.
+  const LabourRules* rules = &kDefaultRules;
   const CalcState* state = nullptr;
   Count splitRuns = 0;    // after the exchanges: the runs whose days off are not together
   Count weekendsOff = 0;  // after the exchanges: the runs with Saturday and Sunday off

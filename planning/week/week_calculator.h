@@ -8,8 +8,6 @@
 #include "core/week.h"
 #include "engine_steps/exchange.h"
 
-namespace planning {
-
 // Works out weeks one after another with the engine of a variant, to the
 // same figures as a pass of the interactive program: the state cleared, the
 // built-in tables loaded, the seven counts typed in, then calculate. The
@@ -23,6 +21,9 @@ namespace planning {
 //
 //   WeekCalculator four(engine4::facts());
 //   const CalcState& s = four.calculate({6, 6, 6, 6, 6, 6, 6});
+
+namespace planning {
+
 class WeekCalculator {
  public:
   explicit WeekCalculator(const EngineFacts& engine);

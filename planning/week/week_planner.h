@@ -9,13 +9,14 @@
 #include "planning/week/week_answer.h"
 #include "planning/week/week_calculator.h"
 
-namespace planning {
-
 // Answers the questions of week after week with one variant's engine. What
 // an answer points to stays valid until the next week.
 //
 //   WeekPlanner planner(engine5::facts());
 //   const WeekAnswer& a = planner.answer(week, {.best = true});
+
+namespace planning {
+
 class WeekPlanner {
  public:
   explicit WeekPlanner(const EngineFacts& engine);

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/plan_fixture.h"
 #include "core/fault.h"
 #include "planning/week/week_calculator.h"
+#include "support/plan_fixture.h"
 
 namespace planning {
 

@@ -10,12 +10,12 @@
 #include <random>
 #include <vector>
 
-#include "support/plan_fixture.h"
 #include "bench/engine/bench_weeks.h"
+#include "planning/assignment/best_assignment.h"
 #include "planning/assignment/days_off_draws.h"
 #include "planning/assignment/exact_best_reference.h"
-#include "planning/assignment/best_assignment.h"
 #include "planning/week/week_calculator.h"
+#include "support/plan_fixture.h"
 
 namespace planning {
 

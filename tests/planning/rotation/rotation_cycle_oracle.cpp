@@ -40,7 +40,8 @@ bool cycleExists(const std::vector<int>& kinds, const std::vector<Count>& counts
   std::vector<Arc> arcs;
   for (std::size_t i = 0; i < k; ++i) {
     for (std::size_t j = 0; j < k; ++j) {
-      if ((i != j || counts[i] > 1 || k == 1) && mayFollow(kinds[i], kinds[j])) arcs.push_back({i, j});
+      if ((i != j || counts[i] > 1 || k == 1) && mayFollow(kinds[i], kinds[j]))
+        arcs.push_back({i, j});
     }
   }
   // Rows 0..k-1: the lines after kind i; k..2k-1: the lines before kind j.
@@ -55,8 +56,10 @@ bool cycleExists(const std::vector<int>& kinds, const std::vector<Count>& counts
     elements.push_back(1.0);
   }
   if (arcs.empty()) return false;
-  CoinPackedMatrix matrix(true, rows.data(), cols.data(), elements.data(), static_cast<CoinBigIndex>(elements.size()));
-  if (matrix.getNumRows() < static_cast<int>(2 * k)) matrix.setDimensions(static_cast<int>(2 * k), static_cast<int>(arcs.size()));
+  CoinPackedMatrix matrix(true, rows.data(), cols.data(), elements.data(),
+                          static_cast<CoinBigIndex>(elements.size()));
+  if (matrix.getNumRows() < static_cast<int>(2 * k))
+    matrix.setDimensions(static_cast<int>(2 * k), static_cast<int>(arcs.size()));
   std::vector<double> lower(arcs.size(), 0.0), upper(arcs.size(), 1e9), cost(arcs.size(), 0.0), rhs;
   for (std::size_t i = 0; i < 2 * k; ++i) rhs.push_back(static_cast<double>(counts[i % k]));
   OsiClpSolverInterface solver;
@@ -71,7 +74,8 @@ bool cycleExists(const std::vector<int>& kinds, const std::vector<Count>& counts
     model.setNumberThreads(0);
     model.branchAndBound();
     if (model.isProvenInfeasible()) return false;
-    if (!model.isProvenOptimal() || model.bestSolution() == nullptr) throw std::runtime_error("the oracle did not settle");
+    if (!model.isProvenOptimal() || model.bestSolution() == nullptr)
+      throw std::runtime_error("the oracle did not settle");
     const std::vector<bool> joined = joinedToFirst(k, arcs, model.bestSolution());
     bool all = true;
     for (bool j : joined) all = all && j;

@@ -14,9 +14,9 @@
 #include "core/pattern_codes.h"
 #include "planning/rotation/legacy_work_stretch_order.h"
 #include "planning/rotation/rotation.h"
+#include "planning/rotation/rotation_cycle_oracle.h"
 #include "planning/week/week_calculator.h"
 #include "planning/week/week_planner.h"
-#include "planning/rotation/rotation_cycle_oracle.h"
 #include "support/plan_fixture.h"
 
 namespace planning {
@@ -75,7 +75,9 @@ Walked walk(const std::vector<int>& cycle, int windowWeeks) {
     w.fewestWeekends = windowWeeks;
     for (std::size_t start = 0; start < cycle.size(); ++start) {
       int count = 0;
-      for (int k = 0; k < windowWeeks; ++k) count += weekendOffLine(cycle[(start + static_cast<std::size_t>(k)) % cycle.size()]) ? 1 : 0;
+      for (int k = 0; k < windowWeeks; ++k)
+        count +=
+            weekendOffLine(cycle[(start + static_cast<std::size_t>(k)) % cycle.size()]) ? 1 : 0;
       w.fewestWeekends = std::min(w.fewestWeekends, count);
     }
   }
@@ -125,7 +127,7 @@ struct Oracle {
 Oracle tryEveryOrder(std::vector<int> lines, const Rules& r) {
   Oracle o;
   for (LabourRule rule : {LabourRule::MinWorkDays, LabourRule::MaxWorkDays, LabourRule::MinDaysOff,
-                            LabourRule::MaxDaysOff, LabourRule::WeekendsOff})
+                          LabourRule::MaxDaysOff, LabourRule::WeekendsOff})
     o.existsWithout[rule] = false;
   if (lines.empty()) return o;
   std::sort(lines.begin(), lines.end());
@@ -139,7 +141,8 @@ Oracle tryEveryOrder(std::vector<int> lines, const Rules& r) {
     o.existsWithout[LabourRule::MinDaysOff] |= m.minWork && m.maxWork && m.maxOff && m.weekends;
     o.existsWithout[LabourRule::MaxDaysOff] |= m.minWork && m.maxWork && m.minOff && m.weekends;
     o.existsWithout[LabourRule::WeekendsOff] |= m.minWork && m.maxWork && m.minOff && m.maxOff;
-    if (m.minWork && m.minOff && m.maxOff && m.weekends) smallest = std::min(smallest, w.longestWork);
+    if (m.minWork && m.minOff && m.maxOff && m.weekends)
+      smallest = std::min(smallest, w.longestWork);
   } while (std::next_permutation(lines.begin() + 1, lines.end()));
   o.smallestMaxWork = smallest == 100 ? 0 : smallest;
   return o;
@@ -178,7 +181,9 @@ std::multimap<int, LineFault> faultsOf(const std::vector<int>& lines, const Rule
     bool workLong = false, workShort = false, offLong = false, offShort = false;
     for (int d = first; d <= last;) {
       int e = d;
-      while (e + 1 <= last && work[static_cast<std::size_t>(e + 1)] == work[static_cast<std::size_t>(d)]) ++e;
+      while (e + 1 <= last &&
+             work[static_cast<std::size_t>(e + 1)] == work[static_cast<std::size_t>(d)])
+        ++e;
       const int length = e - d + 1;
       if (work[static_cast<std::size_t>(d)]) {
         workLong |= length > r.maxWork;
@@ -209,17 +214,23 @@ std::multimap<int, LineFault> faultsOf(const std::vector<int>& lines, const Rule
 std::vector<int> linesOf(int offDays, const std::vector<Count>& counts) {
   const auto codes = pattern_codes::all(offDays);
   std::vector<int> lines;
-  for (std::size_t i = 0; i < codes.size(); ++i) lines.insert(lines.end(), static_cast<std::size_t>(counts[i]), codes[i]);
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    lines.insert(lines.end(), static_cast<std::size_t>(counts[i]), codes[i]);
   return lines;
 }
 
 bool asked(LabourRule rule, const Rules& r) {
   switch (rule) {
-    case LabourRule::MinWorkDays: return r.minWork > 1;
-    case LabourRule::MaxWorkDays: return true;
-    case LabourRule::MinDaysOff: return r.minOff > 1;
-    case LabourRule::MaxDaysOff: return r.maxOff < kNoLimit;
-    case LabourRule::WeekendsOff: return r.weeks > 0;
+    case LabourRule::MinWorkDays:
+      return r.minWork > 1;
+    case LabourRule::MaxWorkDays:
+      return true;
+    case LabourRule::MinDaysOff:
+      return r.minOff > 1;
+    case LabourRule::MaxDaysOff:
+      return r.maxOff < kNoLimit;
+    case LabourRule::WeekendsOff:
+      return r.weeks > 0;
   }
   return false;
 }
@@ -246,7 +257,8 @@ void checkOrder(const std::vector<int>& lines, const Rules& r, const Rotation& g
   EXPECT_EQ(got.shortfall.workDaysUnder, std::max(0, r.minWork - w.shortestWork));
   EXPECT_EQ(got.shortfall.daysOffOver, std::max(0, w.longestOff - r.maxOff));
   EXPECT_EQ(got.shortfall.daysOffUnder, std::max(0, r.minOff - w.shortestOff));
-  EXPECT_EQ(got.shortfall.weekendsShort, r.weeks > 0 ? std::max(0, r.weekends - w.fewestWeekends) : 0);
+  EXPECT_EQ(got.shortfall.weekendsShort,
+            r.weeks > 0 ? std::max(0, r.weekends - w.fewestWeekends) : 0);
   if (got.verdict == OrderVerdict::Feasible) {
     EXPECT_TRUE(all(meets(w, r))) << "an order called feasible meets every rule";
   }
@@ -309,7 +321,8 @@ std::vector<Count> drawLines(std::mt19937& rng, int offDays) {
     chosen.push_back(weekend[rng() % weekend.size()]);
   }
   for (std::size_t k = 1 + rng() % 5; k > 0; --k) chosen.push_back(rng() % codes.size());
-  for (int n = 1 + static_cast<int>(rng() % 9); n > 0; --n) counts[chosen[rng() % chosen.size()]] += 1;
+  for (int n = 1 + static_cast<int>(rng() % 9); n > 0; --n)
+    counts[chosen[rng() % chosen.size()]] += 1;
   return counts;
 }
 
@@ -360,7 +373,8 @@ TEST_P(EveryOrder, VerdictsMatchOnTheLinesOfSmallWeeks) {
 
 INSTANTIATE_TEST_SUITE_P(BothVariants, EveryOrder, testing::Values(3, 2),
                          [](const testing::TestParamInfo<int>& param) {
-                           return param.param == 3 ? std::string("FourDay") : std::string("FiveDay");
+                           return param.param == 3 ? std::string("FourDay")
+                                                   : std::string("FiveDay");
                          });
 
 struct RuleCase {
@@ -381,7 +395,8 @@ std::vector<Count> countsOf(int offDays, const std::map<int, Count>& lines) {
   const auto codes = pattern_codes::all(offDays);
   std::vector<Count> counts(codes.size());
   for (const auto& [code, n] : lines) {
-    counts[static_cast<std::size_t>(std::find(codes.begin(), codes.end(), code) - codes.begin())] = n;
+    counts[static_cast<std::size_t>(std::find(codes.begin(), codes.end(), code) - codes.begin())] =
+        n;
   }
   return counts;
 }
@@ -415,33 +430,65 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Mo/We/Fr off leaves a single work day on Tu and on Th: no order
         // gives two.
-        RuleCase{"a rule no line can meet", 3, {{135, 4}}, {2, 6, 1, kNoLimit, 0, 0},
-                 OrderVerdict::ProvenNone, {R::MinWorkDays},
+        RuleCase{"a rule no line can meet",
+                 3,
+                 {{135, 4}},
+                 {2, 6, 1, kNoLimit, 0, 0},
+                 OrderVerdict::ProvenNone,
+                 {R::MinWorkDays},
                  {{135, LineFault::InnerWorkTooShort}}},
         // Mo and Su off: its single days off join only another line's days
         // off at the week's end, and the We/Th-off lines have none there.
-        RuleCase{"single days off that no neighbour can join", 2, {{17, 1}, {34, 3}},
-                 {1, 6, 2, kNoLimit, 0, 0}, OrderVerdict::ProvenNone, {R::MinDaysOff},
+        RuleCase{"single days off that no neighbour can join",
+                 2,
+                 {{17, 1}, {34, 3}},
+                 {1, 6, 2, kNoLimit, 0, 0},
+                 OrderVerdict::ProvenNone,
+                 {R::MinDaysOff},
                  {{17, LineFault::StartJoinsNoLine}, {17, LineFault::EndJoinsNoLine}}},
         // We/Th off works Fr Sa Su, then Sa/Su off works Mo..Fr: eight days.
         // A weekend off every two weeks puts a Sa/Su-off line after each
         // other line; without it We/Th off can go before Tu/Su off.
-        RuleCase{"two rules that conflict only together", 2, {{34, 1}, {37, 1}, {67, 2}},
-                 {1, 5, 1, kNoLimit, 1, 2}, OrderVerdict::ProvenNone, {R::MaxWorkDays, R::WeekendsOff}, {}},
+        RuleCase{"two rules that conflict only together",
+                 2,
+                 {{34, 1}, {37, 1}, {67, 2}},
+                 {1, 5, 1, kNoLimit, 1, 2},
+                 OrderVerdict::ProvenNone,
+                 {R::MaxWorkDays, R::WeekendsOff},
+                 {}},
         // We/Th/Fr off ends on two work days: Fr/Sa/Su off after it makes
         // six, Mo/Sa/Su off a single day off; only another We/Th/Fr-off line
         // may follow, and those lines can never be left.
-        RuleCase{"two block rules that conflict only together", 3, {{167, 2}, {345, 2}, {567, 1}},
-                 {1, 4, 2, kNoLimit, 0, 0}, OrderVerdict::ProvenNone, {R::MaxWorkDays, R::MinDaysOff}, {}},
+        RuleCase{"two block rules that conflict only together",
+                 3,
+                 {{167, 2}, {345, 2}, {567, 1}},
+                 {1, 4, 2, kNoLimit, 0, 0},
+                 OrderVerdict::ProvenNone,
+                 {R::MaxWorkDays, R::MinDaysOff},
+                 {}},
         // Three lines, one with the weekend off: a window of four weeks
         // round them holds it once or twice.
-        RuleCase{"a cycle shorter than the window, too few", 2, {{67, 1}, {12, 1}, {56, 1}},
-                 {1, 13, 1, kNoLimit, 2, 4}, OrderVerdict::ProvenNone, {R::WeekendsOff}, {}},
-        RuleCase{"a cycle shorter than the window, enough", 2, {{67, 2}, {12, 1}},
-                 {1, 13, 1, kNoLimit, 2, 4}, OrderVerdict::Feasible,
-                 {R::MaxWorkDays, R::WeekendsOff}, {}},
-        RuleCase{"no lines", 3, {}, {2, 6, 2, 3, 1, 4}, OrderVerdict::Feasible,
-                 {R::MinWorkDays, R::MaxWorkDays, R::MinDaysOff, R::MaxDaysOff, R::WeekendsOff}, {}}));
+        RuleCase{"a cycle shorter than the window, too few",
+                 2,
+                 {{67, 1}, {12, 1}, {56, 1}},
+                 {1, 13, 1, kNoLimit, 2, 4},
+                 OrderVerdict::ProvenNone,
+                 {R::WeekendsOff},
+                 {}},
+        RuleCase{"a cycle shorter than the window, enough",
+                 2,
+                 {{67, 2}, {12, 1}},
+                 {1, 13, 1, kNoLimit, 2, 4},
+                 OrderVerdict::Feasible,
+                 {R::MaxWorkDays, R::WeekendsOff},
+                 {}},
+        RuleCase{"no lines",
+                 3,
+                 {},
+                 {2, 6, 2, 3, 1, 4},
+                 OrderVerdict::Feasible,
+                 {R::MinWorkDays, R::MaxWorkDays, R::MinDaysOff, R::MaxDaysOff, R::WeekendsOff},
+                 {}}));
 
 TEST(RotationRules, AWeekWithNoFullWeekRunsHasNoLines) {
   const Variant& v = variantOf(5);

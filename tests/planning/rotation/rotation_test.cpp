@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "support/plan_fixture.h"
 #include "core/fault.h"
 #include "core/pattern_codes.h"
 #include "planning/assignment/best_assignment.h"
 #include "planning/week/week_calculator.h"
+#include "support/plan_fixture.h"
 
 namespace planning {
 
@@ -379,7 +379,8 @@ TEST_P(GeneratedWeeks, GiveValidCycles) {
     }
     // A cycle within one day less than the smallest limit does not exist.
     if (r.smallestMaxWorkDays > 1) {
-      EXPECT_FALSE(rotateWithin(v.engine.offDaysPerRun, counts, r.smallestMaxWorkDays - 1).feasible());
+      EXPECT_FALSE(
+          rotateWithin(v.engine.offDaysPerRun, counts, r.smallestMaxWorkDays - 1).feasible());
     }
   }
 }

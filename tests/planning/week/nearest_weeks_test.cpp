@@ -11,10 +11,10 @@
 #include <tuple>
 #include <vector>
 
-#include "planning/assignment/days_off_draws.h"
-#include "planning/week/nearest_weeks_reference.h"
 #include "planning/assignment/best_assignment.h"
+#include "planning/assignment/days_off_draws.h"
 #include "planning/assignment/exact_best.h"
+#include "planning/week/nearest_weeks_reference.h"
 #include "planning/week/week_calculator.h"
 #include "support/plan_fixture.h"
 #include "support/same_explanation.h"
@@ -77,7 +77,7 @@ TEST_P(PrunedSearch, GivesTheAnswerOfTryingEveryWeek) {
     for (int distance = 1; distance <= c.distances; ++distance) {
       const Explanation want = reference.explain(s, split, best, distance);
       expectSameExplanation(pruned.explain(s, split, best, distance), want,
-                 testing::PrintToString(week) + " within " + std::to_string(distance));
+                            testing::PrintToString(week) + " within " + std::to_string(distance));
       if (HasFailure()) return;
       searched += want.searchedDistance > 0;
       found += want.alternativeCount > 0;

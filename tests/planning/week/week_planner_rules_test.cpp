@@ -5,8 +5,8 @@
 
 #include "core/fault.h"
 #include "planning/assignment/cover.h"
-#include "planning/week/week_planner.h"
 #include "planning/assignment/weekend_best.h"
+#include "planning/week/week_planner.h"
 #include "support/plan_fixture.h"
 
 namespace planning {
@@ -52,8 +52,8 @@ TEST(WeekPlannerRules, AnswersWhatTheRulesAsk) {
       asked.rules = &rules;
       const WeekAnswer& a = planner.answer(week, asked);
       const CalcState& s = *a.state;
-      const Count needed = static_cast<Count>((s.runCount + rules.weekendsOff.weeks - 1) /
-                                              rules.weekendsOff.weeks);
+      const Count needed =
+          static_cast<Count>((s.runCount + rules.weekendsOff.weeks - 1) / rules.weekendsOff.weeks);
       EXPECT_EQ(a.weekendsNeeded, needed);
       EXPECT_EQ(a.exchangeMeetsWeekendRule, weekendRuns(s, offDays) >= needed);
       ASSERT_NE(a.weekendBest, nullptr);
