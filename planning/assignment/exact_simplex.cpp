@@ -262,7 +262,11 @@ bool ExactSimplex::pivot(int p, int q) {
     double* t = table_[static_cast<std::size_t>(i)].data();
     const double f = t[q];
     if (f == 0 && piv == oldDet) continue;  // the row stays as it is
-    for (int j = 0; j < width; ++j) t[j] = pivotedEntry(piv, t[j], f, pivotRow[j], oldDet, inverse);
+    if (oldDet == 1) {
+      for (int j = 0; j < width; ++j) t[j] = piv * t[j] - f * pivotRow[j];
+    } else {
+      for (int j = 0; j < width; ++j) t[j] = exactQuotient(piv * t[j] - f * pivotRow[j], inverse);
+    }
   }
   det_ = piv;
   basis_[static_cast<std::size_t>(p)] = q;

@@ -27,18 +27,17 @@ inline double nearestWhole(double v) {
   return (v + kShift) - kShift;
 }
 
-// One entry of a fraction-free pivot from the old D (det) and its inverse, 1
-// / det as a double. The caller keeps the product scale * entry - factor *
-// pivotEntry a whole number below 2^52 in size, so that it is exact in a
-// double. With det = 1 (the first pivot, and any after a pivot of 1) it is
-// the entry. With det >= 2 the quotient q is below 2^51; the product with the
-// inverse carries two roundings, each off by at most 2^-53 of its size, so it
-// is off from q by at most q * 2^-52 * (1 + 2^-54) < 1/2, and nearestWhole
-// gives q back.
-inline double pivotedEntry(double scale, double entry, double factor, double pivotEntry, double det,
-                           double inverse) {
-  const double product = scale * entry - factor * pivotEntry;
-  return det == 1 ? product : nearestWhole(product * inverse);
+// The exact quotient of a pivot's product, scale * entry - factor *
+// pivotEntry, by the old D (det >= 2), from the inverse 1 / det as a double.
+// The caller keeps the product a whole number below 2^52 in size, so that it
+// is exact in a double, and forms it without a division while D is 1 (the
+// first pivot, and any after a pivot of 1). With det >= 2 the quotient q is
+// below 2^51; the product with the inverse carries two roundings, each off by
+// at most 2^-53 of its size, so it is off from q by at most
+// q * 2^-52 * (1 + 2^-54) < 1/2, and nearestWhole gives q back. (With
+// det = 1 the inverse is 1 and the product below 2^51 comes back as it is.)
+inline double exactQuotient(double product, double inverse) {
+  return nearestWhole(product * inverse);
 }
 
 }  // namespace planning

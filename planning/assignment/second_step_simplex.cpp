@@ -110,7 +110,7 @@ enum class RightHandSide { Pivoted, Left };
 // its entries are at most 2^7 * 2^15.5 = 2^22.5. A pivot multiplies an entry
 // by the pivot or by D, and an entry of the pivot row by one of the entering
 // column, each product at most 2^8 * 2^22.5 = 2^30.5 and their difference at
-// most 2^31.5: whole numbers far below the 2^52 that pivotedEntry needs. The
+// most 2^31.5: whole numbers far below the 2^52 that exactQuotient needs. The
 // costs are no larger: the costly sums are sums of at most eight entries of
 // an artificial's column (at most 2^11), a reduced cost is D or 0 less at
 // most eight entries of a pattern's column (at most 2^8 + 2^11 < 2^12), and
@@ -148,8 +148,12 @@ void pivot(Tableau& b, int p, int q, const Column& enteringColumn,
       c[k] = piv;
       continue;
     }
-    for (int i = 0; i < kRows; ++i) {
-      c[i] = pivotedEntry(scale[i], c[i], others[i], atPivot, det, inverse);
+    if (det == 1) {
+      for (int i = 0; i < kRows; ++i) c[i] = scale[i] * c[i] - others[i] * atPivot;
+    } else {
+      for (int i = 0; i < kRows; ++i) {
+        c[i] = exactQuotient(scale[i] * c[i] - others[i] * atPivot, inverse);
+      }
     }
   }
   b.det = piv;
@@ -240,7 +244,7 @@ Column costlySumsAfter(const Column& costly, const Column& pivotRow, double piv,
   Column next;
   const double inverse = 1 / det;
   for (int k = 0; k < kRows; ++k)
-    next[k] = pivotedEntry(piv, costly[k], -z, pivotRow[k], det, inverse);
+    next[k] = exactQuotient(piv * costly[k] + z * pivotRow[k], inverse);
   return next;
 }
 
@@ -350,7 +354,7 @@ std::optional<BestAssignment> vertexOf(const Tables& t, const Tableau& b,
     const int v = b.basis[i];
     // Whole exactly when D divides the right-hand side (quotients of at most
     // 2^22.5 are off by less than a half as products with 1 / D, see pivot
-    // and pivotedEntry).
+    // and exactQuotient).
     const double value = nearestWhole(b.column[kRhs][i] * inverse);
     if (value * b.det != b.column[kRhs][i] || value < 0) return std::nullopt;
     if (v < 0) {
