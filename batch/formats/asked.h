@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planning/labour_rules.h"
+#include "planning/rules/labour_rules.h"
 
 // What a run asks of the planner for every week, as the command line gives
 // it: the formats lay out their columns by it, and the run makes the
@@ -15,7 +15,7 @@ struct Asked {
   int explainDistance = 3;  // how far the nearest weeks are searched
   bool rotation = false;    // order each week's lines into a rotating roster
   bool cover = false;       // the fewest runs that leave no work uncovered
-  LabourRules rules;        // weekends off (any answer), blocks (with --rotation)
+  planning::LabourRules rules;  // weekends off (any answer), blocks (with --rotation)
 };
 
 }  // namespace batch

@@ -7,7 +7,7 @@
 #include "batch/text/number_text.h"
 #include "core/fault.h"
 #include "core/version.h"
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
 
 namespace batch {
 
@@ -66,11 +66,11 @@ void appendCalendarName(std::string& line, const WeekSource& source, std::size_t
   appendNumber(line, static_cast<Count>(n));
 }
 
-std::vector<CycleLine> cycleLines(const PatternNames& names, const Rotation& r) {
+std::vector<CycleLine> cycleLines(const PatternNames& names, const planning::Rotation& r) {
   const std::size_t n = r.codes.size();
   std::vector<CycleLine> lines(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const RosterLine line = rosterLineOf(r.codes[i]);
+    const planning::RosterLine line = planning::rosterLineOf(r.codes[i]);
     CycleLine& c = lines[i];
     c.rule = "RRULE:FREQ=WEEKLY";
     if (n > 1) {
@@ -147,7 +147,7 @@ void appendContentLine(std::string& out, std::string_view line) {
 namespace {
 
 void appendRotationCalendars(std::string& out, const WeekSource& source, const PatternNames& names,
-                             const Rotation& r, CalendarDay start) {
+                             const planning::Rotation& r, CalendarDay start) {
   if (r.codes.size() > kIcsLongestCycle) {
     throw BadWeek("a rotation of " + std::to_string(r.codes.size()) +
                   " lines is too long for calendars (at most " + std::to_string(kIcsLongestCycle) +
