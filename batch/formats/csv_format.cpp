@@ -91,16 +91,21 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
       };
     };
     column("avoidable", "", [&]() -> Field { return explain().avoidable(); });
-    column("nearestDistance", "", nearest([&](const planning::NearWeek&) { return explain().distance; }));
+    column("nearestDistance", "",
+           nearest([&](const planning::NearWeek&) { return explain().distance; }));
     for (int d = 1; d <= 7; ++d) {
-      column("nearestChange", day[d], nearest([d](const planning::NearWeek& w) { return w.change[d - 1]; }));
+      column("nearestChange", day[d],
+             nearest([d](const planning::NearWeek& w) { return w.change[d - 1]; }));
     }
     for (int d = 1; d <= 7; ++d) {
-      column("nearest", day[d], nearest([d](const planning::NearWeek& w) { return w.week[d - 1]; }));
+      column("nearest", day[d],
+             nearest([d](const planning::NearWeek& w) { return w.week[d - 1]; }));
     }
     column("nearestRunCount", "", nearest([](const planning::NearWeek& w) { return w.runCount; }));
-    column("nearestTotalExtras", "", nearest([](const planning::NearWeek& w) { return w.totalExtras; }));
-    column("nearestBestSplitRuns", "", nearest([](const planning::NearWeek& w) { return w.bestSplitRuns; }));
+    column("nearestTotalExtras", "",
+           nearest([](const planning::NearWeek& w) { return w.totalExtras; }));
+    column("nearestBestSplitRuns", "",
+           nearest([](const planning::NearWeek& w) { return w.bestSplitRuns; }));
     // The trade-off's corners, "weekendsOff:splitRuns" apart by blanks.
     if (side.columns.weekendRule) {
       column("weekendTradeOff", "", [&]() -> std::string {
@@ -126,12 +131,15 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     for (int d = 1; d <= 7; ++d) {
       column("coverSpare", day[d], cover([d](const planning::Cover& c) { return c.spare[d - 1]; }));
     }
-    column("coverWeekendsNeeded", "", cover([](const planning::Cover& c) { return c.weekendsNeeded; }));
+    column("coverWeekendsNeeded", "",
+           cover([](const planning::Cover& c) { return c.weekendsNeeded; }));
     column("coverWeekendsOff", "", cover([](const planning::Cover& c) { return c.weekendsOff; }));
     column("coverSplitRuns", "", cover([](const planning::Cover& c) { return c.best.splitRuns; }));
-    column("coverSplitCount2", "", cover([](const planning::Cover& c) { return c.best.splitCount2; }));
+    column("coverSplitCount2", "",
+           cover([](const planning::Cover& c) { return c.best.splitCount2; }));
     for (std::size_t i = 0; i < codes.size(); ++i) {
-      column("cover ", texts[i], cover([i](const planning::Cover& c) { return c.best.patternCount[i]; }));
+      column("cover ", texts[i],
+             cover([i](const planning::Cover& c) { return c.best.patternCount[i]; }));
     }
   }
 }

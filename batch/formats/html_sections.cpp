@@ -8,8 +8,8 @@
 #include "batch/formats/rules_text.h"
 #include "batch/text/number_text.h"
 #include "core/pattern_codes.h"
-#include "planning/rules/line_shape.h"
 #include "planning/assignment/roster_lines.h"
+#include "planning/rules/line_shape.h"
 
 namespace batch {
 
@@ -416,8 +416,10 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
   const planning::LabourRules& rules = *w.answer.answer.rules;
   out += "<table class=\"figures rotation\"><caption>Rotation</caption><tbody>\n";
   appendFigureRow(out, "Lines in the cycle", "rotation.length", static_cast<Count>(r.codes.size()));
-  appendFigureRow(out, "Longest work stretch (days)", "rotation.longestStretch", r.figures.longestWork);
-  appendFigureRow(out, "Longest stretch allowed (days)", "rotation.maxWorkDays", rules.blocks.maxWorkDays);
+  appendFigureRow(out, "Longest work stretch (days)", "rotation.longestStretch",
+                  r.figures.longestWork);
+  appendFigureRow(out, "Longest stretch allowed (days)", "rotation.maxWorkDays",
+                  rules.blocks.maxWorkDays);
   appendFigureRow(out, "Least any order keeps (days)", "rotation.smallestMaxWorkDays",
                   r.smallestMaxWorkDays);
   appendFigureRow(out, "Weekend-off lines", "rotation.weekendLineCount",

@@ -40,8 +40,8 @@ void appendPatterns(std::string& out, const PatternNames& names, CountOf countOf
 
 // An assignment of the days off: its split figures, its weekend-off runs
 // and its runs per pattern.
-void appendAssignment(std::string& out, const PatternNames& names, const planning::BestAssignment& a,
-                      Count weekendsOff) {
+void appendAssignment(std::string& out, const PatternNames& names,
+                      const planning::BestAssignment& a, Count weekendsOff) {
   out += "{\"splitRuns\":";
   appendNumber(out, a.splitRuns);
   appendJsonValue(out, "splitCount2", a.splitCount2);
@@ -54,7 +54,8 @@ void appendAssignment(std::string& out, const PatternNames& names, const plannin
 // The rules as given and the weekend rule's verdict: the weekend-off runs it
 // asks, whether the exchange's lines have them and, with the best
 // assignment, the most any assignment has and whether the best reaches them.
-void appendWeekendRule(std::string& out, const planning::LabourRules& rules, const planning::WeekAnswer& a) {
+void appendWeekendRule(std::string& out, const planning::LabourRules& rules,
+                       const planning::WeekAnswer& a) {
   appendJsonKey(out, "rules");
   out += "{\"weekendsOff\":";
   appendJsonString(out, planning::weekendRuleText(rules.weekendsOff));
@@ -90,7 +91,8 @@ void appendCover(std::string& out, const PatternNames& names, const planning::Co
   out += '}';
 }
 
-void appendExplain(std::string& out, const planning::Explanation& e, const planning::WeekendTradeOff* tradeOff) {
+void appendExplain(std::string& out, const planning::Explanation& e,
+                   const planning::WeekendTradeOff* tradeOff) {
   appendJsonKey(out, "explain");
   out += "{\"avoidable\":";
   appendNumber(out, e.avoidable());

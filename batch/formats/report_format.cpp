@@ -51,8 +51,8 @@ void sectionEnd(ReportPage& page) {
 // What the batch report adds between the results and the maker's notice.
 // An assignment of the days off: its split figures, its weekend-off runs and
 // its runs per pattern.
-void writeAssignment(ReportPage& page, const VariantAnswer& a, const planning::BestAssignment& assignment,
-                     Count weekendsOff) {
+void writeAssignment(ReportPage& page, const VariantAnswer& a,
+                     const planning::BestAssignment& assignment, Count weekendsOff) {
   page.start().add("Runs with split days off:").addCount(assignment.splitRuns).end();
   page.start().add(a.variant.texts.secondSplitLabel).addCount(assignment.splitCount2).end();
   weekendsLine(page, *a.answer.state, weekendsOff);

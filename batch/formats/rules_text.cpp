@@ -64,8 +64,10 @@ std::string listed(const std::vector<std::string>& parts, std::string_view last)
 std::string conflictSentences(const planning::Rotation& r, const planning::LabourRules& rules) {
   std::vector<std::string> freeing, unknown;
   for (const planning::RuleConflict& c : r.withoutRule) {
-    if (c.withoutIt == planning::OrderVerdict::Feasible) freeing.push_back(ruleInWords(c.rule, rules));
-    if (c.withoutIt == planning::OrderVerdict::NoneFound) unknown.push_back(ruleInWords(c.rule, rules));
+    if (c.withoutIt == planning::OrderVerdict::Feasible)
+      freeing.push_back(ruleInWords(c.rule, rules));
+    if (c.withoutIt == planning::OrderVerdict::NoneFound)
+      unknown.push_back(ruleInWords(c.rule, rules));
   }
   std::string text;
   if (!freeing.empty()) {
@@ -142,7 +144,8 @@ std::string faultyLinesSentence(const planning::Rotation& r, const PatternNames&
   return faultySentence(r, names);
 }
 
-std::string rotationVerdictSentences(const planning::Rotation& r, const planning::LabourRules& rules,
+std::string rotationVerdictSentences(const planning::Rotation& r,
+                                     const planning::LabourRules& rules,
                                      const PatternNames& names) {
   std::vector<std::string> asked;
   for (const planning::RuleConflict& c : r.withoutRule) asked.push_back(ruleInWords(c.rule, rules));

@@ -19,8 +19,8 @@
 #include "planning/assignment/best_assignment.h"
 #include "planning/assignment/cover.h"
 #include "planning/assignment/pattern_counts.h"
-#include "planning/week/week_calculator.h"
 #include "planning/assignment/weekend_best.h"
+#include "planning/week/week_calculator.h"
 #include "support/week.h"
 
 namespace planning {

@@ -32,7 +32,8 @@ planning::Explanation bruteForce(const Variant& v, const Week& week, int maxDist
   e.splitRuns = exchangeSplitRuns(s, v);
   e.bestSplitRuns = planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
   if (e.bestSplitRuns == 0) return e;
-  std::vector<std::vector<planning::NearWeek>> atDistance(static_cast<std::size_t>(maxDistance) + 1);
+  std::vector<std::vector<planning::NearWeek>> atDistance(static_cast<std::size_t>(maxDistance) +
+                                                          1);
   const int side = 2 * maxDistance + 1;
   int boxSize = 1;
   for (int d = 0; d < 7; ++d) boxSize *= side;
@@ -60,9 +61,10 @@ planning::Explanation bruteForce(const Variant& v, const Week& week, int maxDist
   for (int d = 1; d <= maxDistance; ++d) {
     e.searchedDistance = d;
     std::vector<planning::NearWeek>& weeks = atDistance[static_cast<std::size_t>(d)];
-    std::sort(weeks.begin(), weeks.end(), [](const planning::NearWeek& a, const planning::NearWeek& b) {
-      return std::tie(a.bestSplitRuns, a.change) < std::tie(b.bestSplitRuns, b.change);
-    });
+    std::sort(weeks.begin(), weeks.end(),
+              [](const planning::NearWeek& a, const planning::NearWeek& b) {
+                return std::tie(a.bestSplitRuns, a.change) < std::tie(b.bestSplitRuns, b.change);
+              });
     if (!weeks.empty() && weeks[0].bestSplitRuns < fewest) {
       fewest = weeks[0].bestSplitRuns;
       e.distance = d;
@@ -103,8 +105,10 @@ TEST_P(NearestWeeksSearch, MatchesTryingEveryWeekNearBy) {
     if (i % 5 == 0) week[6] = 0;  // some weeks at the edge of the day range
     const int maxDistance = i % 3 == 0 ? 1 : 2;
     const CalcState& s = calc.calculate(week);
-    const Count bestSplit = planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
-    const planning::Explanation got = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, maxDistance);
+    const Count bestSplit =
+        planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
+    const planning::Explanation got =
+        nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, maxDistance);
     expectSameExplanation(got, bruteForce(v, week, maxDistance),
                           testing::PrintToString(week) + " within " + std::to_string(maxDistance));
     if (bestSplit > 0) ++withSplits;
@@ -122,7 +126,8 @@ TEST(NearestWeeksSearch, KeepsDaysWithinTheirRangeAndTheWeekWithinTheLimit) {
   planning::NearestWeeks nearest(v.engine);
   for (const Week& week : {Week{9999, 9999, 1849, 0, 0, 0, 0}, Week{0, 9999, 0, 9999, 0, 1, 0}}) {
     const CalcState& s = calc.calculate(week);
-    const Count bestSplit = planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
+    const Count bestSplit =
+        planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
     const planning::Explanation e = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, 2);
     expectSameExplanation(e, bruteForce(v, week, 2), testing::PrintToString(week));
     for (int i = 0; i < e.alternativeCount; ++i) {
@@ -159,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Words{{0, 0, 0, 12, 0, 0, 0}, "12 more runs on Thursday"}),
     NamedBy<&Words::text>());
 
-planning::Explanation explanation(Count split, Count best, int searched, std::vector<planning::NearWeek> near = {}) {
+planning::Explanation explanation(Count split, Count best, int searched,
+                                  std::vector<planning::NearWeek> near = {}) {
   planning::Explanation e;
   e.splitRuns = split;
   e.bestSplitRuns = best;

@@ -34,7 +34,8 @@ std::map<std::string, Count> expectedLines(const Variant& v, const Week& week, b
   computeWeek(s, v, week);
   std::map<std::string, Count> lines;
   const auto codes = pattern_codes::all(v.engine.offDaysPerRun);
-  const planning::BestAssignment b = planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
+  const planning::BestAssignment b =
+      planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const Count n = best ? b.patternCount[i] : s.patternCount[codes[i]];
     if (n > 0) lines[patternText(s, v, codes[i])] = n;

@@ -229,9 +229,10 @@ TEST(RulesRotation, VerdictsAreThePlannersRotation) {
   planning::Questions asked;
   asked.best = asked.rotation = true;
   asked.rules = &rules;
-  const std::map<planning::OrderVerdict, std::string> keys = {{planning::OrderVerdict::Feasible, "feasible"},
-                                                    {planning::OrderVerdict::ProvenNone, "noneExists"},
-                                                    {planning::OrderVerdict::NoneFound, "noneFound"}};
+  const std::map<planning::OrderVerdict, std::string> keys = {
+      {planning::OrderVerdict::Feasible, "feasible"},
+      {planning::OrderVerdict::ProvenNone, "noneExists"},
+      {planning::OrderVerdict::NoneFound, "noneFound"}};
   ASSERT_EQ(got.size(), weeks.size());
   for (std::size_t i = 0; i < weeks.size(); ++i) {
     const planning::Rotation& r = *planner.answer(weeks[i], asked).rotation;

@@ -50,7 +50,8 @@ std::string checkOptions(const Options& o) {
   for (const int days : {b.minWorkDays, b.maxWorkDays, b.minDaysOff}) {
     if (days < 1 || days > 13) return "a block rule out of range";
   }
-  if (b.maxDaysOff < 1 || b.maxDaysOff > planning::kNoBlockLimit) return "--max-days-off out of range";
+  if (b.maxDaysOff < 1 || b.maxDaysOff > planning::kNoBlockLimit)
+    return "--max-days-off out of range";
   if (b.minWorkDays > b.maxWorkDays || b.minDaysOff > b.maxDaysOff)
     return "a block rule upside down";
   const planning::WeekendRule& w = a.rules.weekendsOff;

@@ -9,8 +9,8 @@
 
 // Holds one explanation to another, field for field and nearest week for
 // nearest week; `where` names the week in a failure.
-inline void expectSameExplanation(const planning::Explanation& got, const planning::Explanation& want,
-                                  const std::string& where) {
+inline void expectSameExplanation(const planning::Explanation& got,
+                                  const planning::Explanation& want, const std::string& where) {
   EXPECT_EQ(got.splitRuns, want.splitRuns) << where;
   EXPECT_EQ(got.bestSplitRuns, want.bestSplitRuns) << where;
   EXPECT_EQ(got.searchedDistance, want.searchedDistance) << where;

@@ -112,7 +112,8 @@ TEST(ReportPageWithBest, AddsTheSectionBeforeTheNotice) {
   planning::WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate({6, 6, 6, 6, 6, 6, 6});
   const PatternNames names = patternNames(s, v);
-  const planning::BestAssignment best = planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
+  const planning::BestAssignment best =
+      planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
   std::string plain, withBest;
   appendReportPage(plain, {"-:1", ""}, answerOf(v, names, s));
   appendReportPage(withBest, {"-:1", ""}, answerOf(v, names, s, &best));
