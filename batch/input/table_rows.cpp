@@ -68,6 +68,27 @@ std::optional<InputRecord> TableRows::take(const InputRecord& record) {
 }
 
 std::optional<InputRecord> TableRows::checkTotal(const InputRecord& record) {
+  const auto total = [&](const std::string& why) {
+    sums_ = {};
+    weeksSummed_ = weeksAbove_ = 0;
+    return InputRecord{record.line, {}, {}, "a row of totals (" + why + "), passed over"};
+  };
+  // By its label first: a row of totals whose formulas keep no values is
+  // passed over all the same.
+  if (form_.labelColumn) {
+    try {
+      splitSheetRow(withoutCarriageReturn(record.text), form_.separator, scratch_.fields,
+                    scratch_.text, *form_.labelColumn + 1, *form_.labelColumn + 1);
+      if (scratch_.fields.size() > *form_.labelColumn) {
+        const std::string_view label = trimmed(scratch_.fields[*form_.labelColumn].text);
+        if (!label.empty() && label.size() <= 40 && isTotalWord(foldedWord(label))) {
+          return total("labelled " + quotedText(label));
+        }
+      }
+    } catch (const BadWeek&) {
+      return record;  // its reader says what is wrong
+    }
+  }
   std::optional<LabelledWeek> week;
   try {
     week = readWeekRecord(record.text, form_, scratch_);
@@ -75,12 +96,7 @@ std::optional<InputRecord> TableRows::checkTotal(const InputRecord& record) {
     return record;  // its reader says what is wrong
   }
   if (!week) return std::nullopt;  // a row of empty cells
-  const auto total = [&](const std::string& why) {
-    sums_ = {};
-    weeksSummed_ = weeksAbove_ = 0;
-    return InputRecord{record.line, {}, {}, "a row of totals (" + why + "), passed over"};
-  };
-  if (!week->label.empty() && isTotalWord(foldedWord(week->label))) {
+  if (!week->label.empty() && isTotalWord(foldedWord(week->label))) {  // a week line's label
     return total("labelled " + quotedText(week->label));
   }
   // A row with a label of its own names a depot, whatever its numbers.
