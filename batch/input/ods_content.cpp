@@ -1,15 +1,23 @@
 #include "batch/input/ods_content.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace batch {
 
 namespace {
 
-constexpr const char* kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr const char* kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr const char* kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+// The content is read without namespaces, by the prefixes every writer of
+// OpenDocument gives them; the root element says they are these.
+constexpr const char* kOffice = "office";
+constexpr const char* kTable = "table";
+constexpr const char* kText = "text";
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kSpaces = {{
+    {"xmlns:office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
+    {"xmlns:table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0"},
+    {"xmlns:text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0"},
+}};
 
 constexpr std::size_t kMaxText = 32 * 1024;
 
@@ -31,6 +39,19 @@ OdsContent::OdsContent(std::optional<std::string> sheet, SheetRows& rows)
     : wanted_(std::move(sheet)), rows_(rows) {}
 
 void OdsContent::start(XmlName name, const char** attributes) {
+  if (!rootSeen_) {
+    rootSeen_ = true;
+    for (const auto& [prefix, space] : kSpaces) {
+      const char* declared = nullptr;
+      for (const char** a = attributes; a[0] != nullptr; a += 2) {
+        if (a[0] == prefix) declared = a[1];
+      }
+      if (declared == nullptr || declared != space) {
+        throw WorkbookFault("the spreadsheet's content does not declare the prefix " +
+                            std::string(prefix.substr(6)) + " as OpenDocument does: not read");
+      }
+    }
+  }
   if (name.space == kTable && name.local == "table") {
     ++tableDepth_;
     if (tableDepth_ > 1 || done_) return;

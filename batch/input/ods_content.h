@@ -18,7 +18,9 @@
 // boolean as TRUE or FALSE, a date or time as stored, a string as its text
 // (its paragraphs apart at line ends, text:s and text:tab as the blanks
 // they stand for, annotations passed over). A formula is read by its value.
-// Repeated empty rows and cells cost nothing, however many.
+// Repeated empty rows and cells cost nothing, however many. The content is
+// read by its prefixes (XmlStream without namespaces), which its root
+// element is to declare as OpenDocument's: office, table and text.
 namespace batch {
 
 class OdsContent : public XmlHandler {
@@ -41,6 +43,7 @@ class OdsContent : public XmlHandler {
   std::optional<std::string> chosen_;
   std::vector<std::string> names_;
   bool done_ = false;
+  bool rootSeen_ = false;
   int tableDepth_ = 0;     // nesting of table:table (a table inside a cell is passed over)
   bool reading_ = false;   // inside the chosen table
   long row_ = 0;           // the rows before the row being read

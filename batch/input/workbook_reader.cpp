@@ -81,7 +81,7 @@ void WorkbookReader::openOds() {
   auto content = std::make_unique<OdsContent>(wanted_, rows_);
   ods_ = content.get();
   handler_ = std::move(content);
-  stream_ = std::make_unique<XmlStream>(*handler_, "content.xml");
+  stream_ = std::make_unique<XmlStream>(*handler_, "content.xml", false);
   entry_ = zip_->open("content.xml");
 }
 

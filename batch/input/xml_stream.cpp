@@ -38,7 +38,8 @@ struct XmlStream::Parser {
 
 XmlName xmlName(const char* name) {
   const std::string_view whole(name);
-  const std::size_t cut = whole.find(kSeparator);
+  std::size_t cut = whole.find(kSeparator);
+  if (cut == std::string_view::npos) cut = whole.find(':');  // read without namespaces
   if (cut == std::string_view::npos) return {{}, whole};
   return {whole.substr(0, cut), whole.substr(cut + 1)};
 }
@@ -51,9 +52,9 @@ const char* xmlAttribute(const char** attributes, std::string_view local, const 
   return nullptr;
 }
 
-XmlStream::XmlStream(XmlHandler& handler, std::string part)
+XmlStream::XmlStream(XmlHandler& handler, std::string part, bool namespaces)
     : parser_(std::make_unique<Parser>()), part_(std::move(part)) {
-  parser_->parser = XML_ParserCreateNS(nullptr, kSeparator);
+  parser_->parser = namespaces ? XML_ParserCreateNS(nullptr, kSeparator) : XML_ParserCreate(nullptr);
   if (parser_->parser == nullptr) throw std::bad_alloc();
   parser_->handler = &handler;
   XML_SetUserData(parser_->parser, parser_.get());

@@ -14,7 +14,7 @@ namespace batch {
 
 // An element's or attribute's name: its namespace and its local name.
 struct XmlName {
-  std::string_view space;  // the namespace's URI, empty for none
+  std::string_view space;  // the namespace's URI, empty for none; read without namespaces, the prefix
   std::string_view local;
 };
 
@@ -29,7 +29,7 @@ class XmlHandler {
   virtual void text(std::string_view text) = 0;
 };
 
-// The name "URI|local" apart.
+// The name "URI|local" apart, or "prefix:local" read without namespaces.
 XmlName xmlName(const char* name);
 
 // The value of the attribute named `local` in the namespace `space` (any
@@ -39,8 +39,11 @@ const char* xmlAttribute(const char** attributes, std::string_view local,
 
 class XmlStream {
  public:
-  // part: the name of the part, for messages.
-  XmlStream(XmlHandler& handler, std::string part);
+  // part: the name of the part, for messages. Without `namespaces` the
+  // names are given with their prefixes (expat reads a part so in half the
+  // time): for a part whose reader checks that its prefixes are the usual
+  // ones.
+  XmlStream(XmlHandler& handler, std::string part, bool namespaces = true);
   ~XmlStream();
   XmlStream(const XmlStream&) = delete;
   XmlStream& operator=(const XmlStream&) = delete;
