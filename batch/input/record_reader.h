@@ -21,7 +21,9 @@
 //   byte-order mark at the start of the file is no part of the first line.
 //   A line longer than LineReader::kMaxLine bytes is a fault of its own
 //   (and no row goes on over it).
-// - Blank and comment lines (isBlankOrComment) are rows, but no records.
+// - Blank and comment lines (isBlankOrComment) are rows, but no records,
+//   and never start a quoted field over lines (inside one they are lines
+//   of the field).
 // - Quotes. A line that, read from the start of a field with the file's
 //   separator, ends inside a quoted field (endsInsideQuotes) goes on with
 //   the next line, unless it is a whole week by itself
