@@ -5,12 +5,15 @@
 #                           the package need (the default)
 set -euo pipefail
 
-build=(cmake g++ make pkg-config libncurses-dev libcups2-dev coinor-libcbc-dev)
+build=(cmake g++ make pkg-config libncurses-dev libcups2-dev coinor-libcbc-dev libzip-dev
+       libexpat1-dev)
 test=(libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux python3 clang libclang-rt-14-dev
       cups-daemon cups-client groff-base dpkg-dev file)
 # The roster board's browser tests (Chromium, driven through node), the
 # calendars' parser, and the package's checks.
 test+=(chromium nodejs python3-icalendar lintian bash-completion)
+# Workbooks written at test time, as the depots write them.
+test+=(python3-openpyxl libreoffice-calc-nogui)
 
 case "${1:-test}" in
   build) packages=("${build[@]}") ;;

@@ -34,6 +34,7 @@ enum OptionKey : int {
   kStart,
   // reading and running
   kSeparator,
+  kSheet,
   kJobs,
   kProgress,
   kNoProgress,
@@ -65,6 +66,7 @@ constexpr option kLongOptions[] = {
     {"start", required_argument, nullptr, kStart},
     // reading and running
     {"separator", required_argument, nullptr, kSeparator},
+    {"sheet", required_argument, nullptr, kSheet},
     {"jobs", required_argument, nullptr, kJobs},
     {"progress", no_argument, nullptr, kProgress},
     {"no-progress", no_argument, nullptr, kNoProgress},
@@ -233,6 +235,8 @@ std::string missingValue(int key) {
       return "--start needs a date YYYY-MM-DD";
     case kSeparator:
       return "--separator needs a value (',', ';' or 'tab')";
+    case kSheet:
+      return "--sheet needs the name of a workbook's sheet";
     case kJobs:
       return "--jobs needs a number of weeks worked at once";
     default:
@@ -351,6 +355,10 @@ Options parseOptions(std::span<const char* const> args) {
         break;
       case kSeparator:
         options.running.separator = separatorNamed(optarg);
+        break;
+      case kSheet:
+        if (*optarg == '\0') throw UsageError("--sheet needs the name of a workbook's sheet");
+        options.running.sheet = optarg;
         break;
       case kJobs:
         options.running.jobs = jobsNamed(optarg);

@@ -85,6 +85,10 @@ ExitStatus WeekWork::record(const InputSource& source, const InputRecord& record
     appendMessage(messages, where(), record.fault);
     return kExitBadInput;
   }
+  if (!record.warning.empty()) {  // a row passed over on purpose: no bad line
+    appendMessage(messages, where(), "warning: " + record.warning);
+    return kExitDone;
+  }
   const std::size_t mark = out.size();
   try {
     const std::optional<LabelledWeek> week = readWeekRecord(record.text, source.form, scratch_);

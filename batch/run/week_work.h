@@ -40,8 +40,10 @@ class WeekWork {
   void appendFooter(std::string& out) const { writer_->appendFooter(out); }
 
   // Appends the record's output to `out`, whole or not at all, and its
-  // messages to `messages`. Gives back kExitDone, kExitBadInput for a
-  // record that is no week (or a fault of the input), or kExitInternal.
+  // messages to `messages`. Gives back kExitDone (also for a warning: a
+  // row passed over on purpose, such as a row of totals, leaves the exit
+  // status as it is), kExitBadInput for a record that is no week (or a
+  // fault of the input), or kExitInternal.
   ExitStatus record(const InputSource& source, const InputRecord& record, std::string& out,
                     std::string& messages);
 
