@@ -10,7 +10,7 @@
 #include "batch/text/number_text.h"
 #include "batch/text/quoted_text.h"
 #include "core/calc_state.h"
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
 
 namespace batch {
 
@@ -62,7 +62,7 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     column("", texts[i], [&, i]() -> Field { return s->patternCount[codes[i]]; });
   }
   if (side.columns.weekendRule) {
-    const WeekAnswer* w = a != nullptr ? &a->answer : nullptr;
+    const planning::WeekAnswer* w = a != nullptr ? &a->answer : nullptr;
     column("weekendsNeeded", "", [&]() -> Field { return w->weekendsNeeded; });
     column("exchangeMeetsWeekendRule", "",
            [&]() -> Field { return w->exchangeMeetsWeekendRule ? 1 : 0; });
@@ -73,7 +73,7 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     }
   }
   if (side.columns.best) {
-    const auto best = [&]() -> const BestAssignment& { return *a->answer.bestGiven(); };
+    const auto best = [&]() -> const planning::BestAssignment& { return *a->answer.bestGiven(); };
     column("bestSplitRuns", "", [&]() -> Field { return best().splitRuns; });
     column("bestSplitCount2", "", [&]() -> Field { return best().splitCount2; });
     column("bestWeekendsOff", "", [&]() -> Field { return a->answer.bestGivenWeekendsOff(); });
@@ -82,7 +82,7 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     }
   }
   if (side.columns.explain) {
-    const auto explain = [&]() -> const Explanation& { return *a->answer.explain; };
+    const auto explain = [&]() -> const planning::Explanation& { return *a->answer.explain; };
     // The first of the nearest weeks; every one of its fields is empty when there is none.
     const auto nearest = [&](auto valueOf) {
       return [&, valueOf]() -> Field {
@@ -91,21 +91,26 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
       };
     };
     column("avoidable", "", [&]() -> Field { return explain().avoidable(); });
-    column("nearestDistance", "", nearest([&](const NearWeek&) { return explain().distance; }));
+    column("nearestDistance", "",
+           nearest([&](const planning::NearWeek&) { return explain().distance; }));
     for (int d = 1; d <= 7; ++d) {
-      column("nearestChange", day[d], nearest([d](const NearWeek& w) { return w.change[d - 1]; }));
+      column("nearestChange", day[d],
+             nearest([d](const planning::NearWeek& w) { return w.change[d - 1]; }));
     }
     for (int d = 1; d <= 7; ++d) {
-      column("nearest", day[d], nearest([d](const NearWeek& w) { return w.week[d - 1]; }));
+      column("nearest", day[d],
+             nearest([d](const planning::NearWeek& w) { return w.week[d - 1]; }));
     }
-    column("nearestRunCount", "", nearest([](const NearWeek& w) { return w.runCount; }));
-    column("nearestTotalExtras", "", nearest([](const NearWeek& w) { return w.totalExtras; }));
-    column("nearestBestSplitRuns", "", nearest([](const NearWeek& w) { return w.bestSplitRuns; }));
+    column("nearestRunCount", "", nearest([](const planning::NearWeek& w) { return w.runCount; }));
+    column("nearestTotalExtras", "",
+           nearest([](const planning::NearWeek& w) { return w.totalExtras; }));
+    column("nearestBestSplitRuns", "",
+           nearest([](const planning::NearWeek& w) { return w.bestSplitRuns; }));
     // The trade-off's corners, "weekendsOff:splitRuns" apart by blanks.
     if (side.columns.weekendRule) {
       column("weekendTradeOff", "", [&]() -> std::string {
         std::string corners;
-        for (const TradeOffPoint& p : a->answer.tradeOff->corners) {
+        for (const planning::TradeOffPoint& p : a->answer.tradeOff->corners) {
           if (!corners.empty()) corners += ' ';
           corners += std::to_string(p.weekendsOff) + ':' + std::to_string(p.splitRuns);
         }
@@ -117,21 +122,24 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     // Every field of the cover is empty when no number of runs meets the rule.
     const auto cover = [&](auto valueOf) {
       return [&, valueOf]() -> Field {
-        const Cover& c = *a->answer.cover;
+        const planning::Cover& c = *a->answer.cover;
         if (!c.exists) return std::nullopt;
         return valueOf(c);
       };
     };
-    column("coverRunCount", "", cover([](const Cover& c) { return c.runCount; }));
+    column("coverRunCount", "", cover([](const planning::Cover& c) { return c.runCount; }));
     for (int d = 1; d <= 7; ++d) {
-      column("coverSpare", day[d], cover([d](const Cover& c) { return c.spare[d - 1]; }));
+      column("coverSpare", day[d], cover([d](const planning::Cover& c) { return c.spare[d - 1]; }));
     }
-    column("coverWeekendsNeeded", "", cover([](const Cover& c) { return c.weekendsNeeded; }));
-    column("coverWeekendsOff", "", cover([](const Cover& c) { return c.weekendsOff; }));
-    column("coverSplitRuns", "", cover([](const Cover& c) { return c.best.splitRuns; }));
-    column("coverSplitCount2", "", cover([](const Cover& c) { return c.best.splitCount2; }));
+    column("coverWeekendsNeeded", "",
+           cover([](const planning::Cover& c) { return c.weekendsNeeded; }));
+    column("coverWeekendsOff", "", cover([](const planning::Cover& c) { return c.weekendsOff; }));
+    column("coverSplitRuns", "", cover([](const planning::Cover& c) { return c.best.splitRuns; }));
+    column("coverSplitCount2", "",
+           cover([](const planning::Cover& c) { return c.best.splitCount2; }));
     for (std::size_t i = 0; i < codes.size(); ++i) {
-      column("cover ", texts[i], cover([i](const Cover& c) { return c.best.patternCount[i]; }));
+      column("cover ", texts[i],
+             cover([i](const planning::Cover& c) { return c.best.patternCount[i]; }));
     }
   }
 }
@@ -230,7 +238,8 @@ void appendCsvCompareRow(std::string& out, const WeekSource& source, const Week&
 
 // A row per line of a week's rotation, in cycle order, after a header of
 // its own; with rules beyond the work-stretch limit a verdict column.
-void appendRotationCsvHeader(std::string& out, const CalcState& s, const LabourRules& rules) {
+void appendRotationCsvHeader(std::string& out, const CalcState& s,
+                             const planning::LabourRules& rules) {
   out += "source,label,position,pattern";
   for (int d = 1; d <= 7; ++d) out += "," + s.DayName[d];
   if (rules.beyondWorkStretch()) out += ",verdict";
@@ -238,7 +247,7 @@ void appendRotationCsvHeader(std::string& out, const CalcState& s, const LabourR
 }
 
 void appendRotationCsvRows(std::string& out, const WeekSource& from, const PatternNames& names,
-                           const Rotation& r) {
+                           const planning::Rotation& r, const planning::LabourRules& rules) {
   for (std::size_t i = 0; i < r.codes.size(); ++i) {
     appendCsvField(out, from.source);
     out += ',';
@@ -247,8 +256,8 @@ void appendRotationCsvRows(std::string& out, const WeekSource& from, const Patte
     appendNumber(out, static_cast<Count>(i + 1));
     out += ',';
     out += names.textOf(r.codes[i]);
-    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? ",OFF" : ",ON";
-    if (r.rules.beyondWorkStretch()) {
+    for (bool off : planning::rosterLineOf(r.codes[i]).off) out += off ? ",OFF" : ",ON";
+    if (rules.beyondWorkStretch()) {
       out += ',';
       out += verdictKey(r.verdict);
     }
@@ -277,7 +286,7 @@ class CsvWriter final : public FormatWriter {
   void appendWeek(std::string& out, const WeekSource& source, const Week& days,
                   const VariantAnswer& a) override {
     if (a.answer.rotation != nullptr) {
-      appendRotationCsvRows(out, source, a.names, *a.answer.rotation);
+      appendRotationCsvRows(out, source, a.names, *a.answer.rotation, *a.answer.rules);
     } else {
       appendCsvRow(out, source, days, side_, a);
     }
@@ -295,7 +304,7 @@ class CsvWriter final : public FormatWriter {
   }
 
   const bool rotation_;
-  const LabourRules rules_;
+  const planning::LabourRules& rules_;  // the run's, for the header
   const CsvSide side_;
   std::optional<CsvSide> five_;
 };

@@ -7,7 +7,7 @@
 #include "batch/text/number_text.h"
 #include "batch/text/quoted_text.h"
 #include "core/fault.h"
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
 
 namespace batch {
 
@@ -26,7 +26,7 @@ class DatesWriter final : public FormatWriter {
 
   void appendWeek(std::string& out, const WeekSource& source, const Week&,
                   const VariantAnswer& a) override {
-    const Rotation& r = *a.answer.rotation;
+    const planning::Rotation& r = *a.answer.rotation;
     const std::size_t n = r.codes.size();
     if (n > kLongestDatedCycle) {
       throw BadWeek("a rotation of " + std::to_string(n) +
@@ -49,7 +49,7 @@ class DatesWriter final : public FormatWriter {
       lead += ',';
     }
     offs_.resize(n);
-    for (std::size_t l = 0; l < n; ++l) offs_[l] = rosterLineOf(r.codes[l]).off;
+    for (std::size_t l = 0; l < n; ++l) offs_[l] = planning::rosterLineOf(r.codes[l]).off;
     const std::size_t weeks = weeks_ > 0 ? weeks_ : n;
     std::string date;
     for (std::size_t w = 0; w < weeks && n > 0; ++w) {

@@ -26,12 +26,12 @@ std::string_view isAre(Count n) {
 }
 
 // What the nearest weeks say, to end the sentence about the unavoidable runs.
-std::string nearest(const Explanation& e) {
+std::string nearest(const planning::Explanation& e) {
   if (e.alternativeCount == 0) {
     return "no change of up to " + std::to_string(e.searchedDistance) +
            (e.searchedDistance == 1 ? " run" : " runs") + " in the week gives fewer";
   }
-  const NearWeek& first = e.alternatives[0];
+  const planning::NearWeek& first = e.alternatives[0];
   const std::string change = changeInWords(first.change);
   if (first.bestSplitRuns == 0) return change + " would allow every run its days off together";
   return change + " would bring them down to " + std::to_string(first.bestSplitRuns);
@@ -58,7 +58,7 @@ std::string changeInWords(const Week& change) {
   return text;
 }
 
-std::string explainSentences(const Explanation& e) {
+std::string explainSentences(const planning::Explanation& e) {
   const Count all = e.splitRuns, avoidable = e.avoidable(), left = e.bestSplitRuns;
   if (all == 0) return "No run has split days off.";
   if (left == 0) {

@@ -6,7 +6,7 @@
 #include "batch/text/number_text.h"
 #include "core/pattern_codes.h"
 #include "core/version.h"
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
 
 namespace batch {
 
@@ -98,7 +98,7 @@ HtmlSide::HtmlSide(const CalcState& days, const PatternNames& names, const Varia
     const int code = names.codes[i];
     index_[static_cast<std::size_t>(code)] = static_cast<short>(i);
     std::string cells;
-    for (bool off : rosterLineOf(code).off) {
+    for (bool off : planning::rosterLineOf(code).off) {
       cells += off ? "<td class=\"day off\">O</td>" : "<td class=\"day\">W</td>";
     }
     cells += "<td class=\"text more\">";

@@ -8,8 +8,8 @@
 #include "batch/formats/rules_text.h"
 #include "batch/text/number_text.h"
 #include "core/pattern_codes.h"
-#include "planning/line_shape.h"
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
+#include "planning/rules/line_shape.h"
 
 namespace batch {
 
@@ -138,7 +138,7 @@ void figures(std::string& out, const BoardWeek& w) {
 }
 
 void bestFigures(std::string& out, const BoardWeek& w) {
-  const BestAssignment* best = w.answer.answer.bestGiven();
+  const planning::BestAssignment* best = w.answer.answer.bestGiven();
   if (best == nullptr) return;
   const CalcState& s = *w.answer.answer.state;
   out += "<table class=\"figures best\"><caption>Best assignment of days off</caption><tbody>\n";
@@ -152,12 +152,12 @@ void bestFigures(std::string& out, const BoardWeek& w) {
 // The weekend rule's verdict: what it asks, what the exchange's lines and
 // the best assignment have, in figures and in a sentence.
 void weekendRule(std::string& out, const BoardWeek& w) {
-  const WeekAnswer& a = w.answer.answer;
-  if (!a.rules.weekendsOff.given()) return;
+  const planning::WeekAnswer& a = w.answer.answer;
+  if (!a.rules->weekendsOff.given()) return;
   out += "<table class=\"figures rule\"><caption>Weekends off: at least ";
-  appendNumber(out, a.rules.weekendsOff.weekends);
+  appendNumber(out, a.rules->weekendsOff.weekends);
   out += " in any ";
-  appendNumber(out, a.rules.weekendsOff.weeks);
+  appendNumber(out, a.rules->weekendsOff.weeks);
   out += " weeks</caption><tbody>\n";
   appendFigureRow(out, "Weekend-off runs needed", "weekendRule.needed", a.weekendsNeeded);
   appendYesNoRow(out, "Met by the exchange", "weekendRule.exchangeMeets",
@@ -177,7 +177,7 @@ void weekendRule(std::string& out, const BoardWeek& w) {
 // The fewest runs that leave no work uncovered, their spare cover and
 // their assignment.
 void coverFigures(std::string& out, const BoardWeek& w) {
-  const Cover* c = w.answer.answer.cover;
+  const planning::Cover* c = w.answer.answer.cover;
   if (c == nullptr) return;
   if (!c->exists) {
     out += "<p class=\"refused\" data-field=\"cover.exists\">";
@@ -301,7 +301,7 @@ void dayChart(std::string& out, const BoardWeek& w) {
 void patterns(std::string& out, const BoardWeek& w) {
   const CalcState& s = *w.answer.answer.state;
   const PatternNames& names = w.side.names();
-  const BestAssignment* best = w.answer.answer.bestGiven();
+  const planning::BestAssignment* best = w.answer.answer.bestGiven();
   out +=
       "<table class=\"patterns\"><caption>Runs by days off</caption>\n<thead><tr>"
       "<th scope=\"col\">Days off</th><th scope=\"col\">Runs</th>";
@@ -333,7 +333,7 @@ void patterns(std::string& out, const BoardWeek& w) {
 // ---------------------------------------------------------------- explanation
 
 void explanation(std::string& out, const BoardWeek& w) {
-  const Explanation* e = w.answer.answer.explain;
+  const planning::Explanation* e = w.answer.answer.explain;
   if (e == nullptr) return;
   out += "<p class=\"explain\"><strong>Why the split runs:</strong> ";
   appendHtmlText(out, explainSentences(*e));
@@ -342,7 +342,7 @@ void explanation(std::string& out, const BoardWeek& w) {
   out += "; unavoidable: ";
   appendFieldSpan(out, "explain.unavoidable", e->bestSplitRuns);
   out += ".</p>\n";
-  if (const WeekendTradeOff* t = w.answer.answer.tradeOff) {
+  if (const planning::WeekendTradeOff* t = w.answer.answer.tradeOff) {
     out += "<p class=\"explain\">";
     appendHtmlText(out, tradeOffSentence(*t));
     out += "</p>\n";
@@ -374,7 +374,7 @@ void appendGridHead(std::string& out, const CalcState& days, bool weekOf, bool a
 }
 
 void lines(std::string& out, const BoardWeek& w) {
-  const std::vector<RosterLine>* lines = w.answer.answer.lines;
+  const std::vector<planning::RosterLine>* lines = w.answer.answer.lines;
   if (lines == nullptr || w.answer.answer.rotation != nullptr) return;
   if (lines->empty()) {
     out += "<p class=\"summary\">No full-week runs: no roster lines.</p>\n";
@@ -386,7 +386,7 @@ void lines(std::string& out, const BoardWeek& w) {
   appendGridHead(out, w.side.days(), false, false, false);
   out += "<tbody>\n";
   Count number = 0;
-  for (const RosterLine& line : *lines) {
+  for (const planning::RosterLine& line : *lines) {
     out += pattern_codes::weekendOff(line.pattern) ? "<tr class=\"weekend\"><th scope=\"row\">"
                                                    : "<tr><th scope=\"row\">";
     appendNumber(out, ++number);
@@ -409,7 +409,7 @@ struct WorkAtEnds {
 };
 
 WorkAtEnds workAtEnds(int code) {
-  const LineShape shape = lineShapeOf(code);
+  const planning::LineShape shape = planning::lineShapeOf(code);
   return {shape.workHead(), shape.workTail()};
 }
 
@@ -424,9 +424,9 @@ void appendWeekOf(std::string& out, CalendarDay monday, std::size_t week) {
 // --operators the operator on it in the first week (none on the wrap).
 void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, bool again, int head,
                  int tail, int across) {
-  const Rotation& r = *w.answer.answer.rotation;
+  const planning::Rotation& r = *w.answer.answer.rotation;
   const int code = r.codes[position];
-  const RosterLine line = rosterLineOf(code);
+  const planning::RosterLine line = planning::rosterLineOf(code);
   out += "<tr";
   if (again) {
     out += " class=\"wrap\"";
@@ -477,12 +477,15 @@ void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, boo
 
 void rotationFigures(std::string& out, const BoardWeek& w) {
   if (w.answer.answer.rotation == nullptr) return;
-  const Rotation& r = *w.answer.answer.rotation;
+  const planning::Rotation& r = *w.answer.answer.rotation;
+  const planning::LabourRules& rules = *w.answer.answer.rules;
   out += "<table class=\"figures rotation\"><caption>Rotation</caption><tbody>\n";
   appendFigureRow(out, "Lines in the cycle (the roster's positions)", "rotation.length",
                   static_cast<Count>(r.codes.size()));
-  appendFigureRow(out, "Longest work stretch (days)", "rotation.longestStretch", r.longestStretch);
-  appendFigureRow(out, "Longest stretch allowed (days)", "rotation.maxWorkDays", r.maxWorkDays);
+  appendFigureRow(out, "Longest work stretch (days)", "rotation.longestStretch",
+                  r.figures.longestWork);
+  appendFigureRow(out, "Longest stretch allowed (days)", "rotation.maxWorkDays",
+                  rules.blocks.maxWorkDays);
   appendFigureRow(out, "Least any order keeps (days)", "rotation.smallestMaxWorkDays",
                   r.smallestMaxWorkDays);
   appendFigureRow(out, "Weekend-off lines", "rotation.weekendLineCount",
@@ -496,17 +499,17 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
   }
   out += "</tbody></table>\n";
   if (rotationHasRuleVerdict(r)) {
-    out += r.feasible ? "<p class=\"summary\"" : "<p class=\"refused\"";
+    out += r.feasible() ? "<p class=\"summary\"" : "<p class=\"refused\"";
     out += " data-field=\"rotation.verdict\">";
-    appendHtmlText(out, rotationVerdictSentences(r, w.side.names()));
+    appendHtmlText(out, rotationVerdictSentences(r, rules, w.side.names()));
     out += "</p>\n";
     return;
   }
-  if (!r.feasible) {
+  if (!r.feasible()) {
     out +=
         "<p class=\"refused\" data-field=\"rotation.infeasible\">No order keeps every work "
         "stretch within ";
-    appendNumber(out, r.maxWorkDays);
+    appendNumber(out, rules.blocks.maxWorkDays);
     out += " days. The least any order can do is ";
     appendNumber(out, r.smallestMaxWorkDays);
     out += ", as this one does.</p>\n";
@@ -520,7 +523,7 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
 }
 
 void rotation(std::string& out, const BoardWeek& w) {
-  const Rotation* r = w.answer.answer.rotation;
+  const planning::Rotation* r = w.answer.answer.rotation;
   if (r == nullptr) return;
   if (r->codes.empty()) {
     out += "<p class=\"summary\">No full-week runs, no lines to rotate.</p>\n";

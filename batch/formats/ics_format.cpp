@@ -10,7 +10,7 @@
 #include "batch/text/number_text.h"
 #include "core/fault.h"
 #include "core/version.h"
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
 
 namespace batch {
 
@@ -58,11 +58,11 @@ struct CycleLine {
   std::string line;  // "line 5 (Mo/Tu)", escaped
 };
 
-std::vector<CycleLine> cycleLines(const PatternNames& names, const Rotation& r) {
+std::vector<CycleLine> cycleLines(const PatternNames& names, const planning::Rotation& r) {
   const std::size_t n = r.codes.size();
   std::vector<CycleLine> lines(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const RosterLine line = rosterLineOf(r.codes[i]);
+    const planning::RosterLine line = planning::rosterLineOf(r.codes[i]);
     CycleLine& c = lines[i];
     c.rule = "RRULE:FREQ=WEEKLY";
     if (n > 1) {
@@ -163,7 +163,7 @@ constexpr std::string_view kCalendarEnd = "END:VCALENDAR\r\n";
 // what every event of it shares.
 class WeekCalendars {
  public:
-  WeekCalendars(const WeekSource& source, const PatternNames& names, const Rotation& r,
+  WeekCalendars(const WeekSource& source, const PatternNames& names, const planning::Rotation& r,
                 CalendarDay monday)
       : source_(source), n_(r.codes.size()), monday_(monday), lines_(cycleLines(names, r)) {
     StableHash hash;
@@ -261,7 +261,7 @@ class IcsWriter final : public FormatWriter {
 
   void appendWeek(std::string& out, const WeekSource& source, const Week&,
                   const VariantAnswer& a) override {
-    const Rotation& r = *a.answer.rotation;
+    const planning::Rotation& r = *a.answer.rotation;
     note_.clear();
     if (r.codes.size() > kLongestDatedCycle) {
       throw BadWeek("a rotation of " + std::to_string(r.codes.size()) +

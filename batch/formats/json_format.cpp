@@ -7,7 +7,7 @@
 #include "batch/text/number_text.h"
 #include "batch/text/quoted_text.h"
 #include "core/calc_state.h"
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
 
 namespace batch {
 
@@ -40,8 +40,8 @@ void appendPatterns(std::string& out, const PatternNames& names, CountOf countOf
 
 // An assignment of the days off: its split figures, its weekend-off runs
 // and its runs per pattern.
-void appendAssignment(std::string& out, const PatternNames& names, const BestAssignment& a,
-                      Count weekendsOff) {
+void appendAssignment(std::string& out, const PatternNames& names,
+                      const planning::BestAssignment& a, Count weekendsOff) {
   out += "{\"splitRuns\":";
   appendNumber(out, a.splitRuns);
   appendJsonValue(out, "splitCount2", a.splitCount2);
@@ -54,10 +54,11 @@ void appendAssignment(std::string& out, const PatternNames& names, const BestAss
 // The rules as given and the weekend rule's verdict: the weekend-off runs it
 // asks, whether the exchange's lines have them and, with the best
 // assignment, the most any assignment has and whether the best reaches them.
-void appendWeekendRule(std::string& out, const LabourRules& rules, const WeekAnswer& a) {
+void appendWeekendRule(std::string& out, const planning::LabourRules& rules,
+                       const planning::WeekAnswer& a) {
   appendJsonKey(out, "rules");
   out += "{\"weekendsOff\":";
-  appendJsonString(out, weekendRuleText(rules.weekendsOff));
+  appendJsonString(out, planning::weekendRuleText(rules.weekendsOff));
   out += "},\"weekendRule\":{\"needed\":";
   appendNumber(out, a.weekendsNeeded);
   appendJsonKey(out, "exchangeMeets");
@@ -73,7 +74,7 @@ void appendWeekendRule(std::string& out, const LabourRules& rules, const WeekAns
 
 // The full cover: the fewest runs, their days off and spare cover per day,
 // the weekend-off runs the rule asks of them, and their assignment.
-void appendCover(std::string& out, const PatternNames& names, const Cover& c) {
+void appendCover(std::string& out, const PatternNames& names, const planning::Cover& c) {
   appendJsonKey(out, "cover");
   out += "{\"exists\":";
   out += c.exists ? "true" : "false";
@@ -90,7 +91,8 @@ void appendCover(std::string& out, const PatternNames& names, const Cover& c) {
   out += '}';
 }
 
-void appendExplain(std::string& out, const Explanation& e, const WeekendTradeOff* tradeOff) {
+void appendExplain(std::string& out, const planning::Explanation& e,
+                   const planning::WeekendTradeOff* tradeOff) {
   appendJsonKey(out, "explain");
   out += "{\"avoidable\":";
   appendNumber(out, e.avoidable());
@@ -105,7 +107,7 @@ void appendExplain(std::string& out, const Explanation& e, const WeekendTradeOff
   appendJsonKey(out, "alternatives");
   out += '[';
   for (int i = 0; i < e.alternativeCount; ++i) {
-    const NearWeek& w = e.alternatives[static_cast<std::size_t>(i)];
+    const planning::NearWeek& w = e.alternatives[static_cast<std::size_t>(i)];
     if (i > 0) out += ',';
     out += "{\"change\":";
     appendJsonWeek(out, w.change);
@@ -149,8 +151,8 @@ void appendAnswerFields(std::string& out, const VariantAnswer& a) {
   appendJsonValue(out, "weekendsOff", a.answer.weekendsOff);
   appendJsonKey(out, "patterns");
   appendPatterns(out, names, [&](std::size_t i) { return s.patternCount[names.codes[i]]; });
-  if (a.answer.rules.weekendsOff.given()) appendWeekendRule(out, a.answer.rules, a.answer);
-  if (const BestAssignment* best = a.answer.bestGiven()) {
+  if (a.answer.rules->weekendsOff.given()) appendWeekendRule(out, *a.answer.rules, a.answer);
+  if (const planning::BestAssignment* best = a.answer.bestGiven()) {
     appendJsonKey(out, "best");
     appendAssignment(out, names, *best, a.answer.bestGivenWeekendsOff());
   }
@@ -198,21 +200,22 @@ void appendJsonCompareLine(std::string& out, const WeekSource& source, const Wee
 
 // The rotation of a week.
 // The rules in force, the verdict on them and what stands in the way.
-void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& names) {
-  const BlockRules& b = r.rules.blocks;
+void appendRulesJson(std::string& out, const planning::Rotation& r,
+                     const planning::LabourRules& rules, const PatternNames& names) {
+  const planning::BlockRules& b = rules.blocks;
   out += ",\"rules\":{\"minWorkDays\":";
   appendNumber(out, b.minWorkDays);
   appendJsonValue(out, "maxWorkDays", b.maxWorkDays);
   appendJsonValue(out, "minDaysOff", b.minDaysOff);
   appendJsonKey(out, "maxDaysOff");
-  if (b.maxDaysOff < kNoBlockLimit) {
+  if (b.maxDaysOff < planning::kNoBlockLimit) {
     appendNumber(out, b.maxDaysOff);
   } else {
     out += "null";
   }
   appendJsonKey(out, "weekendsOff");
-  if (r.rules.weekendsOff.given()) {
-    appendJsonString(out, weekendRuleText(r.rules.weekendsOff));
+  if (rules.weekendsOff.given()) {
+    appendJsonString(out, planning::weekendRuleText(rules.weekendsOff));
   } else {
     out += "null";
   }
@@ -221,15 +224,15 @@ void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& na
   appendJsonString(out, verdictKey(r.verdict));
   appendJsonKey(out, "smallestMaxWorkDaysProven");
   out += r.smallestMaxWorkDaysProven ? "true" : "false";
-  const CycleFigures& f = r.figures;
+  const planning::CycleFigures& f = r.figures;
   out += ",\"figures\":{\"longestWork\":";
   appendNumber(out, f.longestWork);
   appendJsonValue(out, "shortestWork", f.shortestWork);
   appendJsonValue(out, "longestOff", f.longestOff);
   appendJsonValue(out, "shortestOff", f.shortestOff);
-  if (r.rules.weekendsOff.given()) appendJsonValue(out, "fewestWeekendsOff", f.fewestWeekendsOff);
+  if (rules.weekendsOff.given()) appendJsonValue(out, "fewestWeekendsOff", f.fewestWeekendsOff);
   out += '}';
-  const RotationShortfall& s = r.shortfall;
+  const planning::CycleShortfall& s = r.shortfall;
   out += ",\"shortfall\":{\"workDaysOver\":";
   appendNumber(out, s.workDaysOver);
   appendJsonValue(out, "workDaysUnder", s.workDaysUnder);
@@ -239,7 +242,7 @@ void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& na
   out += "},\"withoutRule\":{";
   for (std::size_t i = 0; i < r.withoutRule.size(); ++i) {
     if (i > 0) out += ',';
-    appendJsonString(out, ruleKey(r.withoutRule[i].rule));
+    appendJsonString(out, planning::ruleKey(r.withoutRule[i].rule));
     out += ':';
     appendJsonString(out, verdictKey(r.withoutRule[i].withoutIt));
   }
@@ -249,14 +252,15 @@ void appendRulesJson(std::string& out, const Rotation& r, const PatternNames& na
     out += "{\"pattern\":";
     appendJsonString(out, names.textOf(r.faultyLines[i].code));
     out += ",\"fault\":";
-    appendJsonString(out, faultKey(r.faultyLines[i].fault));
+    appendJsonString(out, planning::faultKey(r.faultyLines[i].fault));
     out += '}';
   }
   out += ']';
 }
 
 void appendRotationJson(std::string& out, const WeekSource& from, const CalcState& s,
-                        const PatternNames& names, const Rotation& r) {
+                        const PatternNames& names, const planning::Rotation& r,
+                        const planning::LabourRules& rules) {
   appendSource(out, from);
   appendJsonKey(out, "days");
   appendDays(out, s.enteredRuns);
@@ -266,15 +270,15 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
   for (std::size_t i = 0; i < r.codes.size(); ++i) {
     if (i > 0) out += ',';
     out += '"';
-    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? 'O' : 'W';
+    for (bool off : planning::rosterLineOf(r.codes[i]).off) out += off ? 'O' : 'W';
     out += '"';
   }
   out += "],\"longestStretch\":";
-  appendNumber(out, r.longestStretch);
+  appendNumber(out, r.figures.longestWork);
   out += ",\"maxWorkDays\":";
-  appendNumber(out, r.maxWorkDays);
+  appendNumber(out, rules.blocks.maxWorkDays);
   out += ",\"feasible\":";
-  out += r.feasible ? "true" : "false";
+  out += r.feasible() ? "true" : "false";
   out += ",\"smallestMaxWorkDays\":";
   appendNumber(out, r.smallestMaxWorkDays);
   out += ",\"weekendLines\":[";
@@ -284,7 +288,7 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
   }
   out += "],\"largestWeekendGap\":";
   appendNumber(out, r.largestWeekendGap);
-  appendRulesJson(out, r, names);
+  appendRulesJson(out, r, rules, names);
   out += "}}\n";
 }
 
@@ -293,7 +297,8 @@ class JsonWriter final : public FormatWriter {
   void appendWeek(std::string& out, const WeekSource& source, const Week&,
                   const VariantAnswer& a) override {
     if (a.answer.rotation != nullptr) {
-      appendRotationJson(out, source, *a.answer.state, a.names, *a.answer.rotation);
+      appendRotationJson(out, source, *a.answer.state, a.names, *a.answer.rotation,
+                         *a.answer.rules);
     } else {
       appendJsonLine(out, source, a);
     }

@@ -7,7 +7,7 @@
 #include "batch/text/number_text.h"
 #include "batch/text/quoted_text.h"
 #include "core/calc_state.h"
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
 
 namespace batch {
 
@@ -20,7 +20,7 @@ void appendLinesHeader(std::string& out, const CalcState& state) {
 }
 
 void appendLinesRows(std::string& out, const WeekSource& source,
-                     std::span<const RosterLine> lines) {
+                     std::span<const planning::RosterLine> lines) {
   std::string lead;  // the source and label of every row
   appendCsvField(lead, source.source);
   lead += ',';
@@ -41,7 +41,7 @@ void appendLinesRows(std::string& out, const WeekSource& source,
   Count number = 0;
   for (std::size_t first = 0; first < lines.size();) {
     // The lines of one pattern together: one text of the day columns for all.
-    const RosterLine& line = lines[first];
+    const planning::RosterLine& line = lines[first];
     std::size_t end = first + 1;
     while (end < lines.size() && lines[end].pattern == line.pattern) ++end;
     char days[kBlock] = {};

@@ -6,14 +6,14 @@
 
 #include "batch/formats/json_fields.h"
 #include "batch/text/quoted_text.h"
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
 
 namespace batch {
 
 namespace {
 
 void appendLinesJson(std::string& out, const WeekSource& source, const Week& days,
-                     std::span<const RosterLine> lines) {
+                     std::span<const planning::RosterLine> lines) {
   out += "{\"source\":";
   appendJsonString(out, source.source);
   out += ",\"label\":";
@@ -27,7 +27,7 @@ void appendLinesJson(std::string& out, const WeekSource& source, const Week& day
   constexpr std::size_t kLine = 10, kPieceLines = 64;
   char piece[kLine * kPieceLines];
   for (std::size_t first = 0; first < lines.size();) {
-    const RosterLine& line = lines[first];
+    const planning::RosterLine& line = lines[first];
     std::size_t end = first + 1;
     while (end < lines.size() && lines[end].pattern == line.pattern) ++end;
     char text[kLine] = {'"', 0, 0, 0, 0, 0, 0, 0, '"', ','};

@@ -13,7 +13,7 @@
 #include "output/report.h"
 #include "output/report_page.h"
 #include "output/report_text.h"
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
 
 namespace batch {
 
@@ -51,8 +51,8 @@ void sectionEnd(ReportPage& page) {
 // What the batch report adds between the results and the maker's notice.
 // An assignment of the days off: its split figures, its weekend-off runs and
 // its runs per pattern.
-void writeAssignment(ReportPage& page, const VariantAnswer& a, const BestAssignment& assignment,
-                     Count weekendsOff) {
+void writeAssignment(ReportPage& page, const VariantAnswer& a,
+                     const planning::BestAssignment& assignment, Count weekendsOff) {
   page.start().add("Runs with split days off:").addCount(assignment.splitRuns).end();
   page.start().add(a.variant.texts.secondSplitLabel).addCount(assignment.splitCount2).end();
   weekendsLine(page, *a.answer.state, weekendsOff);
@@ -66,7 +66,7 @@ void writeAssignment(ReportPage& page, const VariantAnswer& a, const BestAssignm
 
 // The fewest runs that leave no work uncovered, their spare cover per day
 // and their assignment.
-void writeCover(ReportPage& page, const VariantAnswer& a, const Cover& cover) {
+void writeCover(ReportPage& page, const VariantAnswer& a, const planning::Cover& cover) {
   page.text("Full cover:");
   page.blank();
   if (!cover.exists) {
@@ -90,12 +90,12 @@ void writeCover(ReportPage& page, const VariantAnswer& a, const Cover& cover) {
 void writeExtraSection(ReportPage& page, const VariantAnswer& a) {
   const CalcState& s = *a.answer.state;
   weekendsLine(page, s, a.answer.weekendsOff);
-  if (a.answer.rules.weekendsOff.given()) {
+  if (a.answer.rules->weekendsOff.given()) {
     page.blank();
     writeParagraph(page, weekendRuleSentences(a.answer));
   }
   sectionEnd(page);
-  if (const BestAssignment* best = a.answer.bestGiven()) {
+  if (const planning::BestAssignment* best = a.answer.bestGiven()) {
     page.text("Best assignment of days off:");
     page.blank();
     writeAssignment(page, a, *best, a.answer.bestGivenWeekendsOff());
@@ -145,7 +145,8 @@ constexpr std::size_t kRotationWidth = 72;
 // largest gap, with rules beyond the work-stretch limit (or lines that break
 // one) the verdict in a few sentences, and an empty line.
 void appendRotationReport(std::string& out, const WeekSource& from, const CalcState& s,
-                          const PatternNames& names, const Rotation& r) {
+                          const PatternNames& names, const planning::Rotation& r,
+                          const planning::LabourRules& rules) {
   if (!from.label.empty()) {
     out += visibleText(from.label, 60);
     out += " (";
@@ -180,26 +181,26 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out.append(number.size() < 4 ? 4 - number.size() : 0, ' ');
     out += number;
     out += ' ';
-    for (bool off : rosterLineOf(r.codes[i]).off) out += off ? "  OFF" : "  ON ";
+    for (bool off : planning::rosterLineOf(r.codes[i]).off) out += off ? "  OFF" : "  ON ";
     out += "  ";
     out += names.textOf(r.codes[i]);
     if (pattern_codes::weekendOff(r.codes[i])) out += "  (weekend off)";
     out += '\n';
   }
   out += '\n';
-  if (r.feasible || rotationHasRuleVerdict(r)) {
+  if (r.feasible() || rotationHasRuleVerdict(r)) {
     out += "Longest work stretch: ";
-    appendNumber(out, r.longestStretch);
+    appendNumber(out, r.figures.longestWork);
     out += " days (at most ";
-    appendNumber(out, r.maxWorkDays);
+    appendNumber(out, rules.blocks.maxWorkDays);
     out += ")\n";
   } else {
     out += "No order keeps every work stretch within ";
-    appendNumber(out, r.maxWorkDays);
+    appendNumber(out, rules.blocks.maxWorkDays);
     out += " days. The least any order can do is ";
     appendNumber(out, r.smallestMaxWorkDays);
     out += ", as this one does.\nLongest work stretch: ";
-    appendNumber(out, r.longestStretch);
+    appendNumber(out, r.figures.longestWork);
     out += " days\n";
   }
   out += "Weekend-off lines: ";
@@ -214,7 +215,7 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out += r.largestWeekendGap == 1 ? " week" : " weeks";
   }
   out += '\n';
-  const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, names)
+  const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, rules, names)
                                                      : faultyLinesSentence(r, names);
   if (!said.empty()) {
     out += '\n';
@@ -266,30 +267,30 @@ void appendCompareReport(std::string& out, const WeekSource& source, const Week&
   {
     std::string line = padRight("Full-week runs", kName);
     for (const VariantAnswer* a : sides) {
-      const WeekAnswer& side = a->answer;
+      const planning::WeekAnswer& side = a->answer;
       line +=
           padLeft(side.state == nullptr ? "refused" : std::to_string(side.state->runCount), kValue);
     }
     appendLine(out, line);
   }
-  row("Extras", [](const WeekAnswer& a) { return std::to_string(a.state->totalExtras); });
-  row("Split runs", [](const WeekAnswer& a) {
+  row("Extras", [](const planning::WeekAnswer& a) { return std::to_string(a.state->totalExtras); });
+  row("Split runs", [](const planning::WeekAnswer& a) {
     return std::to_string(a.splitRuns) + " (" + std::to_string(a.splitPercent) + " %)";
   });
   row("Runs with " + names.DayName[6] + " and " + names.DayName[7] + " off",
-      [](const WeekAnswer& a) { return std::to_string(a.weekendsOff); });
-  if (four.answer.rules.weekendsOff.given()) {
-    row("Weekend-off runs needed", [](const WeekAnswer& a) {
+      [](const planning::WeekAnswer& a) { return std::to_string(a.weekendsOff); });
+  if (four.answer.rules->weekendsOff.given()) {
+    row("Weekend-off runs needed", [](const planning::WeekAnswer& a) {
       return std::to_string(a.weekendsNeeded) +
              (a.exchangeMeetsWeekendRule ? " (met)" : " (short)");
     });
   }
   if (four.answer.best != nullptr || five.answer.best != nullptr) {
     row("Best split runs",
-        [](const WeekAnswer& a) { return std::to_string(a.bestGiven()->splitRuns); });
+        [](const planning::WeekAnswer& a) { return std::to_string(a.bestGiven()->splitRuns); });
   }
   if (four.answer.cover != nullptr || five.answer.cover != nullptr) {
-    row("Runs for full cover", [](const WeekAnswer& a) {
+    row("Runs for full cover", [](const planning::WeekAnswer& a) {
       return a.cover->exists ? std::to_string(a.cover->runCount) : std::string("none");
     });
   }
@@ -316,7 +317,8 @@ class ReportWriter final : public FormatWriter {
   void appendWeek(std::string& out, const WeekSource& source, const Week&,
                   const VariantAnswer& a) override {
     if (a.answer.rotation != nullptr) {
-      appendRotationReport(out, source, *a.answer.state, a.names, *a.answer.rotation);
+      appendRotationReport(out, source, *a.answer.state, a.names, *a.answer.rotation,
+                           *a.answer.rules);
     } else {
       appendReportPage(out, source, a);
     }

@@ -13,18 +13,18 @@ std::string days(int n) {
 }
 
 // The rule as a planner says it.
-std::string ruleInWords(RotationRule rule, const LabourRules& rules) {
-  const BlockRules& b = rules.blocks;
+std::string ruleInWords(planning::LabourRule rule, const planning::LabourRules& rules) {
+  const planning::BlockRules& b = rules.blocks;
   switch (rule) {
-    case RotationRule::MinWorkDays:
+    case planning::LabourRule::MinWorkDays:
       return "work stretches of at least " + days(b.minWorkDays);
-    case RotationRule::MaxWorkDays:
+    case planning::LabourRule::MaxWorkDays:
       return "work stretches of at most " + days(b.maxWorkDays);
-    case RotationRule::MinDaysOff:
+    case planning::LabourRule::MinDaysOff:
       return "at least " + days(b.minDaysOff) + " off together";
-    case RotationRule::MaxDaysOff:
+    case planning::LabourRule::MaxDaysOff:
       return "at most " + days(b.maxDaysOff) + " off together";
-    case RotationRule::WeekendsOff:
+    case planning::LabourRule::WeekendsOff:
       return "at least " + std::to_string(rules.weekendsOff.weekends) +
              (rules.weekendsOff.weekends == 1 ? " weekend" : " weekends") + " off in any " +
              std::to_string(rules.weekendsOff.weeks) + " weeks";
@@ -32,19 +32,19 @@ std::string ruleInWords(RotationRule rule, const LabourRules& rules) {
   return {};
 }
 
-std::string_view faultInWords(LineFault fault) {
+std::string_view faultInWords(planning::LineFault fault) {
   switch (fault) {
-    case LineFault::InnerWorkTooLong:
+    case planning::LineFault::InnerWorkTooLong:
       return "a work stretch between its days off too long";
-    case LineFault::InnerWorkTooShort:
+    case planning::LineFault::InnerWorkTooShort:
       return "a work stretch between its days off too short";
-    case LineFault::InnerOffTooLong:
+    case planning::LineFault::InnerOffTooLong:
       return "days off between its work days too many";
-    case LineFault::InnerOffTooShort:
+    case planning::LineFault::InnerOffTooShort:
       return "days off between its work days too few";
-    case LineFault::StartJoinsNoLine:
+    case planning::LineFault::StartJoinsNoLine:
       return "no other line of the week may come before it";
-    case LineFault::EndJoinsNoLine:
+    case planning::LineFault::EndJoinsNoLine:
       return "no other line of the week may come after it";
   }
   return {};
@@ -61,11 +61,13 @@ std::string listed(const std::vector<std::string>& parts, std::string_view last)
 }
 
 // Which rules stand in the way: those without which an order exists.
-std::string conflictSentences(const Rotation& r) {
+std::string conflictSentences(const planning::Rotation& r, const planning::LabourRules& rules) {
   std::vector<std::string> freeing, unknown;
-  for (const RuleConflict& c : r.withoutRule) {
-    if (c.withoutIt == OrderVerdict::Feasible) freeing.push_back(ruleInWords(c.rule, r.rules));
-    if (c.withoutIt == OrderVerdict::NoneFound) unknown.push_back(ruleInWords(c.rule, r.rules));
+  for (const planning::RuleConflict& c : r.withoutRule) {
+    if (c.withoutIt == planning::OrderVerdict::Feasible)
+      freeing.push_back(ruleInWords(c.rule, rules));
+    if (c.withoutIt == planning::OrderVerdict::NoneFound)
+      unknown.push_back(ruleInWords(c.rule, rules));
   }
   std::string text;
   if (!freeing.empty()) {
@@ -80,8 +82,8 @@ std::string conflictSentences(const Rotation& r) {
   return text;
 }
 
-std::string shortfallSentence(const Rotation& r) {
-  const RotationShortfall& s = r.shortfall;
+std::string shortfallSentence(const planning::Rotation& r, const planning::LabourRules& rules) {
+  const planning::CycleShortfall& s = r.shortfall;
   std::vector<std::string> parts;
   if (s.workDaysOver > 0)
     parts.push_back("its longest work stretch " + days(s.workDaysOver) + " over");
@@ -92,7 +94,7 @@ std::string shortfallSentence(const Rotation& r) {
   if (s.daysOffUnder > 0)
     parts.push_back("its shortest days off " + days(s.daysOffUnder) + " under");
   if (s.weekendsShort > 0) {
-    parts.push_back("its worst " + std::to_string(r.rules.weekendsOff.weeks) + " weeks " +
+    parts.push_back("its worst " + std::to_string(rules.weekendsOff.weeks) + " weeks " +
                     std::to_string(s.weekendsShort) +
                     (s.weekendsShort == 1 ? " weekend off short" : " weekends off short"));
   }
@@ -101,7 +103,7 @@ std::string shortfallSentence(const Rotation& r) {
 }
 
 // The lines whose own days break a rule, each pattern once with its faults.
-std::string faultySentence(const Rotation& r, const PatternNames& names) {
+std::string faultySentence(const planning::Rotation& r, const PatternNames& names) {
   std::vector<std::string> parts;
   for (std::size_t i = 0; i < r.faultyLines.size(); ++i) {
     const int code = r.faultyLines[i].code;
@@ -109,7 +111,7 @@ std::string faultySentence(const Rotation& r, const PatternNames& names) {
     for (std::size_t j = 0; j < i; ++j) seen = seen || r.faultyLines[j].code == code;
     if (seen) continue;
     std::string faults;
-    for (const FaultyLine& line : r.faultyLines) {
+    for (const planning::FaultyLine& line : r.faultyLines) {
       if (line.code != code) continue;
       if (!faults.empty()) faults += "; ";
       faults += faultInWords(line.fault);
@@ -122,84 +124,48 @@ std::string faultySentence(const Rotation& r, const PatternNames& names) {
 
 }  // namespace
 
-std::string_view verdictKey(OrderVerdict verdict) {
+std::string_view verdictKey(planning::OrderVerdict verdict) {
   switch (verdict) {
-    case OrderVerdict::Feasible:
+    case planning::OrderVerdict::Feasible:
       return "feasible";
-    case OrderVerdict::ProvenNone:
+    case planning::OrderVerdict::ProvenNone:
       return "noneExists";
-    case OrderVerdict::NoneFound:
+    case planning::OrderVerdict::NoneFound:
       return "noneFound";
   }
   return {};
 }
 
-std::string_view ruleKey(RotationRule rule) {
-  switch (rule) {
-    case RotationRule::MinWorkDays:
-      return "minWorkDays";
-    case RotationRule::MaxWorkDays:
-      return "maxWorkDays";
-    case RotationRule::MinDaysOff:
-      return "minDaysOff";
-    case RotationRule::MaxDaysOff:
-      return "maxDaysOff";
-    case RotationRule::WeekendsOff:
-      return "weekendsOff";
-  }
-  return {};
-}
-
-std::string_view faultKey(LineFault fault) {
-  switch (fault) {
-    case LineFault::InnerWorkTooLong:
-      return "innerWorkTooLong";
-    case LineFault::InnerWorkTooShort:
-      return "innerWorkTooShort";
-    case LineFault::InnerOffTooLong:
-      return "innerOffTooLong";
-    case LineFault::InnerOffTooShort:
-      return "innerOffTooShort";
-    case LineFault::StartJoinsNoLine:
-      return "startJoinsNoLine";
-    case LineFault::EndJoinsNoLine:
-      return "endJoinsNoLine";
-  }
-  return {};
-}
-
-std::string weekendRuleText(const WeekendRule& rule) {
-  return std::to_string(rule.weekends) + "/" + std::to_string(rule.weeks);
-}
-
-bool rotationHasRuleVerdict(const Rotation& r) {
+bool rotationHasRuleVerdict(const planning::Rotation& r) {
   return r.withoutRule.size() > 1;
 }
 
-std::string faultyLinesSentence(const Rotation& r, const PatternNames& names) {
+std::string faultyLinesSentence(const planning::Rotation& r, const PatternNames& names) {
   return faultySentence(r, names);
 }
 
-std::string rotationVerdictSentences(const Rotation& r, const PatternNames& names) {
+std::string rotationVerdictSentences(const planning::Rotation& r,
+                                     const planning::LabourRules& rules,
+                                     const PatternNames& names) {
   std::vector<std::string> asked;
-  for (const RuleConflict& c : r.withoutRule) asked.push_back(ruleInWords(c.rule, r.rules));
+  for (const planning::RuleConflict& c : r.withoutRule) asked.push_back(ruleInWords(c.rule, rules));
   std::string text;
   switch (r.verdict) {
-    case OrderVerdict::Feasible:
+    case planning::OrderVerdict::Feasible:
       text = "This order meets every rule: " + listed(asked, "and") + ".";
       break;
-    case OrderVerdict::ProvenNone:
+    case planning::OrderVerdict::ProvenNone:
       text = "No order meets every rule (" + listed(asked, "and") + "), and that is proven." +
-             conflictSentences(r) + " The order given is the best one found." +
-             shortfallSentence(r);
+             conflictSentences(r, rules) + " The order given is the best one found." +
+             shortfallSentence(r, rules);
       break;
-    case OrderVerdict::NoneFound:
+    case planning::OrderVerdict::NoneFound:
       text = "No order was found that meets every rule (" + listed(asked, "and") +
              "), and none is not proven either: the order given is the best one found." +
-             shortfallSentence(r) + conflictSentences(r);
+             shortfallSentence(r, rules) + conflictSentences(r, rules);
       break;
   }
-  if (r.verdict != OrderVerdict::Feasible && r.smallestMaxWorkDays > 0) {
+  if (r.verdict != planning::OrderVerdict::Feasible && r.smallestMaxWorkDays > 0) {
     text += " The smallest work-stretch limit at which an order meets the other rules is " +
             days(r.smallestMaxWorkDays) +
             (r.smallestMaxWorkDaysProven ? "." : " (a smaller one is not ruled out).");
@@ -220,8 +186,8 @@ std::string splitRuns(Count n) {
 
 }  // namespace
 
-std::string weekendRuleSentences(const WeekAnswer& a) {
-  const WeekendRule& rule = a.rules.weekendsOff;
+std::string weekendRuleSentences(const planning::WeekAnswer& a) {
+  const planning::WeekendRule& rule = a.rules->weekendsOff;
   std::string text = "The rule of at least " + std::to_string(rule.weekends) +
                      (rule.weekends == 1 ? " weekend" : " weekends") + " off in any " +
                      std::to_string(rule.weeks) + " weeks asks " +
@@ -242,9 +208,9 @@ std::string weekendRuleSentences(const WeekAnswer& a) {
   return text;
 }
 
-std::string tradeOffSentence(const WeekendTradeOff& t) {
+std::string tradeOffSentence(const planning::WeekendTradeOff& t) {
   std::vector<std::string> corners;
-  for (const TradeOffPoint& p : t.corners) {
+  for (const planning::TradeOffPoint& p : t.corners) {
     corners.push_back(runs(p.weekendsOff) + ", " + splitRuns(p.splitRuns));
   }
   std::string text =

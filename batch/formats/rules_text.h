@@ -4,46 +4,42 @@
 #include <string_view>
 
 #include "batch/formats/pattern_names.h"
-#include "planning/labour_rules.h"
-#include "planning/rotation.h"
-#include "planning/week_answer.h"
+#include "planning/rotation/rotation.h"
+#include "planning/rules/labour_rules.h"
+#include "planning/rules/rule_names.h"
+#include "planning/week/week_answer.h"
 
 // Words for the labour rules and the verdicts on them, the same in every
-// format: the keys of the machine-readable formats and the plain sentences
-// of the report and the board.
+// format: the keys of the machine-readable formats (those of the rules
+// themselves are rule_names.h) and the plain sentences of the report and
+// the board.
 namespace batch {
 
 // "feasible", "noneExists" or "noneFound".
-std::string_view verdictKey(OrderVerdict verdict);
-// "minWorkDays", "maxWorkDays", "minDaysOff", "maxDaysOff" or "weekendsOff".
-std::string_view ruleKey(RotationRule rule);
-// "innerWorkTooLong" and the like.
-std::string_view faultKey(LineFault fault);
-
-// A weekend rule as given: "1/4".
-std::string weekendRuleText(const WeekendRule& rule);
+std::string_view verdictKey(planning::OrderVerdict verdict);
 
 // Whether the rotation was asked more than the work-stretch limit: then its
 // verdict takes sentences of its own.
-bool rotationHasRuleVerdict(const Rotation& rotation);
+bool rotationHasRuleVerdict(const planning::Rotation& rotation);
 
 // The lines whose own days break a rule, in a sentence; empty when none do.
-std::string faultyLinesSentence(const Rotation& rotation, const PatternNames& names);
+std::string faultyLinesSentence(const planning::Rotation& rotation, const PatternNames& names);
 
 // The verdict of a rotation on its rules in a few plain sentences, one
 // paragraph: whether this order meets them, proven or not, which rules stand
 // in the way, how far the order falls short, and the lines whose own days
 // break a rule.
-std::string rotationVerdictSentences(const Rotation& rotation, const PatternNames& names);
+std::string rotationVerdictSentences(const planning::Rotation& rotation,
+                                     const planning::LabourRules& rules, const PatternNames& names);
 
 // The weekend rule's verdict on a week in a few plain sentences: the
 // weekend-off runs it asks, whether the exchange's lines have them and, with
 // the best assignment, whether any assignment does and what it costs.
-std::string weekendRuleSentences(const WeekAnswer& answer);
+std::string weekendRuleSentences(const planning::WeekAnswer& answer);
 
 // The trade-off in a sentence: the fewest split runs at each corner, from
 // the best assignment's weekend-off runs up to the most the week allows.
-std::string tradeOffSentence(const WeekendTradeOff& tradeOff);
+std::string tradeOffSentence(const planning::WeekendTradeOff& tradeOff);
 
 // Why a week has no full cover under the weekend rule.
 std::string_view noCoverSentence();

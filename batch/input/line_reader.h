@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,17 +35,29 @@ class LineReader {
     bool tooLong = false;   // longer than kMaxLine: the rest is passed over
   };
 
-  // The next line; a last line without a line feed counts too. A UTF-8
-  // byte-order mark at the start of the input is passed over. Gives back no
-  // line at the end of the input. The text stays valid until the next call.
-  // A read error throws std::system_error; a descriptor without data ready
-  // (O_NONBLOCK) is waited for.
+  // The next line; a last line without a line end counts too. A line ends
+  // at a line feed or at a carriage return that no line feed follows (the
+  // line ends of old Macintosh files); the carriage return of CR LF stays at
+  // the end of the text. A UTF-8 byte-order mark at the start of the input
+  // is passed over. Gives back no line at the end of the input. The text
+  // stays valid until the next call. A read error throws std::system_error;
+  // a descriptor without data ready (O_NONBLOCK) is waited for.
   std::optional<Line> next();
+
+  // The first `bytes` bytes of the input (fewer when it is shorter), read
+  // but not taken: next() gives them again. Only before the first line.
+  std::string_view start(std::size_t bytes);
+
+  // Appends the rest of the input to `out`; false, with the input not read
+  // to its end, once `out` would hold more than `most` bytes.
+  bool readAll(std::string& out, std::size_t most);
 
   // The bytes read so far.
   std::size_t bytesRead() const { return bytesRead_; }
 
  private:
+  std::size_t lineEnd(std::size_t from) const;
+  Line take(std::size_t from, std::size_t to, bool tooLong);
   bool fill();
   bool waitForInput();
 

@@ -4,7 +4,6 @@
 #include "batch/input/week_line.h"
 #include "batch/text/blanks.h"
 #include "batch/text/quoted_text.h"
-#include "core/fault.h"
 
 namespace batch {
 
@@ -15,23 +14,10 @@ std::string tooLongFault(std::string_view text) {
          " bytes, passed over: " + quotedText(text);
 }
 
-bool isWeekLine(std::string_view line) {
-  try {
-    return parseLabelledWeekLine(line).has_value();
-  } catch (const BadWeek&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 RecordReader::RecordReader(int fd, std::optional<char> separator, InputWait wait)
-    : lines_(fd, std::move(wait)) {
-  if (separator) {
-    form_.separator = *separator;
-    separatorFound_ = true;
-  }
-}
+    : lines_(fd, std::move(wait)), table_(separator) {}
 
 std::optional<RecordReader::Line> RecordReader::nextLine() {
   if (pending_) {
@@ -41,82 +27,71 @@ std::optional<RecordReader::Line> RecordReader::nextLine() {
   }
   const std::optional<LineReader::Line> line = lines_.next();
   if (!line) return std::nullopt;
-  return Line{++number_, line->text, line->tooLong};
+  return Line{line->text, line->tooLong};
 }
 
-// The first row decides whether the file has a header; a row that is a
-// week line never is one.
-void RecordReader::readFirstRow(std::string_view row) {
-  firstRowRead_ = true;
-  if (isWeekLine(row)) return;
-  const std::string_view text = withoutCarriageReturn(row);
-  if (!separatorFound_) {
-    if (const char separator = mostUsedSeparator(text)) {
-      form_.separator = separator;
-      separatorFound_ = true;
-    }
-  }
-  if (std::optional<SheetForm> header = headerForm(text, form_.separator)) {
-    form_ = *header;
-    separatorFound_ = true;
-  }
+void RecordReader::keepPending(const Line& line) {
+  pendingText_.assign(line.text);
+  pending_ = Line{pendingText_, line.tooLong};
 }
 
 std::optional<InputRecord> RecordReader::next() {
   for (;;) {
-    const std::optional<Line> line = nextLine();
-    if (!line) return std::nullopt;
-    if (line->tooLong) return InputRecord{line->number, {}, tooLongFault(line->text)};
-    if (isBlankOrComment(line->text)) continue;
-    if (!firstRowRead_) {
-      try {
-        readFirstRow(line->text);
-      } catch (const BadWeek& e) {
-        return InputRecord{line->number, {}, e.what()};  // a header that names the days wrongly
-      }
-      if (form_.header) continue;  // the header is no week
-    } else if (!separatorFound_) {
-      if (const char separator = mostUsedSeparator(withoutCarriageReturn(line->text))) {
-        form_.separator = separator;
-        separatorFound_ = true;
-      }
-    }
-    if (endsInsideQuotes(withoutCarriageReturn(line->text), form_.separator, false) &&
-        (form_.header || !isWeekLine(line->text))) {
-      return joinQuotedRow(*line);
-    }
-    return InputRecord{line->number, line->text, {}};
+    std::optional<InputRecord> row = nextRow();
+    if (!row) return std::nullopt;
+    if (std::optional<InputRecord> record = table_.take(*row)) return record;
   }
 }
 
+// The next row of the file, blank and comment lines included.
+std::optional<InputRecord> RecordReader::nextRow() {
+  const std::optional<Line> line = nextLine();
+  if (!line) return std::nullopt;
+  ++row_;
+  if (line->tooLong) return InputRecord{row_, {}, tooLongFault(line->text), {}};
+  if (!isBlankOrComment(line->text) &&
+      endsInsideQuotes(withoutCarriageReturn(line->text), form().separator, false) &&
+      !table_.isWeekByItself(line->text)) {
+    return joinQuotedRow(line->text);
+  }
+  return InputRecord{row_, line->text, {}, {}};
+}
+
 // A row whose quoted field goes on over the next lines, joined at '\n'.
-std::optional<InputRecord> RecordReader::joinQuotedRow(const Line& first) {
-  joined_.assign(withoutCarriageReturn(first.text));
+std::optional<InputRecord> RecordReader::joinQuotedRow(std::string_view first) {
+  const long row = row_;
+  joined_.assign(withoutCarriageReturn(first));
+  bool tooLong = false;
+  long lines = 1;
+  const auto tooLongRow = [&] {
+    return InputRecord{row, {}, "a row longer than " + std::to_string(LineReader::kMaxLine) +
+                                    " bytes (a quoted field that is not closed?), passed over", {}};
+  };
+  const auto unclosed = [&](const char* where) {
+    row_ += lines - 1;  // the lines of a fault are rows of their own
+    if (tooLong) return tooLongRow();
+    return InputRecord{row, {}, std::string("a quoted field is not closed ") + where, {}};
+  };
   for (;;) {
     const std::optional<Line> line = nextLine();
-    const auto unclosed = [&](const char* where) {
-      return InputRecord{first.number, {}, std::string("a quoted field is not closed ") + where};
-    };
     if (!line) return unclosed("by the end of the input");
-    if (line->tooLong || (!form_.header && isWeekLine(line->text))) {
-      pendingText_.assign(line->text);
-      pending_ = Line{line->number, pendingText_, line->tooLong};
+    if (line->tooLong || table_.isWeekByItself(line->text)) {
+      keepPending(*line);
       return unclosed(line->tooLong ? "before a line that is too long"
                                     : "before the next week line");
     }
+    ++lines;
     const std::string_view text = withoutCarriageReturn(line->text);
-    if (joined_.size() + 1 + text.size() > LineReader::kMaxLine) {
-      return InputRecord{first.number,
-                         {},
-                         "a row longer than " + std::to_string(LineReader::kMaxLine) +
-                             " bytes (a quoted field that is not closed?), passed over to line " +
-                             std::to_string(line->number)};
+    const bool closed = !endsInsideQuotes(text, form().separator, true);
+    if (!tooLong && joined_.size() + 1 + text.size() > LineReader::kMaxLine) {
+      tooLong = true;
+      joined_.clear();
     }
-    joined_ += '\n';
-    joined_ += text;
-    if (!endsInsideQuotes(text, form_.separator, true)) {
-      return InputRecord{first.number, joined_, {}};
+    if (!tooLong) {
+      joined_ += '\n';
+      joined_ += text;
     }
+    if (closed) return tooLong ? tooLongRow() : InputRecord{row, joined_, {}, {}};
   }
 }
 

@@ -24,15 +24,20 @@ struct SheetForm {
 };
 
 // The header a file's first row is, read with the separator: nullopt when
-// none of its fields names a day. A header names each day once by its
-// English name or abbreviation in any case (Mo, Mon, Monday), as a whole
-// field; the label's column is the one named label, depot or name, or else
-// the first column when it is no day and its name is no number. A row that
-// names some days but not each of the seven once is a BadWeek that says
-// which.
+// it is no header, that is when no language has four of its fields as day
+// names. A header names the seven days once each, as whole fields, in one
+// language (sheet_words.h): full or short, in any case, accents and a dot at
+// the end making no difference ("Mo", "Mon.", "Monday", "Mié", "MERCREDI").
+// A short name that means a day in several languages ("Di": Tuesday in
+// German and Dutch, Sunday in French) is read in the language in which the
+// header as a whole names the seven days; a header that names the seven
+// days in two languages in different columns, or in none, is a BadWeek
+// that says what is wrong and which names a header may use. The label's
+// column is the one named for a label (label, Bezeichnung, etiqueta, ...),
+// or else for a depot (depot, Depot, dépôt, ...), a name (name, Name, nom,
+// ...) or a line (Linie, ligne, ...), the first found of the best rank;
+// without one, the first column when it is no day and its name is no
+// number.
 std::optional<SheetForm> headerForm(std::string_view row, char separator);
-
-// The day (0 for Monday .. 6 for Sunday) that a header field names, if any.
-std::optional<int> dayNamed(std::string_view field);
 
 }  // namespace batch

@@ -29,6 +29,34 @@ bool wholeNumber(std::string_view item, Count& value) {
   return true;
 }
 
+// Throws the message that shows the line with its colon when it is a
+// label and seven numbers without the colon between them: "North depot 6 6
+// 6 6 6 6 6". Returns for any other line.
+void refuseLabelWithoutColon(std::string_view line) {
+  line = withoutCarriageReturn(line);
+  std::size_t end = line.size();
+  const auto isGap = [](char c) { return isBlank(c) || c == ','; };
+  for (int k = 0; k < 7; ++k) {  // the last seven items, from the end
+    while (end > 0 && isGap(line[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && !isGap(line[start - 1])) --start;
+    Count v = 0;
+    if (start == end || !wholeNumber(line.substr(start, end - start), v)) return;
+    end = start;
+  }
+  const std::string_view days = trimmed(line.substr(end));
+  std::string_view label = line.substr(0, end);
+  const std::size_t labelEnd = label.find_last_not_of(" \t");
+  if (labelEnd == std::string_view::npos || labelEnd + 1 == label.size()) return;
+  label = trimmed(label.substr(0, labelEnd + 1));  // apart from the days by blanks, not a comma
+  if (label.back() == ',') return;
+  const std::size_t firstGap = label.find_first_of(" \t,");
+  Count v = 0;
+  if (label.empty() || wholeNumber(label.substr(0, firstGap), v)) return;
+  throw BadWeek(quotedText(label) + " is no number: a label ends with a colon, as in " +
+                quotedText(std::string(label) + ": " + std::string(days), 60));
+}
+
 }  // namespace
 
 bool hasThousandsSeparators(std::string_view item) {
@@ -64,7 +92,11 @@ Count dayCount(int day, std::string_view item) {
   return v;
 }
 
-std::optional<Week> parseWeekLine(std::string_view line) {
+namespace {
+
+// The week of a line, or of the part of a line after its label's colon
+// (afterLabel).
+std::optional<Week> weekOfLine(std::string_view line, bool afterLabel) {
   line = withoutCarriageReturn(line);
   std::size_t pos = 0;
   while (pos < line.size() && isBlank(line[pos])) ++pos;
@@ -96,6 +128,7 @@ std::optional<Week> parseWeekLine(std::string_view line) {
   for (int i = 0; i < checked; ++i) {
     Count v = 0;
     if (!wholeNumber(items[i], v)) {
+      if (i == 0 && count > 7 && !afterLabel) refuseLabelWithoutColon(line);
       if (i == 0 && count == 8) throw BadWeek(notAWholeNumber(items[i]) + "; " + kLabelForms);
       throw BadWeek(notAWholeNumber(items[i]));
     }
@@ -106,6 +139,12 @@ std::optional<Week> parseWeekLine(std::string_view line) {
   }
   for (int i = 0; i < 7; ++i) week[i] = dayCount(i, items[i]);
   return week;
+}
+
+}  // namespace
+
+std::optional<Week> parseWeekLine(std::string_view line) {
+  return weekOfLine(line, false);
 }
 
 bool isBlankOrComment(std::string_view line) {
@@ -124,6 +163,10 @@ void checkLabel(std::string_view label) {
   for (std::size_t i = 0; i < label.size(); ++chars) {
     const std::size_t length = utf8Length(label, i);
     if (length == 0) throw BadWeek("the label is not valid UTF-8");
+    if (isFormatControl(label, i, length)) {
+      throw BadWeek("the label holds an invisible control of the text's direction or breaks (" +
+                    codePointName(label.substr(i, length)) + ")");
+    }
     if (isControlCharacter(label, i, length)) throw BadWeek("the label holds a control character");
     i += length;
   }
@@ -182,7 +225,7 @@ std::optional<LabelledWeek> parseLabelledWeekLine(std::string_view line) {
   }
   const std::string_view label = trimmed(line.substr(0, colon));
   checkLabel(label);
-  const std::optional<Week> week = parseWeekLine(line.substr(colon + 1));
+  const std::optional<Week> week = weekOfLine(line.substr(colon + 1), true);
   if (!week) throw BadWeek("expected seven whole numbers (Mo to Su) after the label");
   return LabelledWeek{label, *week};
 }

@@ -36,7 +36,8 @@ inline constexpr std::size_t kLabelMaxChars = 60;
 // "North depot: 6 6 6 6 6 6 6". Blank and comment lines give no week, as
 // parseWeekLine. A label must be printable UTF-8 (no control characters) of
 // at most kLabelMaxChars characters, and a week must follow it; anything
-// else is a BadWeek.
+// else is a BadWeek. A label without its colon before seven numbers
+// ("North depot 6 6 6 6 6 6 6") is told so, with the line as it reads.
 std::optional<LabelledWeek> parseLabelledWeekLine(std::string_view line);
 
 // The pieces of a week line that the delimited rows read the same way.
@@ -52,8 +53,12 @@ inline constexpr const char* kDayShortNames[7] = {"Mo", "Tu", "We", "Th", "Fr", 
 inline constexpr const char* kLabelForms =
     "a label ends with a colon or stands in the first column";
 
-// Throws a BadWeek unless the label is printable UTF-8 (no control
-// characters) of at most kLabelMaxChars characters.
+// Throws a BadWeek unless the label is printable UTF-8 of at most
+// kLabelMaxChars characters: no control character, and none of the
+// invisible characters that steer the direction or the breaks of the text
+// around them (isFormatControl: a label shown on the board or in a report
+// line cannot turn the text after it around). The one check of the names
+// that the outputs show: labels, and the operators' names.
 void checkLabel(std::string_view label);
 
 // The count of the day (0 for Monday) written as `item`: a whole number of

@@ -23,9 +23,11 @@ bool isWholeNumber(std::string_view text) {
   return true;
 }
 
+// A field quoted or not: "" is as empty as nothing, as a spreadsheet
+// exports a blank cell either way.
 bool allEmpty(const std::vector<SheetField>& fields) {
   for (const SheetField& f : fields) {
-    if (!f.text.empty() || f.quoted) return false;
+    if (!f.text.empty()) return false;
   }
   return true;
 }
@@ -54,7 +56,7 @@ std::optional<LabelledWeek> delimitedWeek(std::string_view row, char separator,
       splitSheetRow(row, separator, scratch.fields, scratch.text, kKeptFields);
   const std::vector<SheetField>& fields = scratch.fields;
   std::size_t n = size.fields;
-  while (n > 0 && n <= fields.size() && fields[n - 1].text.empty() && !fields[n - 1].quoted) --n;
+  while (n > 0 && n <= fields.size() && fields[n - 1].text.empty()) --n;
   if (n == 0) return std::nullopt;
   const bool labelled = !isWholeNumber(fields[0].text) && !hasThousandsSeparators(fields[0].text);
   const std::size_t days = n - (labelled ? 1 : 0);
@@ -137,11 +139,9 @@ bool mayBeWeekLine(std::string_view line) {
   return days.find_first_not_of("0123456789+-, \t\r") == std::string_view::npos;
 }
 
-}  // namespace
-
-std::optional<LabelledWeek> readWeekRecord(std::string_view record, const SheetForm& form,
-                                           RowScratch& scratch) {
-  if (isBlankOrComment(record)) return std::nullopt;
+// The week of a record, or its BadWeek, before the separator is named.
+std::optional<LabelledWeek> weekOf(std::string_view record, const SheetForm& form,
+                                   RowScratch& scratch) {
   if (form.header) {
     try {
       return headedWeek(withoutCarriageReturn(record), form, scratch);
@@ -168,6 +168,24 @@ std::optional<LabelledWeek> readWeekRecord(std::string_view record, const SheetF
     if (meantDelimited(row, form.separator, scratch)) throw;
   }
   return parseLabelledWeekLine(record);  // refused: its message says why
+}
+
+}  // namespace
+
+std::optional<LabelledWeek> readWeekRecord(std::string_view record, const SheetForm& form,
+                                           RowScratch& scratch) {
+  if (isBlankOrComment(record)) return std::nullopt;
+  try {
+    return weekOf(record, form, scratch);
+  } catch (const BadWeek& e) {
+    // Where a label may stand, said with the separator of a file that is
+    // not apart at commas: a row apart at commas in a file of semicolons
+    // has its label in the first column, but not of this file's rows.
+    const std::string_view what = e.what();
+    if (form.separator == ',' || !what.ends_with(kLabelForms)) throw;
+    throw BadWeek(std::string(what) + (form.separator == ';' ? ", apart by \";\" as this file's rows are"
+                                                             : ", apart by tabs as this file's rows are"));
+  }
 }
 
 }  // namespace batch

@@ -10,6 +10,7 @@
 #include "batch/formats/format_table.h"
 #include "batch/run/option_files.h"
 #include "batch/text/quoted_text.h"
+#include "planning/rules/rule_names.h"
 
 namespace batch {
 
@@ -40,6 +41,7 @@ enum OptionKey : int {
   kWeeks,
   // reading and running
   kSeparator,
+  kSheet,
   kJobs,
   kProgress,
   kNoProgress,
@@ -56,11 +58,16 @@ constexpr option kLongOptions[] = {
     {"explain", no_argument, nullptr, kExplain},
     {"explain-distance", required_argument, nullptr, kExplainDistance},
     {"rotation", no_argument, nullptr, kRotation},
-    {"max-work-days", required_argument, nullptr, kMaxWorkDays},
-    {"min-work-days", required_argument, nullptr, kMinWorkDays},
-    {"min-days-off", required_argument, nullptr, kMinDaysOff},
-    {"max-days-off", required_argument, nullptr, kMaxDaysOff},
-    {"weekends-off", required_argument, nullptr, kWeekendsOff},
+    {planning::ruleOption(planning::LabourRule::MaxWorkDays), required_argument, nullptr,
+     kMaxWorkDays},
+    {planning::ruleOption(planning::LabourRule::MinWorkDays), required_argument, nullptr,
+     kMinWorkDays},
+    {planning::ruleOption(planning::LabourRule::MinDaysOff), required_argument, nullptr,
+     kMinDaysOff},
+    {planning::ruleOption(planning::LabourRule::MaxDaysOff), required_argument, nullptr,
+     kMaxDaysOff},
+    {planning::ruleOption(planning::LabourRule::WeekendsOff), required_argument, nullptr,
+     kWeekendsOff},
     {"cover", no_argument, nullptr, kCover},
     // The roster board, the calendars and the dated roster of the rotation.
     {"start", required_argument, nullptr, kStart},
@@ -71,6 +78,7 @@ constexpr option kLongOptions[] = {
     {"weeks", required_argument, nullptr, kWeeks},
     // reading and running
     {"separator", required_argument, nullptr, kSeparator},
+    {"sheet", required_argument, nullptr, kSheet},
     {"jobs", required_argument, nullptr, kJobs},
     {"progress", no_argument, nullptr, kProgress},
     {"no-progress", no_argument, nullptr, kNoProgress},
@@ -171,11 +179,6 @@ const Format* formatOf(std::string_view name) {
                    didYouMean(nearestName(lower, names)) + " (" + allFormatNames() + ")");
 }
 
-// The longest block a rule may name: beyond it no rule bites.
-constexpr int kBlockRuleMax = 13;
-// The longest span of weeks a weekend rule may name: a year.
-constexpr int kWeekendWeeksMax = 52;
-
 // A whole number of the text, all of it, or nothing.
 std::optional<int> wholeNumberOf(std::string_view text) {
   int value = 0;
@@ -184,27 +187,28 @@ std::optional<int> wholeNumberOf(std::string_view text) {
   return value;
 }
 
-// The value of a block rule (--min-work-days and the like): 1..13 days.
+// The value of a block rule (--min-work-days and the like): the days the
+// rules allow.
 int blockDaysNamed(int key, std::string_view text) {
   const std::optional<int> value = wholeNumberOf(text);
-  if (!value || *value < 1 || *value > kBlockRuleMax) {
+  if (!value || !planning::blockRuleAllowed(*value)) {
     throw UsageError("--" + std::string(nameOf(key)) + " takes a whole number of days from 1 to " +
-                     std::to_string(kBlockRuleMax));
+                     std::to_string(planning::kLongestBlockRule));
   }
   return *value;
 }
 
 // A/B: at least A weekends off in any B consecutive weeks.
-WeekendRule weekendRuleNamed(std::string_view text) {
+planning::WeekendRule weekendRuleNamed(std::string_view text) {
   const std::size_t slash = text.find('/');
   const std::optional<int> weekends = wholeNumberOf(text.substr(0, slash));
   const std::optional<int> weeks =
       slash == std::string_view::npos ? std::nullopt : wholeNumberOf(text.substr(slash + 1));
-  if (!weekends || !weeks || *weekends < 1 || *weekends > *weeks || *weeks > kWeekendWeeksMax) {
+  if (!weekends || !weeks || !planning::weekendRuleAllowed({*weekends, *weeks})) {
     throw UsageError(
         "--weekends-off takes A/B, at least A weekends off in any B weeks, with 1 <= "
         "A <= B <= " +
-        std::to_string(kWeekendWeeksMax) + ", not '" + visibleText(text) + "'");
+        std::to_string(planning::kLongestWeekendWindow) + ", not '" + visibleText(text) + "'");
   }
   return {*weekends, *weeks};
 }
@@ -353,6 +357,8 @@ std::string missingValue(int key) {
       return "--weeks needs a number of weeks";
     case kSeparator:
       return "--separator needs a value (',', ';' or 'tab')";
+    case kSheet:
+      return "--sheet needs the name of a workbook's sheet";
     case kJobs:
       return "--jobs needs a number of weeks worked at once";
     default:
@@ -373,7 +379,7 @@ void checkPlannerOptions(Options& options, int blockRuleGiven) {
   if (blockRuleGiven != 0 && !options.asked.rotation) {
     throw UsageError("--" + std::string(nameOf(blockRuleGiven)) + " goes with --rotation");
   }
-  const BlockRules& blocks = options.asked.rules.blocks;
+  const planning::BlockRules& blocks = options.asked.rules.blocks;
   checkBounds(blocks.minWorkDays, "min-work-days", blocks.maxWorkDays, "max-work-days");
   checkBounds(blocks.minDaysOff, "min-days-off", blocks.maxDaysOff, "max-days-off");
   if (!options.help && !options.version && !options.asked.compare &&
@@ -494,6 +500,10 @@ Options parseOptions(std::span<const char* const> args) {
         break;
       case kSeparator:
         options.running.separator = separatorNamed(optarg);
+        break;
+      case kSheet:
+        if (*optarg == '\0') throw UsageError("--sheet needs the name of a workbook's sheet");
+        options.running.sheet = optarg;
         break;
       case kJobs:
         options.running.jobs = jobsNamed(optarg);

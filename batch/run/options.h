@@ -28,10 +28,12 @@ inline constexpr char kStandardInput[] = "-";
 
 // How the run goes: the inputs (none: standard input; kStandardInput is
 // standard input too), the separator of delimited files (none: found from
-// each file), the weeks worked at once, the progress line.
+// each file), the sheet of each workbook (none: its first), the weeks
+// worked at once, the progress line.
 struct Running {
   std::vector<std::string> files;
   std::optional<char> separator;
+  std::optional<std::string> sheet;
   int jobs = 1;  // 0: one per core
   enum class Progress { Auto, On, Off } progress = Progress::Auto;
 };

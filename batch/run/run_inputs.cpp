@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "batch/input/record_reader.h"
+#include "batch/input/input_reader.h"
 #include "batch/text/quoted_text.h"
 
 namespace batch {
@@ -19,7 +19,7 @@ namespace {
 void readInput(const Running& running, const std::string& name, int ordinal, int fd,
                const InputWait& wait, const RecordSink& sink, std::size_t& bytesBefore) {
   auto source = std::make_shared<InputSource>(inputSourceOf(name, ordinal));
-  RecordReader reader(fd, running.separator, wait);
+  InputReader reader(fd, {running.separator, running.sheet}, wait);
   for (;;) {
     std::optional<InputRecord> record;
     try {
@@ -30,8 +30,10 @@ void readInput(const Running& running, const std::string& name, int ordinal, int
     }
     if (!record) break;
     if (reader.form().header != source->form.header ||
-        reader.form().separator != source->form.separator) {
-      auto changed = std::make_shared<InputSource>(*source);  // records given out keep theirs
+        reader.form().separator != source->form.separator || reader.sheet() != source->sheet) {
+      // records given out keep theirs
+      auto changed = std::make_shared<InputSource>(
+          reader.sheet() != source->sheet ? inputSourceOf(name, ordinal, reader.sheet()) : *source);
       changed->form = reader.form();
       source = std::move(changed);
     }
@@ -42,11 +44,13 @@ void readInput(const Running& running, const std::string& name, int ordinal, int
 
 }  // namespace
 
-InputSource inputSourceOf(const std::string& name, int ordinal) {
+InputSource inputSourceOf(const std::string& name, int ordinal, std::string_view sheet) {
   InputSource source;
   source.ordinal = ordinal;
   source.where = name == kStandardInput ? name : visibleText(name, 256);
+  source.sheet = sheet;
   source.prefix = source.where + ':';
+  if (!sheet.empty()) source.prefix += visibleText(sheet, 64) + ':';
   source.csvPlain = !needsCsvQuotes(source.prefix);
   return source;
 }

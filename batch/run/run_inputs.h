@@ -5,9 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "batch/input/line_reader.h"
-#include "batch/input/record_reader.h"
+#include "batch/input/input_record.h"
 #include "batch/input/sheet_form.h"
 #include "batch/run/options.h"
 #include "batch/run/run_stop.h"
@@ -20,15 +21,18 @@ namespace batch {
 // show it.
 struct InputSource {
   std::string where;      // the input's name as messages show it ("-" for standard input)
-  std::string prefix;     // where and ':', the start of every record's source
+  std::string sheet;      // the sheet of a workbook, as it is named; empty for text
+  // where and ':', the start of every record's source; for a workbook's
+  // sheet where, its name (as messages show it) and ':' ("depots.xlsx:Depots:")
+  std::string prefix;
   bool csvPlain = false;  // the prefix holds nothing that a CSV field quotes
   SheetForm form;         // how its records are read
   int ordinal = 0;        // the input's place among the run's inputs, from 1
 };
 
 // The source of an input named `name` (kStandardInput for standard input),
-// the ordinal-th of the run.
-InputSource inputSourceOf(const std::string& name, int ordinal = 0);
+// the ordinal-th of the run, and of its sheet when it is a workbook.
+InputSource inputSourceOf(const std::string& name, int ordinal = 0, std::string_view sheet = {});
 
 // Where the records go. record: one record of an input, with its source
 // (kept alive for as long as the record needs it) and the bytes of all the

@@ -5,7 +5,7 @@
 #include "batch/formats/week_source.h"
 #include "batch/text/number_text.h"
 #include "core/fault.h"
-#include "planning/week_planner.h"
+#include "planning/week/week_planner.h"
 
 namespace batch {
 
@@ -13,8 +13,8 @@ namespace {
 
 // What the run asks of the planner: what the options ask, and what the
 // format needs (the roster lines).
-Questions questionsOf(const Asked& asked, const Format& format) {
-  Questions questions;
+planning::Questions questionsOf(const Asked& asked, const Format& format) {
+  planning::Questions questions;
   questions.best = asked.best;
   questions.explain = asked.explain;
   questions.explainDistance = asked.explainDistance;
@@ -22,7 +22,7 @@ Questions questionsOf(const Asked& asked, const Format& format) {
   questions.rotation = asked.rotation;
   questions.cover = asked.cover;
   questions.tradeOff = asked.explain && asked.rules.weekendsOff.given();
-  questions.rules = asked.rules;
+  questions.rules = &asked.rules;
   return questions;
 }
 
@@ -46,11 +46,11 @@ class WeekWork::Side {
         names_(patternNames(planner_.state(), variant)),
         format_{planner_.state(), variant, names_} {}
 
-  VariantAnswer answer(const Week& week, const Questions& asked) {
+  VariantAnswer answer(const Week& week, const planning::Questions& asked) {
     return {planner_.answer(week, asked), variant_, names_};
   }
   // The same, with a week over the variant's limit refused in the answer.
-  VariantAnswer answerOrRefuse(const Week& week, const Questions& asked) {
+  VariantAnswer answerOrRefuse(const Week& week, const planning::Questions& asked) {
     return {planner_.answerOrRefuse(week, asked), variant_, names_};
   }
 
@@ -58,7 +58,7 @@ class WeekWork::Side {
 
  private:
   const Variant& variant_;
-  WeekPlanner planner_;
+  planning::WeekPlanner planner_;
   PatternNames names_;
   FormatSide format_;
 };
@@ -83,6 +83,10 @@ ExitStatus WeekWork::record(const InputSource& source, const InputRecord& record
   if (!record.fault.empty()) {
     appendMessage(messages, where(), record.fault);
     return kExitBadInput;
+  }
+  if (!record.warning.empty()) {  // a row passed over on purpose: no bad line
+    appendMessage(messages, where(), "warning: " + record.warning);
+    return kExitDone;
   }
   const std::size_t mark = out.size();
   try {

@@ -11,7 +11,7 @@
 #include "batch/run/options.h"
 #include "batch/run/run_inputs.h"
 #include "batch/run/run_variants.h"
-#include "planning/week_answer.h"
+#include "planning/week/week_answer.h"
 
 // The one place where a week becomes text, and the messages of its faults.
 namespace batch {
@@ -22,7 +22,8 @@ void appendMessage(std::string& messages, std::string_view where, std::string_vi
 
 // Works one record after another into text: reads its week, has the
 // planner answer it and has the run's format write the answer. Each thread
-// that works weeks has its own, with its own planners and writer.
+// that works weeks has its own, with its own planners and writer. The
+// options outlive it: the planner's questions point to their rules.
 //
 //   WeekWork work(options, variants);
 //   const ExitStatus status = work.record(source, record, out, messages);
@@ -39,8 +40,10 @@ class WeekWork {
   void appendFooter(std::string& out) const { writer_->appendFooter(out); }
 
   // Appends the record's output to `out`, whole or not at all, and its
-  // messages to `messages`. Gives back kExitDone, kExitBadInput for a
-  // record that is no week (or a fault of the input), or kExitInternal.
+  // messages to `messages`. Gives back kExitDone (also for a warning: a
+  // row passed over on purpose, such as a row of totals, leaves the exit
+  // status as it is), kExitBadInput for a record that is no week (or a
+  // fault of the input), or kExitInternal.
   ExitStatus record(const InputSource& source, const InputRecord& record, std::string& out,
                     std::string& messages);
 
@@ -49,7 +52,7 @@ class WeekWork {
   void write(std::string& out, const Week& week, const WeekSource& source);
 
   const bool compare_;
-  const Questions asked_;
+  const planning::Questions asked_;
   std::unique_ptr<Side> side_;  // the variant of the options; the 4-day one when comparing
   std::unique_ptr<Side> five_;  // the 5-day one when comparing
   std::unique_ptr<FormatWriter> writer_;

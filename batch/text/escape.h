@@ -9,7 +9,8 @@
 // The one walk over text from outside (labels, sources, file names) that
 // every escaping of it takes, in messages and in each format: printable ASCII
 // and valid UTF-8 that is no control character are written as they are; an
-// ASCII character the escapes mark, a control character (C0, DEL or C1) and
+// ASCII character the escapes mark, a control character (C0, DEL, C1 or an
+// invisible format control, isControlCharacter) and
 // a byte that is not part of valid UTF-8 are each handed to the escapes,
 // which write what stands for it. An Escapes is a type with
 //

@@ -14,7 +14,7 @@ void appendHexByte(std::string& out, unsigned char byte) {
 }
 
 // A message's escapes: a backslash doubled, and each byte that is not shown
-// as it stands as \xNN (both bytes of a C1 control character so).
+// as it stands as \xNN (every byte of a C1 or format control so).
 struct MessageEscapes {
   std::string_view marked(char c) const { return c == '\\' ? "\\\\" : ""; }
   std::size_t control(std::string& out, std::string_view rest, std::size_t) const {

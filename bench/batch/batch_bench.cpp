@@ -25,7 +25,8 @@
 // BM_BestBesidePlain runs the same twenty thousand weeks plain and with
 // --best in turn, several rounds, and reports the least time per week of
 // each and their ratio: the cost of --best measured side by side, so that
-// the load of the machine falls on both alike.
+// the load of the machine falls on both alike. BM_CoverBesidePlain does the
+// same for --cover (the full cover, a pattern program a week).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -240,30 +241,45 @@ void BM_CsvBest(benchmark::State& state) {
 
 constexpr int kSideBySideRounds = 15;
 
-void BM_BestBesidePlain(benchmark::State& state) {
+// The plain csv run and one asking more of the planner (`asked` sets it on
+// the plain options), in turn, on the same weeks.
+void besidePlain(benchmark::State& state, void (*asked)(Options&), const char* counter) {
   const int workDays = static_cast<int>(state.range(0));
   const bool fullRange = state.range(1) != 0;
   Options plain;
   plain.writing.format = formatNamed("csv");
   plain.asked.workDaysPerRun = workDays;
   plain.running.files = {weekFile(workDays, fullRange, kBestWeeks)};
-  Options best = plain;
-  best.asked.best = true;
-  double plainLeast = 1e9, bestLeast = 1e9;
+  Options more = plain;
+  asked(more);
+  double plainLeast = 1e9, moreLeast = 1e9;
   for (auto _ : state) {
     for (int round = 0; round < kSideBySideRounds; ++round) {
       plainLeast = std::min(plainLeast, secondsOf(plain));
-      bestLeast = std::min(bestLeast, secondsOf(best));
+      moreLeast = std::min(moreLeast, secondsOf(more));
     }
   }
   const double perWeek = 1e6 / static_cast<double>(kBestWeeks);
   state.counters["plain_us"] = plainLeast * perWeek;
-  state.counters["best_us"] = bestLeast * perWeek;
-  state.counters["ratio"] = bestLeast / plainLeast;
+  state.counters[counter] = moreLeast * perWeek;
+  state.counters["ratio"] = moreLeast / plainLeast;
   state.SetLabel(std::to_string(workDays) + "-day, " + (fullRange ? "full range" : "depot-sized"));
 }
 
+void BM_BestBesidePlain(benchmark::State& state) {
+  besidePlain(state, [](Options& o) { o.asked.best = true; }, "best_us");
+}
+
+void BM_CoverBesidePlain(benchmark::State& state) {
+  besidePlain(state, [](Options& o) { o.asked.cover = true; }, "cover_us");
+}
+
 BENCHMARK(BM_BestBesidePlain)
+    ->ArgsProduct({{4, 5}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_CoverBesidePlain)
     ->ArgsProduct({{4, 5}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)

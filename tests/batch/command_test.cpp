@@ -416,6 +416,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "--title: the title holds a control character"},
         CommandLine{"--four --format html --title \"$(printf '%061d' 0)\"", 2, "",
                     "--title: the title is longer than 60 characters"},
+        CommandLine{"--four --format html --title \"$(printf 'a\\342\\200\\256b')\"", 2, "",
+                    "--title: the title holds an invisible control of the text's direction"},
         CommandLine{"--four --format html --operators /dev/null", 2, "",
                     "--operators goes with --rotation"},
         CommandLine{"--four --operators /dev/null", 2, "",

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output/count_form.h"
-#include "planning/best_assignment.h"
+#include "planning/assignment/best_assignment.h"
 #include "run_rotaplan.h"
 #include "support/param_name.h"
 #include "support/plan_fixture.h"
@@ -34,7 +34,8 @@ std::map<std::string, Count> expectedLines(const Variant& v, const Week& week, b
   computeWeek(s, v, week);
   std::map<std::string, Count> lines;
   const auto codes = pattern_codes::all(v.engine.offDaysPerRun);
-  const BestAssignment b = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
+  const planning::BestAssignment b =
+      planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const Count n = best ? b.patternCount[i] : s.patternCount[codes[i]];
     if (n > 0) lines[patternText(s, v, codes[i])] = n;

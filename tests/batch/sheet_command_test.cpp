@@ -36,7 +36,7 @@ TEST_P(InputForms, GiveTheirWeeksLabelsAndSources) {
   std::string err = GetParam().err;
   for (std::size_t at; (at = err.find("FILE")) != std::string::npos;) err.replace(at, 4, path);
   EXPECT_EQ(run.err, err);
-  EXPECT_EQ(run.status, err.empty() ? 0 : 1);
+  EXPECT_EQ(run.status, err.empty() || err.find(": warning: ") != std::string::npos ? 0 : 1);
   const std::vector<std::string> lines = splitText(run.out, '\n');
   ASSERT_EQ(lines.size(), GetParam().records.size()) << run.out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
              "notes\r\n17,West,6,2,3,4,5,6,7,\"a note,\r\nover two lines\"\r\n18,South,7,2,3,4,5,"
              "6,7,\r\n",
              "",
-             {{"West", 6, 2}, {"South", 7, 4}}},
+             {{"West", 6, 2}, {"South", 7, 3}}},  // rows as a spreadsheet shows them
         Form{"header_columns_in_any_order",
              "Su;Sa;Fr;Th;We;Tu;Mo;label\n7;6;5;4;3;2;8;\"Route \"\"8\"\"\"\n",
              "",
@@ -91,11 +91,31 @@ INSTANTIATE_TEST_SUITE_P(
             "rotaplan: FILE:2: \"1.234\" is not a whole number: write numbers without thousands "
             "separators\nrotaplan: FILE:3: found 4 fields, expected at least 8 as in the "
             "header\n"},
+        // One message, and no message for each row under it.
         Form{"a_header_without_every_day",
              "label,Mo,Tu,We,Th,Fr,Sa\nNorth,1,2,3,4,5,6,7\n",
              "",
-             {{"North", 1, 2}},
-             "rotaplan: FILE:1: the header has no column Su: it names each day Mo..Su once\n"}),
+             {},
+             "rotaplan: FILE:1: the header names no Sunday (read as English); a header names "
+             "each day once, in one language: English (Mo Tu We Th Fr Sa Su), German (Mo Di Mi "
+             "Do Fr Sa So), French (lu ma me je ve sa di), Spanish (lu ma mi ju vi sá do), "
+             "Italian (lu ma me gi ve sa do), Dutch (ma di wo do vr za zo) or Portuguese (seg ter "
+             "qua qui sex sáb dom), in full or short, with or without a dot; the rows under it "
+             "are passed over\n"},
+        Form{"german_export",
+             "Depot;Mo;Di;Mi;Do;Fr;Sa;So;Summe;Bemerkungen\r\nNord;1;2;3;4;5;6;7;28;\"zwei\r\n"
+             "Zeilen\"\r\n\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"\r\nSüd;2;2;3;4;5;6;7;29;\r\n"
+             "Summe;3;4;6;8;10;12;14;57;\r\n",
+             "",
+             {{"Nord", 1, 2}, {"Süd", 2, 4}},
+             "rotaplan: FILE:5: warning: a row of totals (labelled \"Summe\"), passed over\n"},
+        Form{"totals_by_their_sums",
+             "Depot,Mon,Tue,Wed,Thu,Fri,Sat,Sun\nA,1,2,3,4,5,6,7\nB,1,2,3,4,5,6,7\n,2,4,6,8,10,12,"
+             "14\nC,3,2,3,4,5,6,7\n",
+             "",
+             {{"A", 1, 2}, {"B", 1, 3}, {"C", 3, 5}},
+             "rotaplan: FILE:4: warning: a row of totals (each day the sum of the 2 weeks above), "
+             "passed over\n"}),
     [](const testing::TestParamInfo<Form>& c) { return std::string(c.param.name); });
 
 // The csv the program writes reads back as the same weeks and labels: the

@@ -17,7 +17,7 @@ namespace {
 using batch::kExplainDistanceMax;
 using batch::kJobsMax;
 
-bool sameRules(const LabourRules& a, const LabourRules& b) {
+bool sameRules(const planning::LabourRules& a, const planning::LabourRules& b) {
   return a.weekendsOff.weekends == b.weekendsOff.weekends &&
          a.weekendsOff.weeks == b.weekendsOff.weeks &&
          a.blocks.minWorkDays == b.blocks.minWorkDays &&
@@ -49,14 +49,15 @@ std::string checkOptions(const Options& o) {
   if (o.running.jobs < 0 || o.running.jobs > kJobsMax) return "--jobs out of range";
   if (a.explainDistance < 0 || a.explainDistance > kExplainDistanceMax)
     return "--explain-distance out of range";
-  const BlockRules& b = a.rules.blocks;
+  const planning::BlockRules& b = a.rules.blocks;
   for (const int days : {b.minWorkDays, b.maxWorkDays, b.minDaysOff}) {
     if (days < 1 || days > 13) return "a block rule out of range";
   }
-  if (b.maxDaysOff < 1 || b.maxDaysOff > kNoBlockLimit) return "--max-days-off out of range";
+  if (b.maxDaysOff < 1 || b.maxDaysOff > planning::kNoBlockLimit)
+    return "--max-days-off out of range";
   if (b.minWorkDays > b.maxWorkDays || b.minDaysOff > b.maxDaysOff)
     return "a block rule upside down";
-  const WeekendRule& w = a.rules.weekendsOff;
+  const planning::WeekendRule& w = a.rules.weekendsOff;
   if (w.given() && (w.weekends < 1 || w.weekends > w.weeks || w.weeks > 52)) {
     return "--weekends-off out of range";
   }

@@ -100,7 +100,10 @@ Reading readAll(std::span<const std::uint8_t> data, std::optional<char> separato
     done += static_cast<std::size_t>(put);
   }
   ::lseek(fd, 0, SEEK_SET);
-  const long lines = static_cast<long>(std::count(data.begin(), data.end(), '\n')) + 1;
+  // Each line feed and carriage return may end a line.
+  const long lines = static_cast<long>(std::count(data.begin(), data.end(), '\n') +
+                                       std::count(data.begin(), data.end(), '\r')) +
+                     1;
   RecordReader reader(fd, separator);
   RowScratch scratch;
   long last = 0;

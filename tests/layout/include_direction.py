@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Dependencies between the directories run one way: every project include of
-a source file names its own directory (or room, a directory within one) or one
-below it, and every source file of a directory divided into rooms lies in one
-of them. Prints each include that breaks the order, and each file outside the
-rooms, and exits 1 when there is one.
+a source file names its own directory (or wing or room, a directory within
+one) or one below it, and every source file of a directory divided into wings
+or rooms lies in one of them. Prints each include that breaks the order, and
+each file outside the wings and rooms, and exits 1 when there is one.
 
     include_direction.py SOURCE_ROOT
 """
@@ -11,7 +11,10 @@ import pathlib
 import re
 import sys
 
-# Each directory or room and those its files may include, besides its own.
+# The wings of planning, each of which batch and the programs may include.
+PLANNING = ("planning/rules", "planning/assignment", "planning/rotation", "planning/week")
+
+# Each directory, wing or room and those its files may include, besides its own.
 ALLOWED = {
     "console": set(),
     "console/terminal": {"console"},
@@ -19,22 +22,28 @@ ALLOWED = {
     "engine_steps": {"core"},
     "engine4": {"engine_steps", "core"},
     "engine5": {"engine_steps", "core"},
-    "planning": {"engine4", "engine5", "engine_steps", "core"},
+    # The planner's wings: the labour rules at the bottom, the assignment and
+    # the rotation on them, the week's answers on top.
+    "planning/rules": {"core"},
+    "planning/assignment": {"planning/rules", "core"},
+    "planning/rotation": {"planning/rules", "core"},
+    "planning/week": {"planning/assignment", "planning/rotation", "planning/rules",
+                      "engine_steps", "core"},
     "output": {"core", "console"},
     "shell": {"output", "core", "console"},
     # The rooms of batch, from the bottom up: text <- input, formats <- run.
     "batch/text": {"core"},
     "batch/input": {"batch/text", "core"},
-    "batch/formats": {"batch/text", "planning", "output", "core"},
-    "batch/run": {"batch/formats", "batch/input", "batch/text", "planning", "output", "core"},
-    "programs": {"shell", "batch/run", "batch/formats", "batch/input", "batch/text", "planning",
+    "batch/formats": {"batch/text", *PLANNING, "output", "core"},
+    "batch/run": {"batch/formats", "batch/input", "batch/text", *PLANNING, "output", "core"},
+    "programs": {"shell", "batch/run", "batch/formats", "batch/input", "batch/text", *PLANNING,
                  "output", "engine4", "engine5", "engine_steps", "core", "console",
                  "console/terminal"},
 }
 
-# The directories divided into rooms, with no files of their own: every
-# source file of theirs lies in one of their rooms above.
-DIVIDED = {"batch"}
+# The directories divided into wings or rooms, with no files of their own:
+# every source file of theirs lies in one of their wings or rooms above.
+DIVIDED = {"planning", "batch"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -60,7 +69,7 @@ def main():
         own = directory_of(relative)
         if own is None:
             if relative.split("/")[0] in DIVIDED:
-                broken.append(f"{relative}: lies in no room of {relative.split('/')[0]}")
+                broken.append(f"{relative}: lies in no wing or room of {relative.split('/')[0]}")
             continue  # tests, benchmarks and build trees may include anything
         checked += 1
         for included in INCLUDE.findall(source.read_text(encoding="utf-8", errors="replace")):

@@ -12,10 +12,10 @@
 #include "output/makers_notice.h"
 #include "output/report.h"
 #include "output/variant_texts.h"
-#include "planning/best_assignment.h"
-#include "planning/pattern_counts.h"
-#include "planning/week_answer.h"
-#include "planning/week_calculator.h"
+#include "planning/assignment/best_assignment.h"
+#include "planning/assignment/pattern_counts.h"
+#include "planning/week/week_answer.h"
+#include "planning/week/week_calculator.h"
 #include "support/plan_fixture.h"
 
 namespace batch {
@@ -37,16 +37,16 @@ const std::string kTab(9, ' ');
 // The planner's answer with the state (and the best assignment) alone; the
 // answer lives as long as the test.
 VariantAnswer answerOf(const Variant& v, const PatternNames& names, const CalcState& s,
-                       const BestAssignment* best = nullptr) {
-  static std::deque<WeekAnswer> answers;
-  WeekAnswer& a = answers.emplace_back();
+                       const planning::BestAssignment* best = nullptr) {
+  static std::deque<planning::WeekAnswer> answers;
+  planning::WeekAnswer& a = answers.emplace_back();
   a.engine = &v.engine;
   a.state = &s;
   a.splitRuns = engine_steps::splitRuns(s, v.engine);
-  a.weekendsOff = exchangeWeekendsOff(s, v.engine.offDaysPerRun);
+  a.weekendsOff = planning::exchangeWeekendsOff(s, v.engine.offDaysPerRun);
   a.best = best;
   if (best != nullptr)
-    a.bestWeekendsOff = weekendsOffOf(v.engine.offDaysPerRun, best->patternCount);
+    a.bestWeekendsOff = planning::weekendsOffOf(v.engine.offDaysPerRun, best->patternCount);
   return {a, v, names};
 }
 
@@ -56,7 +56,7 @@ VariantAnswer answerOf(const Variant& v, const PatternNames& names, const CalcSt
 // weekend off and a separator.
 TEST_P(ReportPage, IsThePrintedPage) {
   const Variant& v = variantOf(GetParam().workDays);
-  WeekCalculator calc(v.engine);
+  planning::WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate(GetParam().week);
   const PatternNames names = patternNames(s, v);
   std::string page;
@@ -88,7 +88,7 @@ TEST_P(ReportPage, IsThePrintedPage) {
 
 TEST(ReportPageSource, PutsTheLabelFirst) {
   const Variant& v = variantOf(5);
-  WeekCalculator calc(v.engine);
+  planning::WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate({1, 2, 3, 4, 5, 6, 7});
   const PatternNames names = patternNames(s, v);
   std::string page;
@@ -109,10 +109,11 @@ INSTANTIATE_TEST_SUITE_P(Weeks, ReportPage,
 // separator and before the maker's notice; the rest of the page is unchanged.
 TEST(ReportPageWithBest, AddsTheSectionBeforeTheNotice) {
   const Variant& v = variantOf(4);
-  WeekCalculator calc(v.engine);
+  planning::WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate({6, 6, 6, 6, 6, 6, 6});
   const PatternNames names = patternNames(s, v);
-  const BestAssignment best = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
+  const planning::BestAssignment best =
+      planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
   std::string plain, withBest;
   appendReportPage(plain, {"-:1", ""}, answerOf(v, names, s));
   appendReportPage(withBest, {"-:1", ""}, answerOf(v, names, s, &best));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,14 +163,50 @@ INSTANTIATE_TEST_SUITE_P(
                    2},
         HeaderCase{"\"Mo\",\"Tu\",\"We\",\"Th\",\"Fr\",\"Sa\",\"Su\",\"Label\"", ',', kFirst, 7}));
 
+// A header in the depots' languages: the seven days in one language,
+// short or full, any case, accents and a dot making no difference, and the
+// label's column by its name in that language.
+INSTANTIATE_TEST_SUITE_P(
+    Languages, Headers,
+    testing::Values(
+        HeaderCase{"Depot;Mo;Di;Mi;Do;Fr;Sa;So;Summe;Bemerkungen", ';', kSecond, 0},
+        HeaderCase{"Linie;Montag;Dienstag;Mittwoch;Donnerstag;Freitag;Samstag;Sonntag", ';',
+                   kSecond, 0},
+        HeaderCase{"Dépôt;lun.;mar.;mer.;jeu.;ven.;sam.;dim.", ';', kSecond, 0},
+        HeaderCase{"nom;LUNDI;MARDI;MERCREDI;JEUDI;VENDREDI;SAMEDI;DIMANCHE", ';', kSecond, 0},
+        HeaderCase{"Depósito;Lun;Mar;Mié;Jue;Vie;Sáb;Dom", ';', kSecond, 0},
+        HeaderCase{"Deposito;lun;mar;mer;gio;ven;sab;dom", ';', kSecond, 0},
+        HeaderCase{"Stelplaats;ma;di;wo;do;vr;za;zo", ';', kSecond, 0},
+        HeaderCase{"Garagem;Seg;Ter;Qua;Qui;Sex;Sáb;Dom", ';', kSecond, 0},
+        HeaderCase{"Garagem;Segunda-feira;Terça-feira;Quarta-feira;Quinta-feira;Sexta-feira;"
+                   "Sábado;Domingo",
+                   ';', kSecond, 0},
+        // "Di" is Tuesday in German and Dutch but Sunday in French, "Do"
+        // Thursday in German and Dutch but Sunday in Spanish and Italian:
+        // the header as a whole says which.
+        HeaderCase{"x;lu;ma;me;je;ve;sa;di", ';', kSecond, 0},
+        HeaderCase{"x;lu;ma;mi;ju;vi;sa;do", ';', kSecond, 0},
+        HeaderCase{"Nr;Name;Mo;Di;Mi;Do;Fr;Sa;So", ';', kThird, 1}));
+
 TEST(Headers, ThatNameSomeDaysButNotAllOnceAreBad) {
-  for (const std::string row : {"label,Mo,Tu,We,Th,Fr,Sa", "Mo,Tu,We,Th,Fr,Sa,Su,Mon"}) {
+  const std::string known =
+      "; a header names each day once, in one language: English (Mo Tu We Th Fr Sa Su), German "
+      "(Mo Di Mi Do Fr Sa So), French (lu ma me je ve sa di), Spanish (lu ma mi ju vi sá do), "
+      "Italian (lu ma me gi ve sa do), Dutch (ma di wo do vr za zo) or Portuguese (seg ter qua qui "
+      "sex sáb dom), in full or short, with or without a dot";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"label,Mo,Tu,We,Th,Fr,Sa", "the header names no Sunday (read as English)"},
+      {"Mo,Tu,We,Th,Fr,Sa,Su,Mon",
+       "the header names Monday twice (\"Mo\" and \"Mon\" in English)"},
+      {"Depot;Mo;Dx;Mi;Do;Fr;Sa;So", "the header names no Tuesday (read as German)"},
+      {"Depot;Mo;Tu;Mi;Do;Fr;Sa;So", "the header names no Tuesday (read as German)"},
+  };
+  for (const auto& [row, message] : cases) {
     try {
-      (void)headerForm(row, ',');
+      (void)headerForm(row, row.find(';') != std::string::npos ? ';' : ',');
       ADD_FAILURE() << row;
     } catch (const BadWeek& e) {
-      EXPECT_NE(std::string(e.what()).find("names each day Mo..Su once"), std::string::npos)
-          << e.what();
+      EXPECT_EQ(std::string(e.what()), message + known) << row;
     }
   }
 }
@@ -178,6 +215,8 @@ TEST(Headers, AreNotRowsWithoutADayName) {
   EXPECT_FALSE(headerForm("x", ','));
   EXPECT_FALSE(headerForm("extrasMo,Monday1,Mond,M", ','));  // whole names only
   EXPECT_FALSE(headerForm("North,1,2,3,4,5,6,7", ','));
+  // Fewer than four day names in any one language: a row, not a header.
+  EXPECT_FALSE(headerForm("Sa,Do,Mi,1,2,3,4", ','));
 }
 
 struct RecordCase {
@@ -255,8 +294,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "found 8 fields, expected 7 days (Mo to Su); a label ends with a colon or "
                   "stands in the first column"},
         BadRecord{"North 1 2 3 4 5 6 7", ',',
-                  "\"North\" is not a whole number; a label ends with a colon or stands in the "
-                  "first column"},
+                  "\"North\" is no number: a label ends with a colon, as in \"North: 1 2 3 4 5 6 "
+                  "7\""},
+        BadRecord{"North depot 6 6 6 6 6 6 6", ',',
+                  "\"North depot\" is no number: a label ends with a colon, as in \"North depot: "
+                  "6 6 6 6 6 6 6\""},
+        // In a file apart by semicolons a row apart by commas is told so.
+        BadRecord{"B,2,2,2,2,2,2,2", ';',
+                  "\"B\" is not a whole number; a label ends with a colon or stands in the first "
+                  "column, apart by \";\" as this file's rows are"},
+        BadRecord{"North\xE2\x80\xAE;1;1;1;1;1;1;1", ';',
+                  "the label holds an invisible control of the text's direction or breaks "
+                  "(U+202E)"},
         BadRecord{"North, depot,1,2,3,4,5,6,7", ',',
                   "found 9 fields, expected a label and 7 days (Mo to Su); a label that holds "
                   "the separator is quoted"},
@@ -378,9 +427,31 @@ TEST(Records, OfAHeaderedFileKeepTheirFirstLine) {
       "South;2;2;2;2;2;2;2;\r\n");
   EXPECT_TRUE(read.form.header);
   EXPECT_EQ(read.form.separator, ';');
+  // Numbered as a spreadsheet shows them: the quoted line ends of North's
+  // notes do not count, the blank line does.
   EXPECT_EQ(read.records, (std::vector<ReadRecord>{
                               {3, "North;1;1;1;1;1;1;1;\"one\ntwo; \"\"three\"\"\n\"", false},
-                              {7, "South;2;2;2;2;2;2;2;\r", false}}));
+                              {5, "South;2;2;2;2;2;2;2;\r", false}}));
+}
+
+// Lines end at LF, CR LF and a carriage return on its own, also when a
+// read ends between the CR and its LF.
+TEST(Records, EndAtEachKindOfLineEnd) {
+  const FileRead read = recordsOf("1 1 1 1 1 1 1\r2 2 2 2 2 2 2\r\n3 3 3 3 3 3 3\n\r4 4 4 4 4 4 4\r");
+  EXPECT_EQ(read.records, (std::vector<ReadRecord>{{1, "1 1 1 1 1 1 1", false},
+                                                   {2, "2 2 2 2 2 2 2\r", false},
+                                                   {3, "3 3 3 3 3 3 3", false},
+                                                   {5, "4 4 4 4 4 4 4", false}}));
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  RecordReader reader(fds[0], std::nullopt);
+  ASSERT_EQ(::write(fds[1], "5 5 5 5 5 5 5\r", 14), 14);
+  ASSERT_EQ(::write(fds[1], "\n6 6 6 6 6 6 6", 14), 14);
+  ::close(fds[1]);
+  std::vector<std::string> rows;
+  while (const std::optional<InputRecord> r = reader.next()) rows.emplace_back(r->text);
+  ::close(fds[0]);
+  EXPECT_EQ(rows, (std::vector<std::string>{"5 5 5 5 5 5 5\r", "6 6 6 6 6 6 6"}));
 }
 
 TEST(Records, FindTheSeparatorInTheFirstDelimitedRow) {
@@ -390,34 +461,82 @@ TEST(Records, FindTheSeparatorInTheFirstDelimitedRow) {
   EXPECT_FALSE(recordsOf("Mo: 1 2 3 4 5 6 7\n").form.header);  // a week line is no header
 }
 
-// A stray quote in a file without a header takes no week line after it.
-TEST(Records, OfAStrayQuoteEndBeforeTheNextWeekLine) {
+// A stray quote takes no week after it: a quoted field that meets a line
+// that is a whole week by itself, in any form, ends before it; its lines
+// are rows of their own.
+TEST(Records, OfAStrayQuoteEndBeforeTheNextWeek) {
   const FileRead read = recordsOf("\"North,1,2\nmore\n1 2 3 4 5 6 7\n\"x\n");
   EXPECT_EQ(read.records, (std::vector<ReadRecord>{
                               {1, "a quoted field is not closed before the next week line", true},
                               {3, "1 2 3 4 5 6 7", false},
                               {4, "a quoted field is not closed by the end of the input", true}}));
+  const std::string notClosed = "a quoted field is not closed before the next week line";
+  for (const char* form : {"A,1,1,1,1,1,1,1\n\"B,2,2,2,2,2,2,2\nC,3,3,3,3,3,3,3\nD,4,4,4,4,4,4,4\n",
+                           "A;1;1;1;1;1;1;1\n\"B;2;2;2;2;2;2;2\nC;3;3;3;3;3;3;3\nD;4;4;4;4;4;4;4\n",
+                           "A\t1\t1\t1\t1\t1\t1\t1\n\"B\t2\t2\t2\t2\t2\t2\t2\nC\t3\t3\t3\t3\t3\t3\t3\n"
+                           "D\t4\t4\t4\t4\t4\t4\t4\n"}) {
+    const FileRead each = recordsOf(form);
+    ASSERT_EQ(each.records.size(), 4u) << form;
+    EXPECT_EQ(each.records[1], (ReadRecord{2, notClosed, true})) << form;
+    EXPECT_EQ(each.records[2].line, 3);
+    EXPECT_EQ(each.records[2].text.substr(0, 1), "C");
+    EXPECT_EQ(each.records[3].text.substr(0, 1), "D");
+  }
+  // With a header too, and its notes' line ends still read as such.
+  const FileRead headed = recordsOf(
+      "Depot;Mo;Tu;We;Th;Fr;Sa;Su;Notes\nA;1;1;1;1;1;1;1;\"a\nnote\"\nB;2;2;2;2;2;2;2;\"open\n"
+      "C;3;3;3;3;3;3;3;\nD;4;4;4;4;4;4;4\n");
+  EXPECT_EQ(headed.records, (std::vector<ReadRecord>{{2, "A;1;1;1;1;1;1;1;\"a\nnote\"", false},
+                                                     {3, notClosed, true},
+                                                     {4, "C;3;3;3;3;3;3;3;", false},
+                                                     {5, "D;4;4;4;4;4;4;4", false}}));
 }
 
-TEST(Records, OfAQuoteNeverClosedEndAtTheLongestRow) {
+// A quoted field that runs over many lines, longer than a row may be, is
+// one fault, and every week after it is read.
+TEST(Records, OfAnOverLongQuotedFieldAreOneFault) {
   std::string text = "Mo,Tu,We,Th,Fr,Sa,Su,notes\n1,1,1,1,1,1,1,\"open\n";
-  for (int i = 0; i < 200; ++i) text += "1,1,1,1,1,1,1,more text here\n";
-  text += "2,2,2,2,2,2,2,\n";
+  for (int i = 0; i < 200; ++i) text += "more text of the notes, line " + std::to_string(i) + "\n";
+  text += "2,2,2,2,2,2,2,\n3,3,3,3,3,3,3,\n";
   const FileRead read = recordsOf(text);
-  ASSERT_GT(read.records.size(), 2u);
+  EXPECT_EQ(read.records,
+            (std::vector<ReadRecord>{
+                {2, "a row longer than 4096 bytes (a quoted field that is not closed?), passed over",
+                 true},
+                {203, "2,2,2,2,2,2,2,", false},
+                {204, "3,3,3,3,3,3,3,", false}}));
+}
+
+// The rows of totals under a header: by their label, in any of the
+// languages, or by their numbers when they have no label; the sums start
+// again after each total. What looks like a sum but is none stays a week.
+TEST(Records, OfTotalsArePassedOverWithAWarning) {
+  const std::string path = tempPath("totals.txt");
+  // The warnings come as records of their own: read them through the program.
+  writeFile(path,
+            "Depot;Mo;Tu;We;Th;Fr;Sa;Su\n"
+            "A;1;1;1;1;1;1;1\n;1;1;1;1;1;1;1\n"  // under one week: no total
+            ";2;2;2;2;2;2;2\n"                   // the sum of the two above
+            "B;0;0;0;0;0;0;0\nC;0;0;0;0;0;0;0\n;0;0;0;0;0;0;0\n"       // zeros are no sum
+            "D;1;2;3;4;5;6;7\nE;3;3;3;3;3;3;3\nF;4;5;6;7;8;9;10\n"      // labelled: a depot
+            "GESAMT.;9;9;9;9;9;9;9\nTotaal;1;1;1;1;1;1;1\n");
+  const Ran run = runRotaplan("--four --format csv '" + path + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "rotaplan: " + path + ":4: warning: a row of totals (each day the sum of the 2 weeks "
+            "above), passed over\nrotaplan: " + path + ":11: warning: a row of totals (labelled "
+            "\"GESAMT.\"), passed over\nrotaplan: " + path + ":12: warning: a row of totals "
+            "(labelled \"Totaal\"), passed over\n");
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 9);  // the header, eight weeks
+}
+
+// A header that names the days wrongly is one fault: the rows under it
+// cannot be read without it, and are passed over without a message each.
+TEST(Records, UnderARefusedHeaderArePassedOver) {
+  const FileRead read = recordsOf("Depot;Mo;Dx;Mi;Do;Fr;Sa;So;Summe\nNord;6;6;6;6;6;6;6;42\n");
+  ASSERT_EQ(read.records.size(), 1u);
   EXPECT_TRUE(read.records[0].fault);
-  EXPECT_EQ(read.records[0].line, 2);
-  EXPECT_NE(read.records[0].text.find("a row longer than 4096 bytes"), std::string::npos);
-  // The rows after the longest row are read again as rows.
-  const long resumed = read.records[1].line;
-  EXPECT_GT(resumed, 100);
-  EXPECT_NE(read.records[0].text.find("passed over to line " + std::to_string(resumed - 1)),
-            std::string::npos);
-  for (std::size_t i = 1; i < read.records.size(); ++i) {
-    EXPECT_FALSE(read.records[i].fault);
-    EXPECT_EQ(read.records[i].line, resumed + static_cast<long>(i) - 1);
-  }
-  EXPECT_EQ(read.records.back().text, "2,2,2,2,2,2,2,");
+  EXPECT_TRUE(read.records[0].text.ends_with("; the rows under it are passed over"));
 }
 
 }  // namespace

@@ -1,0 +1,370 @@
+#include "planning/assignment/exact_simplex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "core/fault.h"
+#include "planning/assignment/fraction_free.h"
+
+namespace planning {
+
+namespace {
+
+// Whole numbers up to 2^52 are exact in a double, and so are sums and
+// products that stay below it.
+constexpr double kExactLimit = 4503599627370496.0;  // 2^52
+
+// After this many steps the entering column is the first that may enter
+// (Bland's rule), which cannot cycle.
+constexpr int kDantzigSteps = 60;
+constexpr int kMaxSteps = 600;
+
+}  // namespace
+
+// The tableau starts from the rows made equations (a slack of +1 for an upper
+// bound, -1 for a lower one) with right-hand sides of at least 0 (a row
+// multiplied by -1 where needed); a row whose slack is +1 starts with the
+// slack in the basis, every other row with its artificial.
+ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program,
+                                         const PatternCounts* start) {
+  load(program);
+  boundEntries();
+  if (start != nullptr && !crash(*start)) load(program);
+  TableRow& phaseOne = table_[static_cast<std::size_t>(rows_)];
+  if (!optimize()) return Status::Unsettled;
+  if (phaseOne[static_cast<std::size_t>(rhs_)] != 0) return Status::Infeasible;
+  // An artificial left in the basis at 0 is pivoted out where its row allows,
+  // and the costs are minimized again from there.
+  if (!driveOutArtificials() || !optimize()) return Status::Unsettled;
+  return Status::Optimal;
+}
+
+// A known assignment that meets the rows: its patterns (and the slacks it
+// leaves above 0) pivoted into the basis in place of artificials, as many
+// pivots as it has, so that the simplex starts at its vertex rather than
+// working its way out of phase one. A row whose entry is below 0 is first
+// multiplied by -1 (the artificial leaving it changes sign, nothing else).
+// False when the columns do not make a basis there (the caller starts
+// afresh).
+bool ExactSimplex::crash(const PatternCounts& start) {
+  const PatternProgram& program = *program_;
+  std::array<int, kMaxColumns> bring{};
+  int count = 0;
+  for (int j = 0; j < patterns_; ++j) {
+    if (start[static_cast<std::size_t>(j)] > 0) bring[static_cast<std::size_t>(count++)] = j;
+  }
+  for (int i = 0; i < rows_; ++i) {
+    const ProgramRow& r = program.rows[static_cast<std::size_t>(i)];
+    if (r.sense == RowSense::Equal || basis_[static_cast<std::size_t>(i)] == patterns_ + i)
+      continue;
+    long activity = 0;
+    for (int j = 0; j < patterns_; ++j)
+      activity += r.coefficient[static_cast<std::size_t>(j)] * start[static_cast<std::size_t>(j)];
+    if (activity != r.rhs) bring[static_cast<std::size_t>(count++)] = patterns_ + i;
+  }
+  for (int c = 0; c < count; ++c) {
+    const int q = bring[static_cast<std::size_t>(c)];
+    int p = -1;
+    for (int i = 0; i < rows_ && p < 0; ++i) {
+      if (basis_[static_cast<std::size_t>(i)] >= patterns_ + rows_ &&
+          table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(q)] != 0) {
+        p = i;
+      }
+    }
+    if (p < 0) return false;
+    TableRow& t = table_[static_cast<std::size_t>(p)];
+    if (t[static_cast<std::size_t>(q)] < 0) {
+      for (int j = 0; j <= rhs_; ++j)
+        t[static_cast<std::size_t>(j)] = -t[static_cast<std::size_t>(j)];
+    }
+    if (!pivot(p, q)) return false;
+  }
+  for (int i = 0; i < rows_; ++i) {
+    const double v = table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(rhs_)];
+    if (v < 0 || (basis_[static_cast<std::size_t>(i)] >= patterns_ + rows_ && v != 0)) return false;
+  }
+  return true;
+}
+
+void ExactSimplex::load(const PatternProgram& program) {
+  program_ = &program;
+  rows_ = program.rowCount;
+  levels_ = program.levelCount;
+  patterns_ = program.columns;
+  columns_ = patterns_ + 2 * rows_;
+  rhs_ = columns_;
+  det_ = 1;
+  mayEnter_.fill(false);
+  const int tableRows = rows_ + levels_ + 1;
+  for (int i = 0; i < tableRows; ++i) table_[static_cast<std::size_t>(i)].fill(0);
+  for (int j = 0; j < patterns_; ++j) mayEnter_[static_cast<std::size_t>(j)] = true;
+  TableRow& phaseOne = table_[static_cast<std::size_t>(rows_)];
+  for (int i = 0; i < rows_; ++i) {
+    const ProgramRow& r = program.rows[static_cast<std::size_t>(i)];
+    const double sign = r.rhs < 0 ? -1 : 1;
+    flipped_[static_cast<std::size_t>(i)] = r.rhs < 0 ? -1 : 1;
+    TableRow& t = table_[static_cast<std::size_t>(i)];
+    for (int j = 0; j < patterns_; ++j) {
+      t[static_cast<std::size_t>(j)] =
+          sign * static_cast<double>(r.coefficient[static_cast<std::size_t>(j)]);
+    }
+    t[static_cast<std::size_t>(rhs_)] = sign * static_cast<double>(r.rhs);
+    const int slack = patterns_ + i, artificial = patterns_ + rows_ + i;
+    double slackSign = 0;
+    if (r.sense == RowSense::AtMost) slackSign = sign;
+    if (r.sense == RowSense::AtLeast) slackSign = -sign;
+    t[static_cast<std::size_t>(slack)] = slackSign;
+    mayEnter_[static_cast<std::size_t>(slack)] = slackSign != 0;
+    if (slackSign > 0) {
+      basis_[static_cast<std::size_t>(i)] = slack;
+      unitColumn_[static_cast<std::size_t>(i)] = slack;
+    } else {
+      t[static_cast<std::size_t>(artificial)] = 1;
+      basis_[static_cast<std::size_t>(i)] = artificial;
+      unitColumn_[static_cast<std::size_t>(i)] = artificial;
+      // Phase one: the artificial costs 1, so its reduced costs are minus
+      // the sum of the rows that start with one.
+      for (int j = 0; j < patterns_ + rows_; ++j) {
+        phaseOne[static_cast<std::size_t>(j)] -= t[static_cast<std::size_t>(j)];
+      }
+      phaseOne[static_cast<std::size_t>(rhs_)] -= t[static_cast<std::size_t>(rhs_)];
+    }
+  }
+  for (int l = 0; l < levels_; ++l) {
+    TableRow& z = table_[static_cast<std::size_t>(rows_ + 1 + l)];
+    for (int j = 0; j < patterns_; ++j) {
+      z[static_cast<std::size_t>(j)] = static_cast<double>(
+          program.cost[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)]);
+    }
+  }
+}
+
+// The entering column: among those that may enter, the first rank at which
+// any reduced cost is below 0 while the ranks above are 0; at that rank the
+// most negative (the first of equals), or after many steps the first.
+int ExactSimplex::entering(int step) const {
+  int best = -1;
+  int bestRank = levels_ + 1;
+  double bestCost = 0;
+  for (int j = 0; j < columns_; ++j) {
+    if (!mayEnter_[static_cast<std::size_t>(j)]) continue;
+    int rank = 0;
+    double c = 0;
+    for (; rank <= levels_; ++rank) {
+      c = table_[static_cast<std::size_t>(rows_ + rank)][static_cast<std::size_t>(j)];
+      if (c != 0) break;
+    }
+    if (rank > levels_ || c > 0) continue;
+    if (step >= kDantzigSteps) return j;
+    if (rank < bestRank || (rank == bestRank && c < bestCost)) {
+      best = j;
+      bestRank = rank;
+      bestCost = c;
+    }
+  }
+  return best;
+}
+
+// The leaving row: the least ratio of right-hand side to a positive entry of
+// the entering column, the lowest basic column among equals.
+int ExactSimplex::leaving(int q) const {
+  int p = -1;
+  for (int i = 0; i < rows_; ++i) {
+    const TableRow& t = table_[static_cast<std::size_t>(i)];
+    const double a = t[static_cast<std::size_t>(q)];
+    if (a <= 0) continue;
+    if (p < 0) {
+      p = i;
+      continue;
+    }
+    const TableRow& at = table_[static_cast<std::size_t>(p)];
+    const double lhs = t[static_cast<std::size_t>(rhs_)] * at[static_cast<std::size_t>(q)];
+    const double rhs = at[static_cast<std::size_t>(rhs_)] * a;
+    if (lhs < rhs ||
+        (lhs == rhs && basis_[static_cast<std::size_t>(i)] < basis_[static_cast<std::size_t>(p)])) {
+      p = i;
+    }
+  }
+  return p;
+}
+
+// Every entry of a constraint row is D times a value of the tableau, a minor
+// of the first tableau's constraint rows (the right-hand side one of its
+// columns or not); every entry of a cost row is a minor of those rows with
+// the cost row below (Bareiss). By Hadamard's inequality a minor is at most
+// the product of the norms of its rows; expanded along the right-hand side,
+// at most |b|_1 times the product of all rows but one. So the rows' norms as
+// they start bound every entry, and the products the pivot forms: the pivot
+// (a constraint row's entry outside the right-hand side) times any entry,
+// and an entry of the entering column times one of the pivot row. While
+// those stay below 2^52 every value the method forms is a whole number that
+// a double holds exactly; beyond that the pivots check what they form.
+void ExactSimplex::boundEntries() {
+  std::array<double, kMaxProgramRows> norm{};
+  double b1 = 0;
+  for (int i = 0; i < rows_; ++i) {
+    const double* t = table_[static_cast<std::size_t>(i)].data();
+    double sum = 0;
+    for (int j = 0; j < columns_; ++j) sum += t[j] * t[j];
+    norm[static_cast<std::size_t>(i)] = std::max(1.0, std::sqrt(sum));
+    b1 += std::fabs(t[rhs_]);
+  }
+  std::sort(norm.begin(), norm.begin() + rows_, std::greater<>());
+  double all = 1, allButOne = 1;
+  for (int i = 0; i < rows_; ++i) {
+    all *= norm[static_cast<std::size_t>(i)];
+    if (i + 1 < rows_) allButOne *= norm[static_cast<std::size_t>(i)];
+  }
+  double costNorm = 1, costRhs = 0;
+  for (int i = rows_; i < rows_ + levels_ + 1; ++i) {
+    const double* t = table_[static_cast<std::size_t>(i)].data();
+    double sum = 0;
+    for (int j = 0; j < columns_; ++j) sum += t[j] * t[j];
+    costNorm = std::max(costNorm, std::sqrt(sum));
+    costRhs = std::max(costRhs, std::fabs(t[rhs_]));
+  }
+  // Entries outside the right-hand side: constraint rows, then cost rows.
+  const double matrix = all, costMatrix = all * costNorm;
+  // Any entry, the right-hand side included: constraint rows, then any row.
+  const double constraint = std::max(all, b1 * allButOne);
+  const double any =
+      std::max(constraint, std::max(costMatrix, b1 * allButOne * costNorm + costRhs * all));
+  // The pivot (a constraint row's entry outside the right-hand side) times
+  // any entry, and an entry of the entering column (outside it) times one of
+  // the pivot row; the ratio test multiplies within constraint rows.
+  const double product = std::max(matrix * any, std::max(costMatrix, matrix) * constraint);
+  checked_ = product >= kExactLimit;
+}
+
+// Every other row becomes (pivot * row - entry * pivot row) / D, the pivot
+// row stays, and the pivot is the new D (Bareiss, fraction_free.h): the
+// division is exact. Checked, false (changing nothing) when a product could
+// reach 2^52: each is at most largest^2, their difference twice that.
+bool ExactSimplex::pivot(int p, int q) {
+  const double piv = table_[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)];
+  if (piv <= 0) throw InternalError("the simplex pivoted on an entry that is not positive");
+  const int tableRows = rows_ + levels_ + 1;
+  const int width = rhs_ + 1;
+  if (checked_) {
+    double largest = 0;
+    for (int i = 0; i < tableRows; ++i) {
+      const double* t = table_[static_cast<std::size_t>(i)].data();
+      for (int j = 0; j < width; ++j) largest = std::max(largest, std::fabs(t[j]));
+    }
+    if (2 * largest * largest >= kExactLimit) return false;
+  }
+  const double oldDet = det_;
+  const double inverse = 1 / oldDet;
+  const double* pivotRow = table_[static_cast<std::size_t>(p)].data();
+  for (int i = 0; i < tableRows; ++i) {
+    if (i == p) continue;
+    double* t = table_[static_cast<std::size_t>(i)].data();
+    const double f = t[q];
+    if (f == 0 && piv == oldDet) continue;  // the row stays as it is
+    if (oldDet == 1) {
+      for (int j = 0; j < width; ++j) t[j] = piv * t[j] - f * pivotRow[j];
+    } else {
+      for (int j = 0; j < width; ++j) t[j] = exactQuotient(piv * t[j] - f * pivotRow[j], inverse);
+    }
+  }
+  det_ = piv;
+  basis_[static_cast<std::size_t>(p)] = q;
+  return true;
+}
+
+bool ExactSimplex::optimize() {
+  for (int step = 0; step < kMaxSteps; ++step) {
+    const int q = entering(step);
+    if (q < 0) return true;
+    const int p = leaving(q);
+    if (p < 0) return false;  // unbounded: none of the programs here is
+    if (!pivot(p, q)) return false;
+  }
+  return false;
+}
+
+bool ExactSimplex::driveOutArtificials() {
+  for (int i = 0; i < rows_; ++i) {
+    if (basis_[static_cast<std::size_t>(i)] < patterns_ + rows_) continue;
+    TableRow& t = table_[static_cast<std::size_t>(i)];
+    if (t[static_cast<std::size_t>(rhs_)] != 0)
+      throw InternalError("an artificial variable left above 0");
+    for (int j = 0; j < patterns_ + rows_; ++j) {
+      if (!mayEnter_[static_cast<std::size_t>(j)] || t[static_cast<std::size_t>(j)] == 0) continue;
+      if (t[static_cast<std::size_t>(j)] <
+          0) {  // its right-hand side is 0: the row may change sign
+        for (double& v : t) v = -v;
+      }
+      if (!pivot(i, j)) return false;
+      break;
+    }
+    // A row with no entry there is implied by the others and keeps its
+    // artificial at 0.
+  }
+  return true;
+}
+
+bool ExactSimplex::whole() const {
+  for (int i = 0; i < rows_; ++i) {
+    const double v = table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(rhs_)];
+    if (std::fmod(v, det_) != 0) return false;
+  }
+  return true;
+}
+
+PatternCounts ExactSimplex::counts() const {
+  PatternCounts c{};
+  for (int i = 0; i < rows_; ++i) {
+    const int j = basis_[static_cast<std::size_t>(i)];
+    if (j < patterns_) {
+      c[static_cast<std::size_t>(j)] = static_cast<Count>(
+          table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(rhs_)] / det_);
+    }
+  }
+  return c;
+}
+
+double ExactSimplex::levelNumerator(int level) const {
+  return -table_[static_cast<std::size_t>(rows_ + 1 + level)][static_cast<std::size_t>(rhs_)];
+}
+
+ExactSimplex::Ray ExactSimplex::alongRow(int row) const {
+  Ray ray;
+  ray.whole = true;
+  ray.steps = -1;  // none bound it yet
+  const int unit = unitColumn_[static_cast<std::size_t>(row)];
+  const double sign = flipped_[static_cast<std::size_t>(row)];
+  std::array<double, kMaxProgramRows> move{};
+  for (int i = 0; i < rows_; ++i) {
+    const TableRow& t = table_[static_cast<std::size_t>(i)];
+    const double d = sign * t[static_cast<std::size_t>(unit)];
+    move[static_cast<std::size_t>(i)] = d;
+    if (std::fmod(d, det_) != 0) ray.whole = false;
+    if (d >= 0) continue;
+    if (basis_[static_cast<std::size_t>(i)] >= patterns_ + rows_) {
+      ray.steps = 0;
+      continue;
+    }
+    const long bound = static_cast<long>(std::floor(t[static_cast<std::size_t>(rhs_)] / -d));
+    ray.steps = ray.steps < 0 ? bound : std::min(ray.steps, bound);
+  }
+  for (int i = 0; i < rows_; ++i) {
+    const int j = basis_[static_cast<std::size_t>(i)];
+    if (j >= patterns_ + rows_ && move[static_cast<std::size_t>(i)] != 0) ray.steps = 0;
+  }
+  if (!ray.whole) return ray;
+  for (int l = 0; l < levels_; ++l) {
+    long change = 0;
+    for (int i = 0; i < rows_; ++i) {
+      const int j = basis_[static_cast<std::size_t>(i)];
+      if (j >= patterns_) continue;
+      change += program_->cost[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)] *
+                static_cast<long>(move[static_cast<std::size_t>(i)] / det_);
+    }
+    ray.perStep[static_cast<std::size_t>(l)] = change;
+  }
+  return ray;
+}
+
+}  // namespace planning
