@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <exception>
 #include <span>
+#include <string>
 #include <system_error>
 
 #include "batch/run/batch_run.h"
 #include "batch/run/exit_status.h"
 #include "batch/run/help_text.h"
+#include "batch/run/option_files.h"
 #include "batch/run/options.h"
 #include "batch/run/output_buffer.h"
 #include "core/version.h"
@@ -15,7 +17,7 @@
 
 int main(int argc, char** argv) {
   try {
-    const batch::Options options = batch::parseOptions(
+    batch::Options options = batch::parseOptions(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     if (options.help || options.version) {
       // Written as the weeks are, so that a failed write is an error too.
@@ -30,10 +32,11 @@ int main(int argc, char** argv) {
       out.flush();
       return batch::kExitDone;
     }
+    const std::string notes = batch::prepareOptions(options);
+    std::fputs(notes.c_str(), stderr);
     return batch::runBatch(options, {rotaplan4Variant(), rotaplan5Variant()}, STDOUT_FILENO);
   } catch (const batch::UsageError& e) {
-    std::fprintf(stderr, "rotaplan: %s\n%.*sTry 'rotaplan --help' for more.\n", e.what(),
-                 static_cast<int>(batch::usageSynopsis().size()), batch::usageSynopsis().data());
+    std::fprintf(stderr, "rotaplan: %s\nTry 'rotaplan --help' for more.\n", e.what());
     return batch::kExitUsage;
   } catch (const std::system_error& e) {
     std::fprintf(stderr, "rotaplan: cannot write the output: %s\n", e.code().message().c_str());

@@ -9,9 +9,10 @@ build=(cmake g++ make pkg-config libncurses-dev libcups2-dev coinor-libcbc-dev l
        libexpat1-dev)
 test=(libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux python3 clang libclang-rt-14-dev
       cups-daemon cups-client groff-base dpkg-dev file)
-# The roster board's browser tests (Chromium, driven through node), the
-# calendars' parser, and the package's checks.
-test+=(chromium nodejs python3-icalendar lintian bash-completion)
+# The roster board's browser tests (Chromium, driven through node) and the
+# reader of its PDFs, the calendars' parser and two calendar clients, and
+# the package's checks.
+test+=(chromium nodejs poppler-utils python3-icalendar khal calcurse lintian bash-completion)
 # Workbooks written at test time, as the depots write them.
 test+=(python3-openpyxl libreoffice-calc-nogui)
 

@@ -46,4 +46,21 @@ void writeBasicDate(char* to, CalendarDay day) {
   writeDigits(to + 6, static_cast<int>(static_cast<unsigned>(date.day())), 2);
 }
 
+void appendIsoDate(std::string& out, CalendarDay day) {
+  const std::chrono::year_month_day date{day};
+  char text[10];
+  writeDigits(text, static_cast<int>(date.year()), 4);
+  text[4] = '-';
+  writeDigits(text + 5, static_cast<int>(static_cast<unsigned>(date.month())), 2);
+  text[7] = '-';
+  writeDigits(text + 8, static_cast<int>(static_cast<unsigned>(date.day())), 2);
+  out.append(text, sizeof text);
+}
+
+std::string_view weekdayName(CalendarDay day) {
+  static constexpr std::string_view kNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                 "Thursday", "Friday", "Saturday"};
+  return kNames[std::chrono::weekday{day}.c_encoding()];
+}
+
 }  // namespace batch

@@ -13,4 +13,8 @@ void FormatWriter::appendCompareWeek(std::string&, const WeekSource&, const Week
   throw InternalError("a format that does not go with --compare asked to compare");
 }
 
+std::string_view FormatWriter::weekNote() const {
+  return {};
+}
+
 }  // namespace batch

@@ -9,6 +9,7 @@
 #include "batch/formats/asked.h"
 #include "batch/formats/calendar_date.h"
 #include "batch/formats/variant_answer.h"
+#include "batch/formats/writing.h"
 #include "core/week.h"
 
 struct CalcState;
@@ -29,13 +30,14 @@ struct FormatSide {
 };
 
 // What a writer is made for: what the run asks, the run's variant (the 4-day
-// one when comparing), the 5-day one when comparing (null otherwise), and the
-// calendars' first day (--start) when the format needs it.
+// one when comparing), the 5-day one when comparing (null otherwise), and how
+// the answers are written (the options a format takes: --start, --title,
+// the operators' names, the calendars' folder and the like).
 struct WriterSetup {
   const Asked& asked;
   const FormatSide& side;
-  const FormatSide* five = nullptr;
-  std::optional<CalendarDay> start;
+  const FormatSide* five;
+  const Writing& writing;
 };
 
 // The text of a run in one format, week by week. Each thread that works weeks
@@ -57,13 +59,24 @@ class FormatWriter {
   // without a state); only a format that goes with --compare is asked.
   virtual void appendCompareWeek(std::string& out, const WeekSource& source, const Week& days,
                                  const VariantAnswer& four, const VariantAnswer& five);
+
+  // What the week written last has to say on standard error, where the
+  // run says it after the week's source ("12 names for 10 positions");
+  // nothing by default.
+  virtual std::string_view weekNote() const;
 };
 
-// The planner's options that a format goes with.
+// The options that a format goes with: the planner's, which most take, and
+// those of writing, which only the formats that use them take.
 struct FormatTakes {
   bool compare = true;
   bool explain = true;
   bool rotation = true;
+  bool start = false;          // --start (needsStart: it needs it too)
+  bool title = false;          // --title
+  bool operators = false;      // --operators (with --rotation)
+  bool calendarFiles = false;  // --output-dir and --position
+  bool weeks = false;          // --weeks
 };
 
 // A format's makeWriter for a writer made from the setup, or from nothing.

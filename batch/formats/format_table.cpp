@@ -1,6 +1,7 @@
 #include "batch/formats/format_table.h"
 
 #include "batch/formats/csv_format.h"
+#include "batch/formats/dates_format.h"
 #include "batch/formats/html_format.h"
 #include "batch/formats/ics_format.h"
 #include "batch/formats/json_format.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const Format* kFormats[] = {
     &kReportFormat,    &kCsvFormat,  &kJsonFormat, &kLinesFormat,
-    &kLinesJsonFormat, &kHtmlFormat, &kIcsFormat,
+    &kLinesJsonFormat, &kHtmlFormat, &kIcsFormat,  &kDatesFormat,
 };
 
 }  // namespace

@@ -44,6 +44,26 @@ void appendFigureRow(std::string& out, std::string_view name, std::string_view f
   out += "</tr>\n";
 }
 
+// A figure that is said in a word: "yes", "no", "none"; the word is the
+// cell's text and its field's value in the json record stands beside it
+// (data-value).
+void appendWordRow(std::string& out, std::string_view name, std::string_view field,
+                   std::string_view word, std::string_view value) {
+  out += "<tr><th scope=\"row\">";
+  appendHtmlText(out, name);
+  out += "</th><td data-field=\"";
+  out += field;
+  out += "\" data-value=\"";
+  out += value;
+  out += "\">";
+  out += word;
+  out += "</td></tr>\n";
+}
+
+void appendYesNoRow(std::string& out, std::string_view name, std::string_view field, bool yes) {
+  appendWordRow(out, name, field, yes ? "yes" : "no", yes ? "true" : "false");
+}
+
 void appendFieldSpan(std::string& out, std::string_view field, Count value) {
   out += "<span data-field=\"";
   out += field;
@@ -140,12 +160,11 @@ void weekendRule(std::string& out, const BoardWeek& w) {
   appendNumber(out, a.rules->weekendsOff.weeks);
   out += " weeks</caption><tbody>\n";
   appendFigureRow(out, "Weekend-off runs needed", "weekendRule.needed", a.weekendsNeeded);
-  appendFigureRow(out, "Met by the exchange (1 yes, 0 no)", "weekendRule.exchangeMeets",
-                  a.exchangeMeetsWeekendRule ? 1 : 0);
+  appendYesNoRow(out, "Met by the exchange", "weekendRule.exchangeMeets",
+                 a.exchangeMeetsWeekendRule);
   if (a.weekendBest != nullptr) {
     appendFigureRow(out, "The most any assignment has", "weekendRule.most", a.weekendBest->most);
-    appendFigureRow(out, "Reached by the best (1 yes, 0 no)", "weekendRule.reached",
-                    a.weekendBest->reached ? 1 : 0);
+    appendYesNoRow(out, "Reached by the best", "weekendRule.reached", a.weekendBest->reached);
   }
   out += "</tbody></table>\n";
   out += a.exchangeMeetsWeekendRule || (a.weekendBest != nullptr && a.weekendBest->reached)
@@ -332,6 +351,28 @@ void explanation(std::string& out, const BoardWeek& w) {
 
 // ---------------------------------------------------------------- lines
 
+// The head of a grid of lines: Line, with dates Week of, Mo..Su, the days
+// off and the weekend (class "more", which a narrow screen and a landscape
+// sheet leave out: the cells show them), and for the cycle the stretches
+// across the week's end (class "across", which a narrow screen leaves out:
+// the underline shows them), with names the operators.
+void appendGridHead(std::string& out, const CalcState& days, bool weekOf, bool across,
+                    bool operators) {
+  out += "<thead><tr><th scope=\"col\">Line</th>";
+  if (weekOf) out += "<th scope=\"col\">Week of</th>";
+  for (int d = 1; d <= 7; ++d) {
+    out += "<th scope=\"col\">";
+    appendHtmlText(out, days.DayName[d]);
+    out += "</th>";
+  }
+  out +=
+      "<th scope=\"col\" class=\"more\">Days off</th><th scope=\"col\" class=\"more\">Weekend "
+      "off</th>";
+  if (across) out += "<th scope=\"col\" class=\"across\">Across the week&#39;s end</th>";
+  if (operators) out += "<th scope=\"col\">Operator in the first week</th>";
+  out += "</tr></thead>\n";
+}
+
 void lines(std::string& out, const BoardWeek& w) {
   const std::vector<planning::RosterLine>* lines = w.answer.answer.lines;
   if (lines == nullptr || w.answer.answer.rotation != nullptr) return;
@@ -342,7 +383,7 @@ void lines(std::string& out, const BoardWeek& w) {
   out += "<table class=\"grid\"><caption>Roster lines, ";
   out += w.answer.answer.best != nullptr ? "of the best assignment" : "after the exchanges";
   out += "</caption>\n";
-  appendDayColumns(out, w.side.days(), "Line", {"Days off", "Weekend off"});
+  appendGridHead(out, w.side.days(), false, false, false);
   out += "<tbody>\n";
   Count number = 0;
   for (const planning::RosterLine& line : *lines) {
@@ -372,11 +413,19 @@ WorkAtEnds workAtEnds(int code) {
   return {shape.workHead(), shape.workTail()};
 }
 
+// The Monday of a week of the cycle (from 0), as the grid writes it.
+void appendWeekOf(std::string& out, CalendarDay monday, std::size_t week) {
+  appendIsoDate(out, monday + std::chrono::days{static_cast<long>(7 * week)});
+}
+
 // One row of the cycle: the line at `position`, its first `head` work days
-// and its last `tail` ones marked as parts of stretches across a week's end.
+// and its last `tail` ones marked as parts of stretches across a week's end;
+// with --start the week it is worked in the first turn of the cycle, with
+// --operators the operator on it in the first week (none on the wrap).
 void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, bool again, int head,
                  int tail, int across) {
-  const int code = w.answer.answer.rotation->codes[position];
+  const planning::Rotation& r = *w.answer.answer.rotation;
+  const int code = r.codes[position];
   const planning::RosterLine line = planning::rosterLineOf(code);
   out += "<tr";
   if (again) {
@@ -388,6 +437,11 @@ void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, boo
   appendNumber(out, static_cast<Count>(position + 1));
   if (again) out += " (again)";
   out += "</th>";
+  if (w.monday) {
+    out += "<td class=\"date\">";
+    appendWeekOf(out, *w.monday, again ? r.codes.size() : position);
+    out += "</td>";
+  }
   for (int d = 0; d < 7; ++d) {
     const bool off = line.off[static_cast<std::size_t>(d)];
     const bool crossing = !off && (d < head || d >= 7 - tail);
@@ -395,11 +449,11 @@ void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, boo
            : crossing ? "<td class=\"day cross\">W</td>"
                       : "<td class=\"day\">W</td>";
   }
-  out += "<td class=\"text\">";
+  out += "<td class=\"text more\">";
   appendHtmlText(out, w.side.names().texts[w.side.indexOf(code)]);
-  out += "</td><td class=\"text\">";
+  out += "</td><td class=\"text more\">";
   if (pattern_codes::weekendOff(code)) out += "yes";
-  out += "</td><td";
+  out += "</td><td class=\"across\"";
   if (across > 0) {
     out += " data-field=\"crossing\">";
     appendNumber(out, across);
@@ -407,7 +461,18 @@ void rotationRow(std::string& out, const BoardWeek& w, std::size_t position, boo
   } else {
     out += '>';
   }
-  out += "</td></tr>\n";
+  out += "</td>";
+  if (w.operators != nullptr) {
+    out += "<td class=\"text operator\"";
+    if (!again) {
+      out += " data-field=\"operator\">";
+      appendHtmlText(out, operatorOf(*w.operators, w.names, position));
+    } else {
+      out += '>';
+    }
+    out += "</td>";
+  }
+  out += "</tr>\n";
 }
 
 void rotationFigures(std::string& out, const BoardWeek& w) {
@@ -415,7 +480,8 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
   const planning::Rotation& r = *w.answer.answer.rotation;
   const planning::LabourRules& rules = *w.answer.answer.rules;
   out += "<table class=\"figures rotation\"><caption>Rotation</caption><tbody>\n";
-  appendFigureRow(out, "Lines in the cycle", "rotation.length", static_cast<Count>(r.codes.size()));
+  appendFigureRow(out, "Lines in the cycle (the roster's positions)", "rotation.length",
+                  static_cast<Count>(r.codes.size()));
   appendFigureRow(out, "Longest work stretch (days)", "rotation.longestStretch",
                   r.figures.longestWork);
   appendFigureRow(out, "Longest stretch allowed (days)", "rotation.maxWorkDays",
@@ -424,8 +490,13 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
                   r.smallestMaxWorkDays);
   appendFigureRow(out, "Weekend-off lines", "rotation.weekendLineCount",
                   static_cast<Count>(r.weekendLines.size()));
-  appendFigureRow(out, "Largest gap between weekend-off lines (weeks)",
-                  "rotation.largestWeekendGap", r.largestWeekendGap);
+  if (r.weekendLines.empty()) {
+    appendWordRow(out, "Largest gap between weekend-off lines (weeks)",
+                  "rotation.largestWeekendGap", "none", "0");
+  } else {
+    appendFigureRow(out, "Largest gap between weekend-off lines (weeks)",
+                    "rotation.largestWeekendGap", r.largestWeekendGap);
+  }
   out += "</tbody></table>\n";
   if (rotationHasRuleVerdict(r)) {
     out += r.feasible() ? "<p class=\"summary\"" : "<p class=\"refused\"";
@@ -459,13 +530,20 @@ void rotation(std::string& out, const BoardWeek& w) {
     return;
   }
   const std::size_t n = r->codes.size();
-  out +=
-      "<table class=\"grid cycle\"><caption>The cycle: line 1 in the first week, line 2 in "
-      "the next, and so on; after line ";
+  out += "<table class=\"grid cycle\"><caption>The cycle: line 1 in the ";
+  if (w.monday) {
+    out += "week of Monday ";
+    appendWeekOf(out, *w.monday, 0);
+  } else {
+    out += "first week";
+  }
+  out += ", line 2 in the next, and so on; after line ";
   appendNumber(out, static_cast<Count>(n));
-  out += " line 1 again. Underlined: work that runs on across the week&#39;s end.</caption>\n";
-  appendDayColumns(out, w.side.days(), "Line",
-                   {"Days off", "Weekend off", "Across the week&#39;s end"});
+  out +=
+      " line 1 again. The lines are the roster&#39;s positions: the operator of position P works "
+      "line P in the first week and moves on a line a week. Underlined: work that runs on "
+      "across the week&#39;s end.</caption>\n";
+  appendGridHead(out, w.side.days(), w.monday.has_value(), true, w.operators != nullptr);
   out += "<tbody>\n";
   WorkAtEnds previous = workAtEnds(r->codes[n - 1]);
   WorkAtEnds current = workAtEnds(r->codes[0]);

@@ -1,8 +1,11 @@
 #include "batch/formats/ics_format.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "batch/formats/calendar_files.h"
 #include "batch/text/escape.h"
 #include "batch/text/number_text.h"
 #include "core/fault.h"
@@ -48,23 +51,12 @@ void appendDate(std::string& out, CalendarDay day) {
 }
 
 // What every position's calendar shares of one line of the cycle: its days
-// off, the first of them, its repetition and its summary.
+// off, the first of them, its repetition and what its event says of it.
 struct CycleLine {
-  int firstOff = 0;     // 0 = Monday
-  std::string rule;     // RRULE:...
-  std::string summary;  // SUMMARY:...
+  int firstOff = 0;  // 0 = Monday
+  std::string rule;  // RRULE:...
+  std::string line;  // "line 5 (Mo/Tu)", escaped
 };
-
-// The calendar's own name: "North depot, position 3 of 10".
-void appendCalendarName(std::string& line, const WeekSource& source, std::size_t position,
-                        std::size_t n) {
-  line = "X-WR-CALNAME:";
-  appendIcsText(line, source.label.empty() ? source.source : source.label);
-  line += "\\, position ";
-  appendNumber(line, static_cast<Count>(position));
-  line += " of ";
-  appendNumber(line, static_cast<Count>(n));
-}
 
 std::vector<CycleLine> cycleLines(const PatternNames& names, const planning::Rotation& r) {
   const std::size_t n = r.codes.size();
@@ -88,9 +80,7 @@ std::vector<CycleLine> cycleLines(const PatternNames& names, const planning::Rot
       first = false;
       c.rule += kWeekdays[d];
     }
-    c.summary = "SUMMARY:";
-    appendIcsText(c.summary,
-                  "Day off, line " + std::to_string(i + 1) + " (" + names.textOf(r.codes[i]) + ")");
+    appendIcsText(c.line, "line " + std::to_string(i + 1) + " (" + names.textOf(r.codes[i]) + ")");
   }
   return lines;
 }
@@ -146,77 +136,183 @@ void appendContentLine(std::string& out, std::string_view line) {
 
 namespace {
 
-void appendRotationCalendars(std::string& out, const WeekSource& source, const PatternNames& names,
-                             const planning::Rotation& r, CalendarDay start) {
-  if (r.codes.size() > kIcsLongestCycle) {
-    throw BadWeek("a rotation of " + std::to_string(r.codes.size()) +
-                  " lines is too long for calendars (at most " + std::to_string(kIcsLongestCycle) +
-                  ", ten years of weeks): give each depot's week on its own line");
-  }
-  const std::size_t n = r.codes.size();
-  if (n == 0) return;
-  const CalendarDay monday = mondayOnOrAfter(start);
-  StableHash hash;
-  hash.add(source.source);
-  hash.add(source.label);
-  for (int code : r.codes) hash.add(static_cast<std::int64_t>(code));
-  hash.add(static_cast<std::int64_t>(monday.time_since_epoch().count()));
-  std::string uidStem = "UID:rotaplan-";
-  appendHex(uidStem, hash.value());
-  std::string stamp = "DTSTAMP:";
-  appendDate(stamp, monday);
-  stamp += "T000000Z\r\n";
+// "North depot, position 3 of 10", escaped; the source stands for a week
+// without a label.
+std::string positionText(const WeekSource& source, std::size_t position, std::size_t n) {
+  std::string text;
+  appendIcsText(text, source.label.empty() ? source.source : source.label);
+  text += "\\, position ";
+  appendNumber(text, static_cast<Count>(position));
+  text += " of ";
+  appendNumber(text, static_cast<Count>(n));
+  return text;
+}
 
-  const std::vector<CycleLine> lines = cycleLines(names, r);
-  std::string line;
-  for (std::size_t p = 0; p < n; ++p) {
-    out += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Restwise//rotaplan ";
-    out += kVersion;
-    out += "//EN\r\nCALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\n";
-    appendCalendarName(line, source, p + 1, n);
-    appendContentLine(out, line);
-    for (std::size_t l = 0; l < n; ++l) {
+void appendCalendarOpening(std::string& out, std::string_view name) {
+  out += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Restwise//rotaplan ";
+  out += kVersion;
+  out += "//EN\r\nCALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\n";
+  std::string line = "X-WR-CALNAME:";
+  line += name;
+  appendContentLine(out, line);
+}
+
+constexpr std::string_view kCalendarEnd = "END:VCALENDAR\r\n";
+
+// One week's rotation as the calendars take it: the lines of its cycle and
+// what every event of it shares.
+class WeekCalendars {
+ public:
+  WeekCalendars(const WeekSource& source, const PatternNames& names, const planning::Rotation& r,
+                CalendarDay monday)
+      : source_(source), n_(r.codes.size()), monday_(monday), lines_(cycleLines(names, r)) {
+    StableHash hash;
+    hash.add(source.source);
+    hash.add(source.label);
+    for (int code : r.codes) hash.add(static_cast<std::int64_t>(code));
+    hash.add(static_cast<std::int64_t>(monday.time_since_epoch().count()));
+    uidStem_ = "UID:rotaplan-";
+    appendHex(uidStem_, hash.value());
+    stamp_ = "DTSTAMP:";
+    appendDate(stamp_, monday);
+    stamp_ += "T000000Z\r\n";
+  }
+
+  std::size_t size() const { return n_; }
+
+  // The calendar name of a position (from 1): "North depot, position 3 of
+  // 10: Jane Doe".
+  std::string calendarName(std::size_t position, std::string_view who) const {
+    std::string name = positionText(source_, position, n_);
+    if (!who.empty()) {
+      name += ": ";
+      appendIcsText(name, who);
+    }
+    return name;
+  }
+
+  // The events of the operator of a position (from 1), named `who` (empty
+  // without names).
+  void appendEvents(std::string& out, std::size_t position, std::string_view who) {
+    const std::size_t p = position - 1;
+    summary_ = "SUMMARY:Day off: ";
+    summary_ += positionText(source_, position, n_);
+    if (!who.empty()) {
+      summary_ += " (";
+      appendIcsText(summary_, who);
+      summary_ += ')';
+    }
+    summary_ += "\\, ";
+    const std::size_t summaryStem = summary_.size();
+    for (std::size_t l = 0; l < n_; ++l) {
       // The operator of position p works line l in week (l - p) mod n.
-      const std::size_t week = (l + n - p) % n;
+      const std::size_t week = (l + n_ - p) % n_;
       const CalendarDay first =
-          monday + std::chrono::days{static_cast<long>(7 * week) + lines[l].firstOff};
+          monday_ + std::chrono::days{static_cast<long>(7 * week) + lines_[l].firstOff};
       out += "BEGIN:VEVENT\r\n";
-      out += uidStem;
+      out += uidStem_;
       out += "-p";
-      appendNumber(out, static_cast<Count>(p + 1));
+      appendNumber(out, static_cast<Count>(position));
       out += "-l";
       appendNumber(out, static_cast<Count>(l + 1));
       out += "@restwise\r\n";
-      out += stamp;
+      out += stamp_;
       out += "DTSTART;VALUE=DATE:";
       appendDate(out, first);
       out += "\r\nDTEND;VALUE=DATE:";
       appendDate(out, first + std::chrono::days{1});
       out += "\r\n";
-      appendContentLine(out, lines[l].rule);
-      appendContentLine(out, lines[l].summary);
+      appendContentLine(out, lines_[l].rule);
+      summary_.resize(summaryStem);
+      summary_ += lines_[l].line;
+      appendContentLine(out, summary_);
       out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
     }
-    out += "END:VCALENDAR\r\n";
-  }
-}
-
-class IcsWriter final : public FormatWriter {
- public:
-  explicit IcsWriter(const WriterSetup& setup) : start_(startOf(setup)) {}
-
-  void appendWeek(std::string& out, const WeekSource& source, const Week&,
-                  const VariantAnswer& a) override {
-    appendRotationCalendars(out, source, a.names, *a.answer.rotation, start_);
   }
 
  private:
-  static CalendarDay startOf(const WriterSetup& setup) {
-    if (!setup.start) throw InternalError("the calendars without their first day");
-    return *setup.start;
+  const WeekSource& source_;
+  const std::size_t n_;
+  const CalendarDay monday_;
+  const std::vector<CycleLine> lines_;
+  std::string uidStem_;
+  std::string stamp_;
+  std::string summary_;
+};
+
+class IcsWriter final : public FormatWriter {
+ public:
+  explicit IcsWriter(const WriterSetup& setup)
+      : monday_(mondayOf(setup.writing)),
+        operators_(setup.writing.operators),
+        position_(static_cast<std::size_t>(setup.writing.position)) {
+    if (!setup.writing.calendarFolder.empty()) folder_.emplace(setup.writing.calendarFolder);
   }
 
-  const CalendarDay start_;
+  void appendHeader(std::string& out) const override {
+    if (folder_) return;
+    std::string name = "Days off of the rotation";
+    if (position_ > 0) name = "Days off of position " + std::to_string(position_);
+    appendCalendarOpening(out, name);
+  }
+  void appendFooter(std::string& out) const override {
+    if (!folder_) out += kCalendarEnd;
+  }
+
+  void appendWeek(std::string& out, const WeekSource& source, const Week&,
+                  const VariantAnswer& a) override {
+    const planning::Rotation& r = *a.answer.rotation;
+    note_.clear();
+    if (r.codes.size() > kLongestDatedCycle) {
+      throw BadWeek("a rotation of " + std::to_string(r.codes.size()) +
+                    " lines is too long for calendars (at most " +
+                    std::to_string(kLongestDatedCycle) +
+                    ", ten years of weeks): give each depot's week on its own line");
+    }
+    const std::size_t n = r.codes.size();
+    const std::span<const std::string> names = operators_.of(source.label);
+    note_ = extraNamesNote(names, n);
+    if (n == 0) return;
+    if (position_ > n) {
+      if (!note_.empty()) note_ += "; ";
+      note_ += "position " + std::to_string(position_) + " is beyond the cycle's " +
+               std::to_string(n) + ": no calendar";
+      return;
+    }
+    WeekCalendars week(source, a.names, r, monday_);
+    const std::size_t first = position_ > 0 ? position_ : 1;
+    const std::size_t last = position_ > 0 ? position_ : n;
+    for (std::size_t p = first; p <= last; ++p) {
+      const std::string_view who = operatorOf(operators_, names, p - 1);
+      if (!folder_) {
+        week.appendEvents(out, p, who);
+        continue;
+      }
+      file_.clear();
+      appendCalendarOpening(file_, week.calendarName(p, who));
+      week.appendEvents(file_, p, who);
+      file_ += kCalendarEnd;
+      const std::string name = calendarFileName(source, p, n, who);
+      folder_->write(name, file_);
+      out += name;
+      out += '\n';
+    }
+  }
+
+  std::string_view weekNote() const override { return note_; }
+
+ private:
+  static CalendarDay mondayOf(const Writing& writing) {
+    if (!writing.start) throw InternalError("the calendars without their first day");
+    return mondayOnOrAfter(*writing.start);
+  }
+
+  const CalendarDay monday_;
+  const OperatorNames& operators_;
+  const std::size_t position_;  // 0: every one
+  std::optional<CalendarFolder> folder_;
+  std::string file_;  // the calendar file being made
+  std::string note_;
 };
 
 }  // namespace
@@ -224,10 +320,13 @@ class IcsWriter final : public FormatWriter {
 const Format kIcsFormat{
     .name = "ics",
     .help =
-        "  --format ics       with --rotation: the days off of each position of the\n"
-        "                     cycle as an iCalendar calendar (RFC 5545)\n",
+        "  --format ics       with --rotation and --start: the days off of each\n"
+        "                     position of the cycle as iCalendar (RFC 5545), one\n"
+        "                     calendar for the run, or a file per position with\n"
+        "                     --output-dir\n",
     .needsRotation = true,
     .needsStart = true,
+    .takes = {.start = true, .operators = true, .calendarFiles = true},
     .makeWriter = makeWriterOf<IcsWriter>,
 };
 

@@ -139,11 +139,11 @@ std::string padRight(std::string text, std::size_t width) {
 // The width of the sentences below a rotation's cycle.
 constexpr std::size_t kRotationWidth = 72;
 
-// The rotation of a week: a line naming the week, the cycle as a table
-// (line, Mo..Su with OFF or ON, the days off), then the longest stretch, the
-// weekend-off lines and the largest gap, with rules beyond the work-stretch
-// limit (or lines that break one) the verdict in a few sentences, and an
-// empty line.
+// The rotation of a week: a line naming the week, what its lines are (the
+// roster's positions), the cycle as a table (line, Mo..Su with OFF or ON,
+// the days off), then the longest stretch, the weekend-off lines and the
+// largest gap, with rules beyond the work-stretch limit (or lines that break
+// one) the verdict in a few sentences, and an empty line.
 void appendRotationReport(std::string& out, const WeekSource& from, const CalcState& s,
                           const PatternNames& names, const planning::Rotation& r,
                           const planning::LabourRules& rules) {
@@ -168,6 +168,9 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out += "No full-week runs, no lines to rotate.\n\n";
     return;
   }
+  out +=
+      "The lines are the roster's positions: the operator of position P works\n"
+      "line P in the first week and moves on a line a week.\n\n";
   out += "Line ";
   for (int d = 1; d <= 7; ++d) out += "  " + s.DayName[d] + " ";
   out += "  Days off\n";

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "batch/text/blanks.h"
+#include "batch/text/quoted_text.h"
 #include "core/fault.h"
 
 namespace batch {
@@ -79,7 +80,7 @@ std::optional<LabelledWeek> delimitedWeek(std::string_view row, char separator,
   for (int d = 0; d < 7; ++d)
     week.week[d] = dayField(d, fields[first + static_cast<std::size_t>(d)]);
   if (labelled) {
-    week.label = trimmed(fields[0].text);
+    week.label = withoutFormulaGuard(trimmed(fields[0].text));
     checkLabel(week.label);
   }
   return week;
@@ -104,7 +105,7 @@ std::optional<LabelledWeek> headedWeek(std::string_view row, const SheetForm& fo
     week.week[d] = dayField(d, field);
   }
   if (form.labelColumn) {
-    week.label = trimmed(fields[*form.labelColumn].text);
+    week.label = withoutFormulaGuard(trimmed(fields[*form.labelColumn].text));
     checkLabel(week.label);
   }
   return week;

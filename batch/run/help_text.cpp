@@ -8,23 +8,14 @@ namespace batch {
 
 namespace {
 
-// What --help says of spreadsheets, and of the options of reading and running.
-constexpr const char* kSpreadsheetHelp =
-    "Spreadsheets (delimited text) are read too, each file in its own form:\n"
-    "fields apart at ',', ';' or tab (the one the file's first such row holds\n"
-    "most, or --separator), quoted as RFC 4180 does (\"Depot, north\"), with CRLF\n"
-    "or CR line ends and a byte-order mark. Without a header a first field that\n"
-    "is not a number is the label ('North;6;6;6;6;6;6;6'). A first row that names\n"
-    "the days is a header: the seven days in one of English, German, French,\n"
-    "Spanish, Italian, Dutch or Portuguese (Mo, Mon., Monday, Di, Mié, ...; case,\n"
-    "accents and a dot aside); the label's column (label, depot, name, Linie,\n"
-    "... or else the first column) is found by name and other columns are passed\n"
-    "over, so that rotaplan's own csv reads back. Under a header a row of totals\n"
-    "(Total, Summe, ..., or the sums of the weeks above) is passed over with a\n"
-    "warning. Workbooks (.xlsx, .ods, known by their content) are read directly:\n"
-    "the first sheet, or --sheet NAME; sources name the sheet and the row as the\n"
-    "spreadsheet shows it (depots.xlsx:Depots:6). Numbers carry no thousands\n"
-    "separators.\n"
+// What --help opens with: what the program does, three examples and where
+// the rest is said.
+constexpr const char* kOpening =
+    "rotaplan works out the runs and days off of many weeks at once. For example:\n"
+    "  rotaplan --four weeks.txt | lp        each week's printed page, on the printer\n"
+    "  rotaplan --five --best --format csv weeks.txt > weeks.csv\n"
+    "  rotaplan --five --rotation --format html --start 2027-01-04 a.txt > board.html\n"
+    "Everything it does, with more examples: man rotaplan\n"
     "\n";
 
 constexpr const char* kRunningHelp =
@@ -58,31 +49,31 @@ std::string usageSynopsis() {
          compared +
          "] [--best] [--explain]\n"
          "                [--explain-distance N] [FILE...]\n"
-         "       rotaplan (--four | --five) --rotation [--max-work-days K] [--best]\n"
-         "                --format ics --start YYYY-MM-DD [FILE...]\n"
+         "       rotaplan (--four | --five) --rotation --format ics|dates\n"
+         "                --start YYYY-MM-DD [--operators FILE] [--output-dir DIR]\n"
+         "                [--position K] [--weeks W] [FILE...]\n"
          "  and with any: [--separator SEP] [--sheet NAME] [--jobs N]\n"
          "                [--progress | --no-progress]\n"
          "  the labour rules: [--weekends-off A/B] [--cover], and with --rotation\n"
-         "                [--min-work-days K] [--min-days-off K] [--max-days-off K]\n";
+         "                [--min-work-days K] [--min-days-off K] [--max-days-off K]\n"
+         "  the board: [--title TEXT] [--start YYYY-MM-DD] [--operators FILE]\n";
 }
 
 std::string helpText() {
-  return usageSynopsis() +
-         "\n"
-         "Works out the runs, extras and days-off patterns of every week read from the\n"
-         "FILEs (or standard input when there are none, or for '-'), with the engine of\n"
-         "rotaplan4 (--four: 4-day weeks) or rotaplan5 (--five: 5-day weeks), or both.\n"
+  return std::string(kOpening) + usageSynopsis() +
          "\n"
          "A week is one line of seven whole numbers 0.." +
          std::to_string(kDayRunsMax) +
          ", the runs needed Monday to\n"
-         "Sunday, separated by commas, blanks or tabs, after an optional label and a\n"
-         "colon ('North depot: 6 6 6 6 6 6 6'; at most 60 characters of printable\n"
-         "UTF-8). Blank lines and lines starting with '#' are passed over. A line\n"
-         "longer than 4096 bytes is a bad line. Every record carries its source\n"
-         "(FILE:LINE, or -:LINE for standard input) and its label.\n"
-         "\n" +
-         std::string(kSpreadsheetHelp) +
+         "Sunday, apart at commas, blanks or tabs, after an optional label and a colon\n"
+         "('North depot: 6 6 6 6 6 6 6'; at most 60 characters of printable UTF-8).\n"
+         "Blank lines and '#' lines are passed over. Spreadsheets are read too: delimited\n"
+         "text (',', ';' or tab, quoted as RFC 4180 does), with a header that names the\n"
+         "days in one of seven languages or without, and workbooks (.xlsx, .ods: the\n"
+         "first sheet, or --sheet NAME); so is rotaplan's own csv. A row of totals\n"
+         "under a header is passed over with a warning. Every record carries its\n"
+         "source (FILE:LINE, -:LINE for standard input, FILE:SHEET:ROW) and its label.\n"
+         "\n"
          "  --four, --five     the kind of week (one of them, or --compare, is required)\n"
          "  --compare          both kinds of week side by side; a week over one kind's\n"
          "                     limit is refused on that side only\n" +
@@ -96,53 +87,40 @@ std::string helpText() {
          "                     to N runs in all over the days, 0..9 (default 3; sets\n"
          "                     --explain)\n"
          "  --rotation         instead of the week, its rotating roster: the full-week\n"
-         "                     lines (with --best those of the best assignment) in a\n"
-         "                     cycle that operators work round a line a week, with no\n"
-         "                     stretch of work days, across the week's end too, longer\n"
-         "                     than K; when none exists, the smallest K any cycle\n"
-         "                     keeps and a cycle that keeps it. Weekend-off lines (Sa\n"
-         "                     and Su off) are spread round the cycle; the largest gap\n"
-         "                     is the most weeks from one of them to the next.\n"
-         "                     Agencies usually rotate per depot: give each depot's\n"
-         "                     week as its own input line\n"
+         "                     lines in a cycle that operators work round a line a\n"
+         "                     week (the lines are the roster's positions), with no\n"
+         "                     stretch of work days, across the week's end too,\n"
+         "                     longer than K; give each depot's week its own line\n"
          "  --max-work-days K  the longest stretch of work days allowed, 1..13 (6)\n"
          "  --min-work-days K  with --rotation: the shortest stretch of work days, 1..13\n"
          "  --min-days-off K   with --rotation: the fewest days off together, 1..13\n"
          "  --max-days-off K   with --rotation: the most days off together, 1..13\n"
-         "                     (every block is followed across the week's end)\n"
          "  --weekends-off A/B  Saturday and Sunday both off in at least A of any B\n"
-         "                     weeks in a row (1 <= A <= B <= 52). With --best the\n"
-         "                     best assignment among those with A*n/B (rounded up)\n"
-         "                     of the n runs off at the weekend; with --rotation any\n"
-         "                     B lines of the cycle in a row hold A such lines;\n"
-         "                     otherwise the exchange's lines are checked. With\n"
-         "                     --explain: the fewest split runs for each number of\n"
-         "                     weekend-off runs\n"
+         "                     weeks in a row (1 <= A <= B <= 52)\n"
          "  --cover            the fewest full-week runs that leave no work uncovered,\n"
-         "                     their spare cover per day and their days off (fewest\n"
-         "                     split runs, within --weekends-off); their lines are\n"
-         "                     the ones --rotation and the lines formats use\n"
-         "  --start YYYY-MM-DD  with --format ics: the calendars' first week is the\n"
-         "                     one from the Monday on or after this date\n" +
+         "                     their spare cover per day and their days off\n"
+         "  --start YYYY-MM-DD  the first week of the calendars, the dated roster and\n"
+         "                     the board's dates: that of the Monday on or after it\n"
+         "  --title TEXT       the board's title, over each week's sheet\n"
+         "  --operators FILE   the operators' names, one a line in the order of the\n"
+         "                     positions at the first week ('DEPOT:' lines before a\n"
+         "                     depot's names), on the board, the calendars and the\n"
+         "                     dated roster; a position without a name is vacant\n"
+         "  --output-dir DIR   with ics: a calendar file per position in DIR\n"
+         "  --position K       with ics: the calendar of position K alone\n"
+         "  --weeks W          with dates: W weeks (default: one turn of the cycle)\n" +
          std::string(kRunningHelp) +
          "  -h, --help         show this text\n"
          "  -V, --version      show the version\n"
          "\n"
          "Options may be abbreviated while they stay unambiguous (--rot --max-w 5),\n"
-         "and take their values as --opt=value or --opt value.\n"
-         "\n"
-         "Every record also gives weekendsOff, the runs with both Saturday and Sunday\n"
-         "off. The nearest weeks are those at the smallest distance (the sum over the\n"
-         "days of the change) that reach no split run, or if none does within N, the\n"
-         "fewest; up to three, fewest split runs first, then by the change day by day\n"
-         "from Monday, the smaller change first.\n"
+         "and take their values as --opt=value or --opt value; format names in any\n"
+         "case.\n"
          "\n"
          "Exit status: 0 when every week was worked out, 1 when a line or file could\n"
          "not be (each is reported on standard error; the other weeks are written),\n"
-         "2 for a command line that cannot be followed, 3 for an internal error of\n"
-         "the program (reported on standard error; please report it), 128 + N when\n"
-         "signal N (SIGINT, SIGTERM or SIGHUP) ended the run: the weeks finished\n"
-         "before it are written whole, and a second signal ends it at once.\n";
+         "2 for a command line that cannot be followed, 3 for an internal error (please\n"
+         "report it), 128 + N when signal N ended the run.\n";
 }
 
 }  // namespace batch

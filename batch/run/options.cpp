@@ -2,11 +2,13 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <optional>
 
 #include "batch/formats/format_table.h"
+#include "batch/run/option_files.h"
 #include "batch/text/quoted_text.h"
 #include "planning/rules/rule_names.h"
 
@@ -30,8 +32,13 @@ enum OptionKey : int {
   kMaxDaysOff,
   kWeekendsOff,
   kCover,
-  // The roster board and the calendars of the rotation.
+  // The roster board, the calendars and the dated roster of the rotation.
   kStart,
+  kTitle,
+  kOperators,
+  kOutputDir,
+  kPosition,
+  kWeeks,
   // reading and running
   kSeparator,
   kSheet,
@@ -62,8 +69,13 @@ constexpr option kLongOptions[] = {
     {planning::ruleOption(planning::LabourRule::WeekendsOff), required_argument, nullptr,
      kWeekendsOff},
     {"cover", no_argument, nullptr, kCover},
-    // The roster board and the calendars of the rotation.
+    // The roster board, the calendars and the dated roster of the rotation.
     {"start", required_argument, nullptr, kStart},
+    {"title", required_argument, nullptr, kTitle},
+    {"operators", required_argument, nullptr, kOperators},
+    {"output-dir", required_argument, nullptr, kOutputDir},
+    {"position", required_argument, nullptr, kPosition},
+    {"weeks", required_argument, nullptr, kWeeks},
     // reading and running
     {"separator", required_argument, nullptr, kSeparator},
     {"sheet", required_argument, nullptr, kSheet},
@@ -106,9 +118,65 @@ std::string allFormatNames() {
   return formatNames([](const Format&) { return true; });
 }
 
+// The edits that make one name of the other: characters put in, taken out
+// or changed, and two neighbours swapped (optimal string alignment).
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> before(b.size() + 1), last(b.size() + 1), row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) last[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        row[j] = std::min(row[j], before[j - 2] + 1);
+    }
+    before.swap(last);
+    last.swap(row);
+  }
+  return last[b.size()];
+}
+
+// The name nearest to `typed`, when it is near enough to be a slip of the
+// keys: one edit in a short name, two in one of up to nine characters,
+// three beyond; the first of the names nearest, or none.
+template <class Names>
+std::optional<std::string_view> nearestName(std::string_view typed, const Names& names) {
+  const std::size_t slips = typed.size() <= 4 ? 1 : typed.size() <= 9 ? 2 : 3;
+  std::optional<std::string_view> nearest;
+  std::size_t best = slips + 1;
+  for (const std::string_view name : names) {
+    const std::size_t d = editDistance(typed, name);
+    if (d < best) {
+      best = d;
+      nearest = name;
+    }
+  }
+  return nearest;
+}
+
+// "; did you mean 'NAME'?", or nothing.
+std::string didYouMean(std::optional<std::string_view> name, std::string_view prefix = {}) {
+  if (!name) return {};
+  return "; did you mean '" + std::string(prefix) + std::string(*name) + "'?";
+}
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// The format --format names, in any case.
 const Format* formatOf(std::string_view name) {
-  if (const Format* format = formatNamed(name)) return format;
-  throw UsageError("unknown format '" + visibleText(name) + "' (" + allFormatNames() + ")");
+  const std::string lower = lowerCase(name);
+  if (const Format* format = formatNamed(lower)) return format;
+  std::vector<std::string_view> names;
+  for (const Format* format : formats()) names.push_back(format->name);
+  throw UsageError("unknown format '" + visibleText(name) + "'" +
+                   didYouMean(nearestName(lower, names)) + " (" + allFormatNames() + ")");
 }
 
 // A whole number of the text, all of it, or nothing.
@@ -145,7 +213,7 @@ planning::WeekendRule weekendRuleNamed(std::string_view text) {
   return {*weekends, *weeks};
 }
 
-// The roster board and the calendars of the rotation.
+// The roster board, the calendars and the dated roster of the rotation.
 CalendarDay startNamed(std::string_view text) {
   if (const std::optional<CalendarDay> day = parseIsoDate(text)) return *day;
   throw UsageError("--start takes a date YYYY-MM-DD from " + std::to_string(kFirstStartYear) +
@@ -153,13 +221,50 @@ CalendarDay startNamed(std::string_view text) {
                    visibleText(text) + "'");
 }
 
-// What the format needs: the rotation, the calendars' first day.
-void checkFormatNeeds(const Options& options) {
-  const Format& format = *options.writing.format;
-  if (options.writing.start && !format.needsStart) {
-    throw UsageError("--start goes with --format " +
-                     formatNames([](const Format& f) { return f.needsStart; }));
+// The title, held to the rules of a label, as which it is shown.
+std::string titleNamed(std::string_view text) {
+  if (const std::string fault = labelFault("title", text); !fault.empty()) {
+    throw UsageError("--title: " + fault);
   }
+  return std::string(text);
+}
+
+// A position or a number of weeks: 1..the longest cycle dated.
+int datedCountNamed(int key, std::string_view text, std::string_view unit) {
+  const std::optional<int> value = wholeNumberOf(text);
+  constexpr int kMost = static_cast<int>(kLongestDatedCycle);
+  if (!value || *value < 1 || *value > kMost) {
+    throw UsageError("--" + std::string(nameOf(key)) + " takes a " + std::string(unit) +
+                     " from 1 to " + std::to_string(kMost) + ", not '" + visibleText(text) + "'");
+  }
+  return *value;
+}
+
+// The writing options given, each with what the format must take for it.
+struct WritingGiven {
+  bool title = false;
+  bool operators = false;
+  bool outputDir = false;
+  bool position = false;
+  bool weeks = false;
+};
+
+// What the format needs (the rotation, the calendars' first day) and the
+// writing options it takes.
+void checkFormatNeeds(const Options& options, const WritingGiven& given) {
+  const Format& format = *options.writing.format;
+  const auto refuse = [&](bool isGiven, std::string_view option, bool FormatTakes::*takes) {
+    if (isGiven && !(format.takes.*takes)) {
+      throw UsageError(std::string(option) + " goes with --format " +
+                       formatNames([&](const Format& f) { return f.takes.*takes; }));
+    }
+  };
+  refuse(options.writing.start.has_value(), "--start", &FormatTakes::start);
+  refuse(given.title, "--title", &FormatTakes::title);
+  refuse(given.operators, "--operators", &FormatTakes::operators);
+  refuse(given.outputDir, "--output-dir", &FormatTakes::calendarFiles);
+  refuse(given.position, "--position", &FormatTakes::calendarFiles);
+  refuse(given.weeks, "--weeks", &FormatTakes::weeks);
   if (options.help || options.version) return;
   const std::string named = "--format " + std::string(format.name);
   if (format.needsRotation && !options.asked.rotation) {
@@ -167,6 +272,9 @@ void checkFormatNeeds(const Options& options) {
   }
   if (format.needsStart && !options.writing.start) {
     throw UsageError(named + " needs --start YYYY-MM-DD");
+  }
+  if (given.operators && !options.asked.rotation) {
+    throw UsageError("--operators goes with --rotation");
   }
 }
 
@@ -217,7 +325,11 @@ std::string refusal(std::string_view arg, int key) {
     if (o.name != nullptr && std::string_view(o.name).starts_with(name)) ++matches;
   }
   if (matches > 1) return "option '--" + visibleText(name) + "' is ambiguous";
-  return "unknown option '" + visibleText(arg) + "'";
+  std::vector<std::string_view> names;
+  for (const option& o : kLongOptions) {
+    if (o.name != nullptr) names.emplace_back(o.name);
+  }
+  return "unknown option '" + visibleText(arg) + "'" + didYouMean(nearestName(name, names), "--");
 }
 
 std::string missingValue(int key) {
@@ -233,6 +345,16 @@ std::string missingValue(int key) {
       return "--weekends-off needs A/B, at least A weekends off in any B weeks";
     case kStart:
       return "--start needs a date YYYY-MM-DD";
+    case kTitle:
+      return "--title needs a text";
+    case kOperators:
+      return "--operators needs a file of names, one a line";
+    case kOutputDir:
+      return "--output-dir needs a folder";
+    case kPosition:
+      return "--position needs a position of the cycle";
+    case kWeeks:
+      return "--weeks needs a number of weeks";
     case kSeparator:
       return "--separator needs a value (',', ';' or 'tab')";
     case kSheet:
@@ -295,6 +417,7 @@ Options parseOptions(std::span<const char* const> args) {
 
   Options options;
   int blockRuleGiven = 0;  // the last block rule given, 0 for none
+  WritingGiven given;
   for (;;) {
     const int key = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
     if (key == -1) break;
@@ -349,9 +472,31 @@ Options parseOptions(std::span<const char* const> args) {
       case kCover:
         options.asked.cover = true;
         break;
-      // The roster board and the calendars of the rotation.
+      // The roster board, the calendars and the dated roster of the rotation.
       case kStart:
         options.writing.start = startNamed(optarg);
+        break;
+      case kTitle:
+        options.writing.title = titleNamed(optarg);
+        given.title = true;
+        break;
+      case kOperators:
+        if (*optarg == '\0') throw UsageError(missingValue(key));
+        options.writing.operatorsFile = optarg;
+        given.operators = true;
+        break;
+      case kOutputDir:
+        if (*optarg == '\0') throw UsageError(missingValue(key));
+        options.writing.calendarFolder = optarg;
+        given.outputDir = true;
+        break;
+      case kPosition:
+        options.writing.position = datedCountNamed(key, optarg, "position of the cycle");
+        given.position = true;
+        break;
+      case kWeeks:
+        options.writing.weeks = datedCountNamed(key, optarg, "number of weeks");
+        given.weeks = true;
         break;
       case kSeparator:
         options.running.separator = separatorNamed(optarg);
@@ -384,7 +529,7 @@ Options parseOptions(std::span<const char* const> args) {
   for (int i = optind; i < argc; ++i)
     options.running.files.emplace_back(argv[static_cast<std::size_t>(i)]);
   checkPlannerOptions(options, blockRuleGiven);
-  checkFormatNeeds(options);
+  checkFormatNeeds(options, given);
   return options;
 }
 

@@ -10,6 +10,7 @@
 #include "batch/formats/asked.h"
 #include "batch/formats/calendar_date.h"
 #include "batch/formats/format_table.h"
+#include "batch/formats/writing.h"
 
 // What the command line asks for, in three parts: what is asked of the
 // planner, how the answers are written and how the run goes; and the
@@ -25,13 +26,6 @@ inline constexpr int kExplainDistanceMax = 9;
 // The name of standard input among the inputs, in messages and in sources.
 inline constexpr char kStandardInput[] = "-";
 
-// How the answers are written: the format, and the first day of the
-// calendars (--start: they begin on the Monday on or after it).
-struct Writing {
-  const Format* format = &defaultFormat();
-  std::optional<CalendarDay> start;
-};
-
 // How the run goes: the inputs (none: standard input; kStandardInput is
 // standard input too), the separator of delimited files (none: found from
 // each file), the sheet of each workbook (none: its first), the weeks
@@ -46,7 +40,11 @@ struct Running {
 
 struct Options {
   Asked asked;
-  Writing writing;
+  Writing writing = [] {
+    Writing report;
+    report.format = &defaultFormat();
+    return report;
+  }();
   Running running;
   bool help = false;
   bool version = false;
@@ -61,7 +59,8 @@ class UsageError : public std::runtime_error {
 // Reads the arguments after the program name: long options, as
 // --opt=value or --opt value, or any unambiguous abbreviation of them; -h
 // and -V; "--" ends the options. Without --help or --version, exactly one of
-// --four and --five is required, or --compare.
+// --four and --five is required, or --compare. An option or format name
+// that is none is refused with the nearest one, when one is near.
 Options parseOptions(std::span<const char* const> args);
 
 }  // namespace batch

@@ -68,9 +68,8 @@ WeekWork::WeekWork(const Options& options, const Variants& variants)
   const bool four = compare_ || options.asked.workDaysPerRun == 4;
   side_ = std::make_unique<Side>(four ? variants.four : variants.five);
   if (compare_) five_ = std::make_unique<Side>(variants.five);
-  writer_ = options.writing.format->makeWriter({options.asked, side_->format(),
-                                                compare_ ? &five_->format() : nullptr,
-                                                options.writing.start});
+  writer_ = options.writing.format->makeWriter(
+      {options.asked, side_->format(), compare_ ? &five_->format() : nullptr, options.writing});
 }
 
 WeekWork::~WeekWork() = default;
@@ -97,6 +96,9 @@ ExitStatus WeekWork::record(const InputSource& source, const InputRecord& record
     appendNumber(sourceText_, static_cast<Count>(record.line));
     write(out, week->week,
           {sourceText_, week->label, source.csvPlain, source.ordinal, record.line});
+    if (const std::string_view note = writer_->weekNote(); !note.empty()) {
+      appendMessage(messages, where(), note);
+    }
     return kExitDone;
   } catch (const BadWeek& e) {
     out.resize(mark);

@@ -70,7 +70,36 @@ void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+bool isFormulaLike(std::string_view text) {
+  // The source of a line of standard input, "-:12", names no cell and
+  // calls nothing: it stays as it is.
+  if (text.size() > 2 && text.starts_with("-:") &&
+      text.find_first_not_of("0123456789", 2) == std::string_view::npos) {
+    return false;
+  }
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == '\'') ++i;  // guards, each before the next
+  if (i == text.size()) return false;
+  switch (text[i]) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string_view withoutFormulaGuard(std::string_view field) {
+  if (field.starts_with('\'') && isFormulaLike(field.substr(1))) field.remove_prefix(1);
+  return field;
+}
+
 bool needsCsvQuotes(std::string_view text) {
+  if (isFormulaLike(text)) return true;
   for (const char c : text) {
     if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
   }
@@ -83,6 +112,7 @@ void appendCsvField(std::string& out, std::string_view text) {
     return;
   }
   out += '"';
+  if (isFormulaLike(text)) out += '\'';
   for (const char c : text) {
     if (c == '"') out += '"';
     out += c;

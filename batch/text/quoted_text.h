@@ -27,10 +27,25 @@ void appendJsonString(std::string& out, std::string_view text);
 
 // A CSV field as RFC 4180 writes it: enclosed in double quotes, with each
 // double quote doubled, when it holds a comma, a double quote, a carriage
-// return or a line feed; as it stands otherwise (blanks included).
+// return or a line feed; as it stands otherwise (blanks included). A field
+// that a spreadsheet would take for a formula (isFormulaLike) is written in
+// double quotes after an apostrophe, which the spreadsheet shows as text:
+// "'=SUM(A1:A2)".
 void appendCsvField(std::string& out, std::string_view text);
 
 // True when appendCsvField encloses the text in double quotes.
 bool needsCsvQuotes(std::string_view text);
+
+// True for a text that a spreadsheet opening a CSV file evaluates as a
+// formula: one that begins with '=', '+', '-', '@', a tab or a carriage
+// return; and, so that the apostrophe of the guard reads back unambiguously,
+// one that begins with an apostrophe before such a text. The source of a
+// line of standard input ("-:12") is none.
+bool isFormulaLike(std::string_view text);
+
+// A field of a CSV file as rotaplan wrote it, read back: without the
+// apostrophe that appendCsvField puts before a formula-like text; any other
+// field as it stands.
+std::string_view withoutFormulaGuard(std::string_view field);
 
 }  // namespace batch

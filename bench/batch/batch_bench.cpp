@@ -16,6 +16,12 @@
 // calendars grow with the square of the cycle, a calendar per position with
 // an event per line), beside the rotation's csv of the same weeks.
 //
+// A depot week of 60 lines (BM_DepotWeek60): a thousand weeks of exactly
+// 60 full-week runs each, their rotation with --start and the names of 60
+// operators, as the board, the calendars (one stream; a file per position
+// in a folder, on two hundred weeks) and the dated roster (one week, and one
+// turn of the cycle: 60 weeks); us_per_week is the figure to read.
+//
 // BM_BestBesidePlain runs the same twenty thousand weeks plain and with
 // --best in turn, several rounds, and reports the least time per week of
 // each and their ratio: the cost of --best measured side by side, so that
@@ -28,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -156,13 +163,6 @@ void BM_Ics(benchmark::State& state) {
   board(state, "ics", true, kCalendarWeeks);
 }
 
-void BM_Csv(benchmark::State& state) {
-  batchCsv(state, false);
-}
-void BM_CsvBest(benchmark::State& state) {
-  batchCsv(state, true);
-}
-
 // Seconds of one batch run of the file, output to /dev/null.
 double secondsOf(const Options& options) {
   const int sink = ::open("/dev/null", O_WRONLY);
@@ -171,6 +171,72 @@ double secondsOf(const Options& options) {
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   ::close(sink);
   return took.count();
+}
+
+// Depot weeks of exactly 60 full-week runs: the days add up to 60 runs a
+// week of the variant, none above 60, so that no day has extras.
+std::string depotWeek60File(int workDays, long weeks) {
+  const std::string path = "/tmp/rotaplan_bench_" + std::to_string(workDays) + "_sixty_" +
+                           std::to_string(weeks) + ".txt";
+  if (::access(path.c_str(), R_OK) == 0) return path;
+  std::mt19937 rng(20270104u + static_cast<unsigned>(workDays));
+  std::string text;
+  for (long i = 0; i < weeks; ++i) {
+    int days[7] = {60, 60, 60, 60, 60, 60, 60};
+    for (int off = 60 * (7 - workDays); off > 0;) {  // the runs' days off, spread at random
+      const auto d = static_cast<std::size_t>(rng() % 7);
+      if (days[d] > 0) {
+        --days[d];
+        --off;
+      }
+    }
+    text += "Depot " + std::to_string(i) + ":";
+    for (int d = 0; d < 7; ++d) text += " " + std::to_string(days[d]);
+    text += '\n';
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+enum Sixty : int { kBoard60 = 0, kStream60, kFiles60, kDatesWeek60, kDatesTurn60 };
+
+void BM_DepotWeek60(benchmark::State& state) {
+  const int workDays = static_cast<int>(state.range(0));
+  const auto what = static_cast<Sixty>(state.range(1));
+  static constexpr const char* kFormats[] = {"html", "ics", "ics", "dates", "dates"};
+  static constexpr const char* kLabels[] = {"board", "calendar stream", "calendar files",
+                                            "dated roster, 1 week", "dated roster, 60 weeks"};
+  const long weeks = what == kFiles60 ? 200 : 1000;
+  Options options;
+  options.writing.format = formatNamed(kFormats[what]);
+  options.asked.workDaysPerRun = workDays;
+  options.asked.rotation = true;
+  options.writing.start = parseIsoDate("2027-01-04");
+  options.writing.operators.given = true;
+  for (int i = 1; i <= 60; ++i) {
+    options.writing.operators.unlabelled.push_back("Operator " + std::to_string(i));
+  }
+  if (what == kDatesWeek60) options.writing.weeks = 1;
+  const std::string folder = "/tmp/rotaplan_bench_calendars";
+  if (what == kFiles60) {
+    std::filesystem::create_directories(folder);
+    options.writing.calendarFolder = folder;
+  }
+  options.running.files = {depotWeek60File(workDays, weeks)};
+  double least = 1e9;
+  for (auto _ : state) least = std::min(least, secondsOf(options));
+  if (what == kFiles60) std::filesystem::remove_all(folder);
+  state.counters["us_per_week"] = least * 1e6 / static_cast<double>(weeks);
+  state.SetLabel(std::to_string(workDays) + "-day, " + kLabels[what]);
+}
+
+void BM_Csv(benchmark::State& state) {
+  batchCsv(state, false);
+}
+void BM_CsvBest(benchmark::State& state) {
+  batchCsv(state, true);
 }
 
 constexpr int kSideBySideRounds = 15;
@@ -266,6 +332,11 @@ BENCHMARK(BM_RotationHtml)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ics)->ArgsProduct({{4, 5}, {kRoster}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Explain)->ArgsProduct({{4, 5}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DepotWeek60)
+    ->ArgsProduct({{4, 5}, {kBoard60, kStream60, kFiles60, kDatesWeek60, kDatesTurn60}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace batch

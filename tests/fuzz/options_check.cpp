@@ -31,6 +31,9 @@ bool sameOptions(const Options& a, const Options& b) {
          sameRules(x.rules, y.rules) && x.cover == y.cover && x.compare == y.compare &&
          x.explain == y.explain && x.explainDistance == y.explainDistance &&
          a.writing.format == b.writing.format && a.writing.start == b.writing.start &&
+         a.writing.title == b.writing.title && a.writing.operatorsFile == b.writing.operatorsFile &&
+         a.writing.calendarFolder == b.writing.calendarFolder &&
+         a.writing.position == b.writing.position && a.writing.weeks == b.writing.weeks &&
          a.help == b.help && a.version == b.version && a.running.files == b.running.files &&
          a.running.separator == b.running.separator && a.running.jobs == b.running.jobs &&
          a.running.progress == b.running.progress;
@@ -60,7 +63,19 @@ std::string checkOptions(const Options& o) {
   }
   if (o.writing.format == nullptr) return "no format";
   const std::string_view format = o.writing.format->name;
-  if (o.writing.start && format != "ics") return "--start without ics";
+  const batch::FormatTakes& takes = o.writing.format->takes;
+  if (o.writing.start && !takes.start) return "--start with a format that takes none";
+  if (o.writing.format->needsStart && !o.writing.start && !o.help && !o.version)
+    return "no --start for a format that needs it";
+  if (!o.writing.title.empty() && !takes.title) return "--title with a format that takes none";
+  if (!o.writing.operatorsFile.empty() && (!takes.operators || !a.rotation))
+    return "--operators without a format and a rotation that take names";
+  if ((!o.writing.calendarFolder.empty() || o.writing.position != 0) && !takes.calendarFiles)
+    return "--output-dir or --position with a format that takes neither";
+  if (o.writing.weeks != 0 && !takes.weeks) return "--weeks with a format that takes none";
+  if (o.writing.position < 0 || o.writing.position > 520 || o.writing.weeks < 0 ||
+      o.writing.weeks > 520)
+    return "--position or --weeks out of range";
   if (a.explain && !a.best) return "--explain without --best";
   const std::optional<char> separator = o.running.separator;
   if (separator && *separator != ',' && *separator != ';' && *separator != '\t') {
