@@ -23,7 +23,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_STRIP_FILES ON)
 # Depends: the run-time libraries the programs are linked with (ncursesw,
-# libcups, CBC and the C++ run time), as dpkg-shlibdeps finds them.
+# libcups and the C++ run time), as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "rotaplan4 and rotaplan5 plan the weekly runs of transit operators with 4 or\n 5 working days and print the result; rotaplan works out many weeks at once.")

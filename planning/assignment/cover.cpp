@@ -97,8 +97,8 @@ std::optional<Count> fewestRuns(int offDays, const Week& need, const WeekendRule
 // With N fixed, the assignment is the integer program over the patterns: at
 // most N - need_d runs off on each day, N runs in all, at least k with the
 // weekend off, the split runs ranked first and the second class next, solved
-// exactly by solvePatternProgram (the relaxation in whole numbers; CBC only
-// for what it leaves fractional). The days off per day are then the
+// exactly by solvePatternProgram (the relaxation in whole numbers; the branch
+// and bound only for what it leaves fractional). The days off per day are then the
 // assignment's own, chosen where the need leaves slack.
 Cover fullCover(int offDaysPerRun, const Week& need, const WeekendRule& rule) {
   Cover c;
