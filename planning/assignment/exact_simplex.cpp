@@ -153,28 +153,43 @@ void ExactSimplex::load(const PatternProgram& program, std::span<const Cap> caps
 
 // The entering column: among those that may enter, the first rank at which
 // any reduced cost is below 0 while the ranks above are 0; at that rank the
-// most negative (the first of equals), or after many steps the first.
+// most negative (the first of equals), or after many steps the first. The
+// ranks are read row by row: a column below 0 at a rank beats every column
+// of the ranks after it, so the first rank that has one settles the choice,
+// and a column not 0 at a rank is out of the ranks after it.
 int ExactSimplex::entering(int step) const {
-  int best = -1;
-  int bestRank = levels_ + 1;
-  double bestCost = 0;
-  for (int j = 0; j < columns_; ++j) {
-    if (!mayEnter_[static_cast<std::size_t>(j)]) continue;
-    int rank = 0;
-    double c = 0;
-    for (; rank <= levels_; ++rank) {
-      c = table_[static_cast<std::size_t>(rows_ + rank)][static_cast<std::size_t>(j)];
-      if (c != 0) break;
+  if (step >= kDantzigSteps) {
+    for (int j = 0; j < columns_; ++j) {
+      if (!mayEnter_[static_cast<std::size_t>(j)]) continue;
+      for (int rank = 0; rank <= levels_; ++rank) {
+        const double c =
+            table_[static_cast<std::size_t>(rows_ + rank)][static_cast<std::size_t>(j)];
+        if (c == 0) continue;
+        if (c < 0) return j;
+        break;
+      }
     }
-    if (rank > levels_ || c > 0) continue;
-    if (step >= kDantzigSteps) return j;
-    if (rank < bestRank || (rank == bestRank && c < bestCost)) {
-      best = j;
-      bestRank = rank;
-      bestCost = c;
-    }
+    return -1;
   }
-  return best;
+  std::array<bool, kMaxColumns> open = mayEnter_;
+  for (int rank = 0; rank <= levels_; ++rank) {
+    const TableRow& z = table_[static_cast<std::size_t>(rows_ + rank)];
+    int best = -1;
+    double bestCost = 0;
+    bool anyOpen = false;
+    for (int j = 0; j < columns_; ++j) {
+      if (!open[static_cast<std::size_t>(j)]) continue;
+      const double c = z[static_cast<std::size_t>(j)];
+      if (c < bestCost) {
+        best = j;
+        bestCost = c;
+      }
+      open[static_cast<std::size_t>(j)] = c == 0;
+      anyOpen |= c == 0;
+    }
+    if (best >= 0 || !anyOpen) return best;
+  }
+  return -1;
 }
 
 // The leaving row: the least ratio of right-hand side to a positive entry of

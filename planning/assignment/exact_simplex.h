@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/count.h"
+#include "core/cpu_clones.h"
 #include "core/pattern_codes.h"
 #include "planning/assignment/pattern_counts.h"
 #include "planning/assignment/pattern_program.h"
@@ -86,7 +87,7 @@ class ExactSimplex {
   void load(const PatternProgram& program, std::span<const Cap> caps);
   bool crash(const PatternCounts& start);
   void boundEntries();
-  bool pivot(int p, int q);
+  ROTAPLAN_AVX2_CLONES bool pivot(int p, int q);
   int entering(int step) const;
   int leaving(int q) const;
   bool optimize();
