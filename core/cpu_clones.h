@@ -5,7 +5,8 @@
 // program starts (an ifunc): one binary for every x86-64. With POPCNT a bit
 // count is one instruction, without it the library routine of shifts and
 // masks: a function whose loop counts bits (std::popcount) is marked
-// ROTAPLAN_POPCNT_CLONES.
+// ROTAPLAN_POPCNT_CLONES. A member function defined apart from its class has
+// the mark on both its declaration and its definition.
 //
 //   ROTAPLAN_POPCNT_CLONES bool withinTightSets(std::uint64_t tree) const { ... }
 

@@ -267,7 +267,7 @@ void ExactSimplex::boundEntries() {
 // row stays, and the pivot is the new D (Bareiss, fraction_free.h): the
 // division is exact. Checked, false (changing nothing) when a product could
 // reach 2^52: each is at most largest^2, their difference twice that.
-bool ExactSimplex::pivot(int p, int q) {
+ROTAPLAN_AVX2_CLONES bool ExactSimplex::pivot(int p, int q) {
   const double piv = table_[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)];
   if (piv <= 0) throw InternalError("the simplex pivoted on an entry that is not positive");
   const int tableRows = rows_ + levels_ + 1;
