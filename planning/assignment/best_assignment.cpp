@@ -1,20 +1,13 @@
 #include "planning/assignment/best_assignment.h"
 
-#include <CbcModel.hpp>
-#include <ClpSimplex.hpp>
-#include <CoinMessageHandler.hpp>
-#include <CoinPackedMatrix.hpp>
-#include <OsiClpSolverInterface.hpp>
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <span>
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "core/fault.h"
 #include "core/pattern_codes.h"
 #include "planning/assignment/exact_best.h"
+#include "planning/assignment/pattern_program.h"
+#include "planning/assignment/program_branch_and_bound.h"
 
 namespace planning {
 
@@ -22,73 +15,24 @@ namespace {
 
 using pattern_codes::Split;
 
-// Takes a solution whose every value is whole (within the solver's tolerance);
-// gives back false, taking nothing, when one is not.
-bool takeWhole(const double* x, int n, BestAssignment& out) {
-  for (int j = 0; j < n; ++j) {
-    const double v = std::round(x[j]);
-    if (v < 0 || std::fabs(x[j] - v) > 1e-6) return false;
-  }
-  for (int j = 0; j < n; ++j) out.patternCount[j] = static_cast<Count>(std::lround(x[j]));
-  return true;
-}
-
-// The integer program: one whole variable per pattern, one equation per day.
-// A split run costs weight, one of the second class weight + 1, with weight
-// above any possible count of the second class, so that the one sum ranks
-// assignments by split runs first and by the second class next.
-struct Program {
-  int columns = 0;
-  CoinPackedMatrix matrix;
-  std::vector<double> cost, lower, upper, rhs;
-};
-
-Program program(int offDaysPerRun, const std::array<Count, 7>& offByDay, Count runCount) {
+// The integer program of the counts: one whole variable per pattern, one
+// equation per day, the split runs ranked first and the second class next.
+PatternProgram program(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
   const auto codes = pattern_codes::all(offDaysPerRun);
-  Program p;
-  p.columns = static_cast<int>(codes.size());
-  const double weight = static_cast<double>(runCount) + 1.0;
-  std::vector<int> rows, cols;
-  std::vector<double> elements;
-  for (int j = 0; j < p.columns; ++j) {
+  PatternProgram p(offDaysPerRun);
+  for (int d = 0; d < 7; ++d) {
+    PatternRow& row = p.addRow(RowSense::Equal, offByDay[static_cast<std::size_t>(d)]);
+    for (std::size_t j = 0; j < codes.size(); ++j)
+      row[j] = pattern_codes::holdsDay(codes[j], d + 1) ? 1 : 0;
+  }
+  PatternRow& split = p.addLevel();
+  PatternRow& second = p.addLevel();
+  for (std::size_t j = 0; j < codes.size(); ++j) {
     const Split s = pattern_codes::splitOf(codes[j], offDaysPerRun);
-    p.cost.push_back(s == Split::None ? 0.0 : s == Split::First ? weight : weight + 1.0);
-    p.lower.push_back(0.0);
-    p.upper.push_back(static_cast<double>(runCount));
-    for (int d = 1; d <= 7; ++d) {
-      if (!pattern_codes::holdsDay(codes[j], d)) continue;
-      rows.push_back(d - 1);
-      cols.push_back(j);
-      elements.push_back(1.0);
-    }
+    split[j] = s != Split::None ? 1 : 0;
+    second[j] = s == Split::Second ? 1 : 0;
   }
-  p.matrix = CoinPackedMatrix(true, rows.data(), cols.data(), elements.data(),
-                              static_cast<CoinBigIndex>(elements.size()));
-  for (int d = 0; d < 7; ++d) p.rhs.push_back(offByDay[d]);
   return p;
-}
-
-void solveByBranchAndBound(const Program& p, BestAssignment& out) {
-  OsiClpSolverInterface solver;
-  solver.messageHandler()->setLogLevel(0);
-  solver.getModelPtr()->setLogLevel(0);
-  solver.loadProblem(p.matrix, p.lower.data(), p.upper.data(), p.cost.data(), p.rhs.data(),
-                     p.rhs.data());
-  for (int j = 0; j < p.columns; ++j) solver.setInteger(j);
-
-  CbcModel model(solver);
-  model.setLogLevel(0);
-  model.messageHandler()->setLogLevel(0);
-  model.setAllowableGap(0.5);  // objective values are whole: a gap below 1 is none
-  model.setAllowableFractionGap(0.0);
-  model.setNumberThreads(0);
-  model.branchAndBound();
-  if (!model.isProvenOptimal() || model.bestSolution() == nullptr) {
-    throw InternalError("no days-off assignment meets these counts");
-  }
-  if (!takeWhole(model.bestSolution(), p.columns, out)) {
-    throw InternalError("the solver gave a count that is not whole");
-  }
 }
 
 // The number of runs, after checking that the counts can make whole runs.
@@ -123,15 +67,24 @@ void total(int offDaysPerRun, const std::array<Count, 7>& offByDay, BestAssignme
   if (off != offByDay) throw InternalError("the days-off assignment does not meet the counts");
 }
 
+// The assignment of a program's solution, checked against the counts.
+BestAssignment assignmentOf(int offDaysPerRun, const std::array<Count, 7>& offByDay,
+                            const std::optional<ProgramSolution>& s) {
+  if (!s) throw InternalError("no days-off assignment meets these counts");
+  BestAssignment best;
+  best.patternCount = s->count;
+  total(offDaysPerRun, offByDay, best);
+  return best;
+}
+
 }  // namespace
 
 BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
   const Count runCount = runCountOf(offDaysPerRun, offByDay);
   BestAssignment best;
   if (exactBestAssignment(offDaysPerRun, offByDay, runCount, best)) return best;
-  solveByBranchAndBound(program(offDaysPerRun, offByDay, runCount), best);
-  total(offDaysPerRun, offByDay, best);
-  return best;
+  return assignmentOf(offDaysPerRun, offByDay,
+                      solvePatternProgram(program(offDaysPerRun, offByDay)));
 }
 
 Count fewestSplitRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
@@ -143,11 +96,8 @@ Count fewestSplitRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
 
 BestAssignment bestAssignmentByBranchAndBound(int offDaysPerRun,
                                               const std::array<Count, 7>& offByDay) {
-  const Count runCount = runCountOf(offDaysPerRun, offByDay);
-  BestAssignment best;
-  solveByBranchAndBound(program(offDaysPerRun, offByDay, runCount), best);
-  total(offDaysPerRun, offByDay, best);
-  return best;
+  runCountOf(offDaysPerRun, offByDay);
+  return assignmentOf(offDaysPerRun, offByDay, branchAndBound(program(offDaysPerRun, offByDay)));
 }
 
 }  // namespace planning

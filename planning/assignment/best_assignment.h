@@ -7,8 +7,8 @@
 
 // The best assignment of a week's days off to its runs: the assignment and
 // its totals, worked out exactly (exact_best.h) or, for the counts the exact
-// method leaves, by branch and bound; the fewest split runs alone; and the
-// branch and bound by itself, which the tests hold the exact method to.
+// method leaves, as a pattern program (pattern_program.h); the fewest split
+// runs alone; and the program's branch and bound by itself.
 //
 //   const BestAssignment b = bestAssignment(3, offByDay);
 //   ... b.splitRuns, b.splitCount2, b.patternCount ...
@@ -32,7 +32,8 @@ struct BestAssignment {
 // Counts that break these conditions are an InternalError. Worked out without a general
 // solver (exact_best.h), allocation-free, in about a microsecond; only counts
 // whose second step ends on a vertex that is not whole would go to the
-// integer program below (none among the weeks tried).
+// integer program of the counts, solved by solvePatternProgram (none among
+// the weeks tried).
 BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay);
 
 // The fewest split runs alone, as bestAssignment(...).splitRuns, for callers
@@ -41,11 +42,11 @@ BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& off
 // the exact method only.
 Count fewestSplitRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay);
 
-// The integer program over all patterns solved by branch and bound (CBC): one
-// whole variable per pattern, one equation per day, split runs ranked first
-// and the second class next. Gives the same split totals as bestAssignment;
-// the assignment may be another one of equal rank. The tests hold
-// bestAssignment against it.
+// The integer program over all patterns solved by the branch and bound
+// alone (program_branch_and_bound.h), its relaxation never taken as it is:
+// one whole variable per pattern, one equation per day, split runs ranked
+// first and the second class next. Gives the same split totals as
+// bestAssignment; the assignment may be another one of equal rank.
 BestAssignment bestAssignmentByBranchAndBound(int offDaysPerRun,
                                               const std::array<Count, 7>& offByDay);
 

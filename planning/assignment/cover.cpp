@@ -5,6 +5,7 @@
 
 #include "core/fault.h"
 #include "core/pattern_codes.h"
+#include "planning/assignment/exact_tables.h"
 #include "planning/assignment/pattern_counts.h"
 #include "planning/assignment/pattern_program.h"
 #include "planning/rules/weekend_window.h"
@@ -97,8 +98,8 @@ std::optional<Count> fewestRuns(int offDays, const Week& need, const WeekendRule
 // With N fixed, the assignment is the integer program over the patterns: at
 // most N - need_d runs off on each day, N runs in all, at least k with the
 // weekend off, the split runs ranked first and the second class next, solved
-// exactly by solvePatternProgram (the relaxation in whole numbers; CBC only
-// for what it leaves fractional). The days off per day are then the
+// exactly by solvePatternProgram (the relaxation in whole numbers; the branch
+// and bound only for what it leaves fractional). The days off per day are then the
 // assignment's own, chosen where the need leaves slack.
 Cover fullCover(int offDaysPerRun, const Week& need, const WeekendRule& rule) {
   Cover c;
@@ -114,26 +115,27 @@ Cover fullCover(int offDaysPerRun, const Week& need, const WeekendRule& rule) {
   c.runCount = N;
   c.weekendsNeeded = weekendRunsNeeded(rule, N);
   if (N > 0) {
+    // The patterns as bit sets of their days off, Mo the lowest (worked out
+    // by the compiler).
+    const exact::Tables& t = exact::tablesOf(offDaysPerRun);
+    const auto patterns = static_cast<std::size_t>(t.patterns);
+    constexpr unsigned kWeekend = 1u << kSaturday | 1u << kSunday;
     PatternProgram p(offDaysPerRun);
-    const auto codes = pattern_codes::all(offDaysPerRun);
     for (int d = 0; d < 7; ++d) {
       PatternRow& row = p.addRow(RowSense::AtMost, N - need[static_cast<std::size_t>(d)]);
-      for (std::size_t j = 0; j < codes.size(); ++j)
-        row[j] = pattern_codes::holdsDay(codes[j], d + 1) ? 1 : 0;
+      for (std::size_t j = 0; j < patterns; ++j) row[j] = t.days[j] >> d & 1;
     }
     PatternRow& all = p.addRow(RowSense::Equal, N);
-    for (std::size_t j = 0; j < codes.size(); ++j) all[j] = 1;
+    for (std::size_t j = 0; j < patterns; ++j) all[j] = 1;
     if (c.weekendsNeeded > 0) {
       PatternRow& weekend = p.addRow(RowSense::AtLeast, c.weekendsNeeded);
-      for (std::size_t j = 0; j < codes.size(); ++j)
-        weekend[j] = pattern_codes::weekendOff(codes[j]) ? 1 : 0;
+      for (std::size_t j = 0; j < patterns; ++j) weekend[j] = (t.days[j] & kWeekend) == kWeekend;
     }
     PatternRow& split = p.addLevel();
     PatternRow& second = p.addLevel();
-    for (std::size_t j = 0; j < codes.size(); ++j) {
-      const Split s = pattern_codes::splitOf(codes[j], offDaysPerRun);
-      split[j] = s != Split::None ? 1 : 0;
-      second[j] = s == Split::Second ? 1 : 0;
+    for (std::size_t j = 0; j < patterns; ++j) {
+      split[j] = t.split[j] != Split::None ? 1 : 0;
+      second[j] = t.second[j] ? 1 : 0;
     }
     const std::optional<ProgramSolution> s = solvePatternProgram(p);
     if (!s) throw InternalError("no assignment of the fewest covering runs");
@@ -141,10 +143,9 @@ Cover fullCover(int offDaysPerRun, const Week& need, const WeekendRule& rule) {
     c.byBranchAndBound = s->method == ProgramMethod::BranchAndBound;
     c.best.splitRuns = static_cast<Count>(s->value[0]);
     c.best.splitCount2 = static_cast<Count>(s->value[1]);
-    for (std::size_t j = 0; j < codes.size(); ++j) {
+    for (std::size_t j = 0; j < patterns; ++j) {
       for (int d = 0; d < 7; ++d) {
-        if (pattern_codes::holdsDay(codes[j], d + 1))
-          c.offByDay[static_cast<std::size_t>(d)] += s->count[j];
+        c.offByDay[static_cast<std::size_t>(d)] += (t.days[j] >> d & 1) * s->count[j];
       }
     }
   }

@@ -30,7 +30,8 @@ struct Cover {
   // meet the rule), the fewest split runs, then the fewest of the second
   // class.
   BestAssignment best;
-  bool byBranchAndBound = false;  // settled by CBC, the relaxation's vertex not whole
+  // Settled by the branch and bound, the relaxation's vertex not whole.
+  bool byBranchAndBound = false;
 };
 
 // need[0..6] is the work of Mo..Su as typed (0 or more); offDaysPerRun is 3

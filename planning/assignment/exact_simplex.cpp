@@ -26,11 +26,13 @@ constexpr int kMaxSteps = 600;
 // bound, -1 for a lower one) with right-hand sides of at least 0 (a row
 // multiplied by -1 where needed); a row whose slack is +1 starts with the
 // slack in the basis, every other row with its artificial.
-ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program,
-                                         const PatternCounts* start) {
-  load(program);
+ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program, const PatternCounts* start,
+                                         std::span<const Cap> caps) {
+  if (program.rowCount + static_cast<int>(caps.size()) > kMaxRows)
+    throw InternalError("a pattern program with too many caps");
+  load(program, caps);
   boundEntries();
-  if (start != nullptr && !crash(*start)) load(program);
+  if (start != nullptr && !crash(*start)) load(program, caps);
   TableRow& phaseOne = table_[static_cast<std::size_t>(rows_)];
   if (!optimize()) return Status::Unsettled;
   if (phaseOne[static_cast<std::size_t>(rhs_)] != 0) return Status::Infeasible;
@@ -48,19 +50,17 @@ ExactSimplex::Status ExactSimplex::solve(const PatternProgram& program,
 // False when the columns do not make a basis there (the caller starts
 // afresh).
 bool ExactSimplex::crash(const PatternCounts& start) {
-  const PatternProgram& program = *program_;
   std::array<int, kMaxColumns> bring{};
   int count = 0;
   for (int j = 0; j < patterns_; ++j) {
     if (start[static_cast<std::size_t>(j)] > 0) bring[static_cast<std::size_t>(count++)] = j;
   }
   for (int i = 0; i < rows_; ++i) {
-    const ProgramRow& r = program.rows[static_cast<std::size_t>(i)];
+    const StartRow r = startRow(i);
     if (r.sense == RowSense::Equal || basis_[static_cast<std::size_t>(i)] == patterns_ + i)
       continue;
     long activity = 0;
-    for (int j = 0; j < patterns_; ++j)
-      activity += r.coefficient[static_cast<std::size_t>(j)] * start[static_cast<std::size_t>(j)];
+    for (int j = 0; j < patterns_; ++j) activity += r.at(j) * start[static_cast<std::size_t>(j)];
     if (activity != r.rhs) bring[static_cast<std::size_t>(count++)] = patterns_ + i;
   }
   for (int c = 0; c < count; ++c) {
@@ -87,9 +87,19 @@ bool ExactSimplex::crash(const PatternCounts& start) {
   return true;
 }
 
-void ExactSimplex::load(const PatternProgram& program) {
+ExactSimplex::StartRow ExactSimplex::startRow(int i) const {
+  if (i < program_->rowCount) {
+    const ProgramRow& r = program_->rows[static_cast<std::size_t>(i)];
+    return {&r.coefficient, 0, r.sense, r.rhs};
+  }
+  const Cap& cap = caps_[static_cast<std::size_t>(i - program_->rowCount)];
+  return {nullptr, cap.pattern, RowSense::AtMost, cap.most};
+}
+
+void ExactSimplex::load(const PatternProgram& program, std::span<const Cap> caps) {
   program_ = &program;
-  rows_ = program.rowCount;
+  caps_ = caps;
+  rows_ = program.rowCount + static_cast<int>(caps.size());
   levels_ = program.levelCount;
   patterns_ = program.columns;
   columns_ = patterns_ + 2 * rows_;
@@ -97,18 +107,19 @@ void ExactSimplex::load(const PatternProgram& program) {
   det_ = 1;
   mayEnter_.fill(false);
   const int tableRows = rows_ + levels_ + 1;
-  for (int i = 0; i < tableRows; ++i) table_[static_cast<std::size_t>(i)].fill(0);
+  for (int i = 0; i < tableRows; ++i) {
+    TableRow& t = table_[static_cast<std::size_t>(i)];
+    std::fill(t.begin(), t.begin() + rhs_ + 1, 0.0);
+  }
   for (int j = 0; j < patterns_; ++j) mayEnter_[static_cast<std::size_t>(j)] = true;
   TableRow& phaseOne = table_[static_cast<std::size_t>(rows_)];
   for (int i = 0; i < rows_; ++i) {
-    const ProgramRow& r = program.rows[static_cast<std::size_t>(i)];
+    const StartRow r = startRow(i);
     const double sign = r.rhs < 0 ? -1 : 1;
     flipped_[static_cast<std::size_t>(i)] = r.rhs < 0 ? -1 : 1;
     TableRow& t = table_[static_cast<std::size_t>(i)];
-    for (int j = 0; j < patterns_; ++j) {
-      t[static_cast<std::size_t>(j)] =
-          sign * static_cast<double>(r.coefficient[static_cast<std::size_t>(j)]);
-    }
+    for (int j = 0; j < patterns_; ++j)
+      t[static_cast<std::size_t>(j)] = sign * static_cast<double>(r.at(j));
     t[static_cast<std::size_t>(rhs_)] = sign * static_cast<double>(r.rhs);
     const int slack = patterns_ + i, artificial = patterns_ + rows_ + i;
     double slackSign = 0;
@@ -142,28 +153,43 @@ void ExactSimplex::load(const PatternProgram& program) {
 
 // The entering column: among those that may enter, the first rank at which
 // any reduced cost is below 0 while the ranks above are 0; at that rank the
-// most negative (the first of equals), or after many steps the first.
+// most negative (the first of equals), or after many steps the first. The
+// ranks are read row by row: a column below 0 at a rank beats every column
+// of the ranks after it, so the first rank that has one settles the choice,
+// and a column not 0 at a rank is out of the ranks after it.
 int ExactSimplex::entering(int step) const {
-  int best = -1;
-  int bestRank = levels_ + 1;
-  double bestCost = 0;
-  for (int j = 0; j < columns_; ++j) {
-    if (!mayEnter_[static_cast<std::size_t>(j)]) continue;
-    int rank = 0;
-    double c = 0;
-    for (; rank <= levels_; ++rank) {
-      c = table_[static_cast<std::size_t>(rows_ + rank)][static_cast<std::size_t>(j)];
-      if (c != 0) break;
+  if (step >= kDantzigSteps) {
+    for (int j = 0; j < columns_; ++j) {
+      if (!mayEnter_[static_cast<std::size_t>(j)]) continue;
+      for (int rank = 0; rank <= levels_; ++rank) {
+        const double c =
+            table_[static_cast<std::size_t>(rows_ + rank)][static_cast<std::size_t>(j)];
+        if (c == 0) continue;
+        if (c < 0) return j;
+        break;
+      }
     }
-    if (rank > levels_ || c > 0) continue;
-    if (step >= kDantzigSteps) return j;
-    if (rank < bestRank || (rank == bestRank && c < bestCost)) {
-      best = j;
-      bestRank = rank;
-      bestCost = c;
-    }
+    return -1;
   }
-  return best;
+  std::array<bool, kMaxColumns> open = mayEnter_;
+  for (int rank = 0; rank <= levels_; ++rank) {
+    const TableRow& z = table_[static_cast<std::size_t>(rows_ + rank)];
+    int best = -1;
+    double bestCost = 0;
+    bool anyOpen = false;
+    for (int j = 0; j < columns_; ++j) {
+      if (!open[static_cast<std::size_t>(j)]) continue;
+      const double c = z[static_cast<std::size_t>(j)];
+      if (c < bestCost) {
+        best = j;
+        bestCost = c;
+      }
+      open[static_cast<std::size_t>(j)] = c == 0;
+      anyOpen |= c == 0;
+    }
+    if (best >= 0 || !anyOpen) return best;
+  }
+  return -1;
 }
 
 // The leaving row: the least ratio of right-hand side to a positive entry of
@@ -201,7 +227,7 @@ int ExactSimplex::leaving(int q) const {
 // those stay below 2^52 every value the method forms is a whole number that
 // a double holds exactly; beyond that the pivots check what they form.
 void ExactSimplex::boundEntries() {
-  std::array<double, kMaxProgramRows> norm{};
+  std::array<double, kMaxRows> norm{};
   double b1 = 0;
   for (int i = 0; i < rows_; ++i) {
     const double* t = table_[static_cast<std::size_t>(i)].data();
@@ -241,7 +267,7 @@ void ExactSimplex::boundEntries() {
 // row stays, and the pivot is the new D (Bareiss, fraction_free.h): the
 // division is exact. Checked, false (changing nothing) when a product could
 // reach 2^52: each is at most largest^2, their difference twice that.
-bool ExactSimplex::pivot(int p, int q) {
+ROTAPLAN_AVX2_CLONES bool ExactSimplex::pivot(int p, int q) {
   const double piv = table_[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)];
   if (piv <= 0) throw InternalError("the simplex pivoted on an entry that is not positive");
   const int tableRows = rows_ + levels_ + 1;
@@ -294,7 +320,8 @@ bool ExactSimplex::driveOutArtificials() {
       if (!mayEnter_[static_cast<std::size_t>(j)] || t[static_cast<std::size_t>(j)] == 0) continue;
       if (t[static_cast<std::size_t>(j)] <
           0) {  // its right-hand side is 0: the row may change sign
-        for (double& v : t) v = -v;
+        for (int k = 0; k <= rhs_; ++k)
+          t[static_cast<std::size_t>(k)] = -t[static_cast<std::size_t>(k)];
       }
       if (!pivot(i, j)) return false;
       break;
@@ -325,6 +352,17 @@ PatternCounts ExactSimplex::counts() const {
   return c;
 }
 
+std::array<double, pattern_codes::kMaxPatterns> ExactSimplex::countNumerators() const {
+  std::array<double, pattern_codes::kMaxPatterns> n{};
+  for (int i = 0; i < rows_; ++i) {
+    const int j = basis_[static_cast<std::size_t>(i)];
+    if (j < patterns_)
+      n[static_cast<std::size_t>(j)] =
+          table_[static_cast<std::size_t>(i)][static_cast<std::size_t>(rhs_)];
+  }
+  return n;
+}
+
 double ExactSimplex::levelNumerator(int level) const {
   return -table_[static_cast<std::size_t>(rows_ + 1 + level)][static_cast<std::size_t>(rhs_)];
 }
@@ -335,7 +373,7 @@ ExactSimplex::Ray ExactSimplex::alongRow(int row) const {
   ray.steps = -1;  // none bound it yet
   const int unit = unitColumn_[static_cast<std::size_t>(row)];
   const double sign = flipped_[static_cast<std::size_t>(row)];
-  std::array<double, kMaxProgramRows> move{};
+  std::array<double, kMaxRows> move{};
   for (int i = 0; i < rows_; ++i) {
     const TableRow& t = table_[static_cast<std::size_t>(i)];
     const double d = sign * t[static_cast<std::size_t>(unit)];

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "core/count.h"
+#include "core/cpu_clones.h"
 #include "core/pattern_codes.h"
 #include "planning/assignment/pattern_counts.h"
 #include "planning/assignment/pattern_program.h"
@@ -28,14 +30,26 @@ class ExactSimplex {
  public:
   enum class Status { Optimal, Infeasible, Unsettled };
 
+  // An upper bound on the runs of one pattern, beside the program's rows:
+  // the branch and bound's (program_branch_and_bound.h).
+  struct Cap {
+    int pattern = 0;
+    long most = 0;
+  };
+
   // From the vertex of `start` (an assignment that meets the rows) when
   // given and its patterns make a basis there; else from the artificials.
-  Status solve(const PatternProgram& program, const PatternCounts* start = nullptr);
+  // Each cap is one more row, after the program's.
+  Status solve(const PatternProgram& program, const PatternCounts* start = nullptr,
+               std::span<const Cap> caps = {});
 
   // After Optimal: whether every basic variable is whole, and the runs per
   // pattern (exact when whole).
   bool whole() const;
   PatternCounts counts() const;
+  // After Optimal: the runs of each pattern times denominator() (0 for a
+  // pattern out of the basis), whole numbers.
+  std::array<double, pattern_codes::kMaxPatterns> countNumerators() const;
   // The least value of a cost as a fraction numerator / denominator().
   double levelNumerator(int level) const;
   double denominator() const { return det_; }
@@ -52,29 +66,44 @@ class ExactSimplex {
   Ray alongRow(int row) const;
 
  private:
-  static constexpr int kMaxColumns =
-      static_cast<int>(pattern_codes::kMaxPatterns) + 2 * kMaxProgramRows;
-  static constexpr int kMaxTableRows = kMaxProgramRows + kMaxProgramLevels + 1;
-  using TableRow = std::array<double, kMaxColumns + 1>;  // the last entry: the right-hand side
+  // The program's rows and a cap on every pattern at most.
+  static constexpr int kMaxRows = kMaxProgramRows + static_cast<int>(pattern_codes::kMaxPatterns);
+  static constexpr int kMaxColumns = static_cast<int>(pattern_codes::kMaxPatterns) + 2 * kMaxRows;
+  static constexpr int kMaxTableRows = kMaxRows + kMaxProgramLevels + 1;
+  using TableRow = std::array<double, kMaxColumns + 1>;  // the right-hand side at rhs_
 
-  void load(const PatternProgram& program);
+  // A row of the tableau as it starts: one of the program's, or a cap.
+  struct StartRow {
+    const PatternRow* coefficient = nullptr;  // nullptr: a cap, 1 at `pattern`
+    int pattern = 0;
+    RowSense sense = RowSense::Equal;
+    long rhs = 0;
+    long at(int j) const {
+      return coefficient ? (*coefficient)[static_cast<std::size_t>(j)] : j == pattern;
+    }
+  };
+  StartRow startRow(int i) const;
+
+  void load(const PatternProgram& program, std::span<const Cap> caps);
   bool crash(const PatternCounts& start);
   void boundEntries();
-  bool pivot(int p, int q);
+  ROTAPLAN_AVX2_CLONES bool pivot(int p, int q);
   int entering(int step) const;
   int leaving(int q) const;
   bool optimize();
   bool driveOutArtificials();
 
   const PatternProgram* program_ = nullptr;
+  std::span<const Cap> caps_;
   int rows_ = 0, levels_ = 0, patterns_ = 0, columns_ = 0;
   double det_ = 1;
-  int rhs_ = 0;                                  // the place of the right-hand side in a table row
-  bool checked_ = false;                         // the pivots check the size of what they form
-  std::array<TableRow, kMaxTableRows> table_{};  // the rows, then the ranked reduced costs
-  std::array<int, kMaxProgramRows> basis_{};
-  std::array<int, kMaxProgramRows> unitColumn_{};  // the column that starts as row i's unit column
-  std::array<int, kMaxProgramRows> flipped_{};     // -1 when row i was multiplied by -1
+  int rhs_ = 0;           // the place of the right-hand side in a table row
+  bool checked_ = false;  // the pivots check the size of what they form
+  // The rows, then the ranked reduced costs; load fills the places it uses.
+  std::array<TableRow, kMaxTableRows> table_;
+  std::array<int, kMaxRows> basis_{};
+  std::array<int, kMaxRows> unitColumn_{};  // the column that starts as row i's unit column
+  std::array<int, kMaxRows> flipped_{};     // -1 when row i was multiplied by -1
   std::array<bool, kMaxColumns> mayEnter_{};
 };
 

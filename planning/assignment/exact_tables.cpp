@@ -1,8 +1,7 @@
 #include "planning/assignment/exact_tables.h"
 
 #include <algorithm>
-
-#include "core/fault.h"
+#include <span>
 
 namespace planning::exact {
 
@@ -27,7 +26,7 @@ constexpr std::array<Dual, 6> kDualShapes3{{
     {-8, -8, 4, -8, 4, -8, 4, 0},
 }};
 
-void addCovers(Tables& t) {
+constexpr void addCovers(Tables& t) {
   std::array<unsigned, kIntervals> held{};
   for (int i = 0; i < kIntervals; ++i) {
     const Interval in = intervalOf(t.offDays, i);
@@ -70,7 +69,7 @@ void addCovers(Tables& t) {
   t.coverSpan = (t.coverCount + 3) / 4 * 4;
 }
 
-void addDuals(Tables& t) {
+constexpr void addDuals(Tables& t) {
   std::array<Dual, kMaxDuals> kept{};
   const auto isDual = [&t](const Dual& y) {
     for (int j = 0; j < t.patterns; ++j) {
@@ -106,9 +105,11 @@ void addDuals(Tables& t) {
   }
 }
 
-void addPatterns(Tables& t) {
+constexpr void addPatterns(Tables& t) {
   t.indexOf.fill(-1);
-  const auto codes = pattern_codes::all(t.offDays);
+  const std::span<const int> codes = t.offDays == 2
+                                         ? std::span<const int>(pattern_codes::kTwoDayCodes)
+                                         : pattern_codes::kThreeDayCodes;
   t.patterns = static_cast<int>(codes.size());
   for (int j = 0; j < t.patterns; ++j) {
     t.indexOf[static_cast<std::size_t>(codes[j])] = static_cast<std::int8_t>(j);
@@ -138,37 +139,37 @@ void addPatterns(Tables& t) {
   }
 }
 
-// The patterns known to the compiler are those of pattern_codes, with the
+// The patterns known to the compiler are those of the tables, with the
 // same consecutive ones.
 template <int OffDays>
-void checkPatternDays(const Tables& t) {
+constexpr bool samePatternDays(const Tables& t) {
   constexpr auto& days = kPatternDays<OffDays>;
   bool same = t.patterns == static_cast<int>(days.size());
   for (int j = 0; same && j < t.patterns; ++j) {
     same = t.days[j] == days[j] && (t.split[j] == Split::None) == consecutiveDays(days[j]);
   }
-  if (!same) throw InternalError("the exact method's patterns are not those of the variant");
+  return same;
 }
 
-Tables tablesFor(int offDays) {
+constexpr Tables tablesFor(int offDays) {
   Tables t;
   t.offDays = offDays;
   addPatterns(t);
-  if (offDays == 2) {
-    checkPatternDays<2>(t);
-  } else {
-    checkPatternDays<3>(t);
-  }
   addCovers(t);
   addDuals(t);
   return t;
 }
 
+// Worked out by the compiler: the program starts with them in place.
+constexpr Tables kTwo = tablesFor(2);
+constexpr Tables kThree = tablesFor(3);
+static_assert(samePatternDays<2>(kTwo) && samePatternDays<3>(kThree),
+              "the exact method's patterns are those of the variant");
+
 }  // namespace
 
 const Tables& tablesOf(int offDays) {
-  static const Tables two = tablesFor(2), three = tablesFor(3);
-  return offDays == 2 ? two : three;
+  return offDays == 2 ? kTwo : kThree;
 }
 
 }  // namespace planning::exact

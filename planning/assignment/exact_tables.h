@@ -9,7 +9,7 @@
 #include "planning/assignment/exact_best.h"
 
 // The facts the exact best assignment (exact_best.h) works with, worked out
-// once per variant: the intervals of starts its first step bounds, the
+// by the compiler for each variant: the intervals of starts its first step bounds, the
 // equations of its second step, the patterns as bit sets of their days off
 // (also known to the compiler), the least sets of intervals that hold every
 // start, and the dual solutions that settle most second steps without the
@@ -118,7 +118,7 @@ constexpr bool consecutiveDays(unsigned days) {
 
 // The patterns of a variant as the method needs them, in the order of
 // pattern_codes::all, and the interval covers and dual solutions of the
-// steps. Worked out once per variant.
+// steps. Worked out by the compiler (the program starts with them in place).
 struct Tables {
   int offDays = 0;
   int patterns = 0;

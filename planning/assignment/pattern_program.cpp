@@ -1,19 +1,23 @@
 #include "planning/assignment/pattern_program.h"
 
-#include <CbcModel.hpp>
-#include <ClpSimplex.hpp>
-#include <CoinMessageHandler.hpp>
-#include <CoinPackedMatrix.hpp>
-#include <OsiClpSolverInterface.hpp>
-#include <algorithm>
 #include <cmath>
-#include <functional>
-#include <vector>
 
 #include "core/fault.h"
 #include "planning/assignment/exact_simplex.h"
+#include "planning/assignment/program_branch_and_bound.h"
 
 namespace planning {
+
+std::array<long, kMaxProgramLevels> valuesOf(const PatternProgram& p, const PatternCounts& c) {
+  std::array<long, kMaxProgramLevels> v{};
+  for (int l = 0; l < p.levelCount; ++l) {
+    for (int j = 0; j < p.columns; ++j)
+      v[static_cast<std::size_t>(l)] +=
+          p.cost[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)] *
+          c[static_cast<std::size_t>(j)];
+  }
+  return v;
+}
 
 PatternProgram::PatternProgram(int offDaysPerRun)
     : offDays(offDaysPerRun), columns(static_cast<int>(pattern_codes::all(offDaysPerRun).size())) {}
@@ -35,95 +39,6 @@ PatternRow& PatternProgram::addLevel() {
 }
 
 namespace {
-
-std::array<long, kMaxProgramLevels> valuesOf(const PatternProgram& p, const PatternCounts& c) {
-  std::array<long, kMaxProgramLevels> v{};
-  for (int l = 0; l < p.levelCount; ++l) {
-    for (int j = 0; j < p.columns; ++j)
-      v[static_cast<std::size_t>(l)] +=
-          p.cost[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)] *
-          c[static_cast<std::size_t>(j)];
-  }
-  return v;
-}
-
-// One cost minimized by CBC over the rows; nothing when no whole assignment
-// meets them.
-std::optional<PatternCounts> branchAndBound(const PatternProgram& p, const PatternRow& cost) {
-  std::vector<int> rowIndex, columnIndex;
-  std::vector<double> element, lower, upper, costs, rowLower, rowUpper;
-  for (int i = 0; i < p.rowCount; ++i) {
-    const ProgramRow& r = p.rows[static_cast<std::size_t>(i)];
-    for (int j = 0; j < p.columns; ++j) {
-      const long a = r.coefficient[static_cast<std::size_t>(j)];
-      if (a == 0) continue;
-      rowIndex.push_back(i);
-      columnIndex.push_back(j);
-      element.push_back(static_cast<double>(a));
-    }
-    const double b = static_cast<double>(r.rhs);
-    rowLower.push_back(r.sense == RowSense::AtMost ? -COIN_DBL_MAX : b);
-    rowUpper.push_back(r.sense == RowSense::AtLeast ? COIN_DBL_MAX : b);
-  }
-  for (int j = 0; j < p.columns; ++j) {
-    lower.push_back(0);
-    upper.push_back(COIN_DBL_MAX);
-    costs.push_back(static_cast<double>(cost[static_cast<std::size_t>(j)]));
-  }
-  CoinPackedMatrix matrix(true, rowIndex.data(), columnIndex.data(), element.data(),
-                          static_cast<CoinBigIndex>(element.size()));
-  matrix.setDimensions(p.rowCount, p.columns);
-  OsiClpSolverInterface solver;
-  solver.messageHandler()->setLogLevel(0);
-  solver.getModelPtr()->setLogLevel(0);
-  solver.loadProblem(matrix, lower.data(), upper.data(), costs.data(), rowLower.data(),
-                     rowUpper.data());
-  for (int j = 0; j < p.columns; ++j) solver.setInteger(j);
-  CbcModel model(solver);
-  model.setLogLevel(0);
-  model.messageHandler()->setLogLevel(0);
-  model.setAllowableGap(0.5);  // costs are whole: a gap below 1 is none
-  model.setAllowableFractionGap(0.0);
-  model.setNumberThreads(0);
-  model.branchAndBound();
-  if (model.isProvenInfeasible()) return std::nullopt;
-  if (!model.isProvenOptimal() || model.bestSolution() == nullptr) {
-    throw InternalError("the branch and bound did not settle a pattern program");
-  }
-  PatternCounts c{};
-  const double* x = model.bestSolution();
-  for (int j = 0; j < p.columns; ++j) {
-    const double v = std::round(x[j]);
-    if (v < 0 || std::fabs(x[j] - v) > 1e-6)
-      throw InternalError("the solver gave a count that is not whole");
-    c[static_cast<std::size_t>(j)] = static_cast<Count>(v);
-  }
-  return c;
-}
-
-// The costs one after another by CBC, each held at its least value for the
-// next.
-std::optional<ProgramSolution> rankedBranchAndBound(PatternProgram p) {
-  std::optional<PatternCounts> found;
-  const int levels = p.levelCount;
-  for (int l = 0; l < levels; ++l) {
-    const PatternRow cost = p.cost[static_cast<std::size_t>(l)];
-    found = branchAndBound(p, cost);
-    if (!found) return std::nullopt;
-    long value = 0;
-    for (int j = 0; j < p.columns; ++j)
-      value += cost[static_cast<std::size_t>(j)] * (*found)[static_cast<std::size_t>(j)];
-    if (l + 1 < levels) p.addRow(RowSense::Equal, value) = cost;
-  }
-  ProgramSolution s;
-  if (levels == 0) {
-    found = branchAndBound(p, PatternRow{});
-    if (!found) return std::nullopt;
-  }
-  s.count = *found;
-  s.method = ProgramMethod::BranchAndBound;
-  return s;
-}
 
 // Every cost held at its least value (all whole), and a cost that ranks the
 // patterns one way, then the other, tried on the face that is left: a whole
@@ -200,9 +115,7 @@ std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program
       next.addLevel() = p.cost[static_cast<std::size_t>(l)];
     p = next;
   }
-  std::optional<ProgramSolution> s = rankedBranchAndBound(program);
-  if (s) s->value = valuesOf(program, s->count);
-  return s;
+  return branchAndBound(program, start);
 }
 
 }  // namespace planning

@@ -51,7 +51,8 @@ struct PatternProgram {
 };
 
 // How a solution was found: the relaxation ended on a whole vertex, or the
-// branch and bound of CBC settled what the relaxation did not.
+// branch and bound (program_branch_and_bound.h) settled what the relaxation
+// did not.
 enum class ProgramMethod { Relaxation, BranchAndBound };
 
 struct ProgramSolution {
@@ -59,6 +60,10 @@ struct ProgramSolution {
   std::array<long, kMaxProgramLevels> value{};  // each cost of the assignment
   ProgramMethod method = ProgramMethod::Relaxation;
 };
+
+// Each cost of the program at an assignment.
+std::array<long, kMaxProgramLevels> valuesOf(const PatternProgram& program,
+                                             const PatternCounts& counts);
 
 // The best whole assignment, or nothing when no whole assignment meets the
 // rows. Exact: the linear relaxation is solved by the simplex method in whole
@@ -71,8 +76,8 @@ struct ProgramSolution {
 // the face that leaves is searched for a whole vertex with a cost ranking
 // the patterns one way, then the other (any point of that face is optimal).
 // What is still not whole after that, or beyond the simplex's reach, goes to
-// CBC, cost by cost. `start`, when given, is an assignment known to meet the rows, where the
-// simplex starts.
+// the branch and bound over the exact simplex. `start`, when given, is a
+// whole assignment known to meet the rows, where the simplex starts.
 std::optional<ProgramSolution> solvePatternProgram(const PatternProgram& program,
                                                    const PatternCounts* start = nullptr);
 

@@ -453,7 +453,7 @@ Count mostWeekendsOff(int offDaysPerRun, const std::array<Count, 7>& off) {
 // and none is better than its optimum, at either rank). A vertex that is
 // not whole has its first fractional least value rounded up and held, and is
 // solved again (no whole assignment does better than that rounding); only
-// what stays fractional after that goes to CBC. Before any of it: the plain
+// what stays fractional after that goes to the branch and bound. Before any of it: the plain
 // best, when it already has W weekend-off runs, is the answer (no assignment
 // ranks above it, with or without the rule); and most weeks are settled
 // without the program by fast::threeDaysOff.

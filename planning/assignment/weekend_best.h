@@ -29,7 +29,8 @@ struct WeekendBest {
   // with the fewest split runs, then the fewest of the second class.
   BestAssignment best;
   Count weekendsOff = 0;          // the weekend-off runs of best
-  bool byBranchAndBound = false;  // settled by CBC, the relaxation's vertex not whole
+  // Settled by the branch and bound, the relaxation's vertex not whole.
+  bool byBranchAndBound = false;
 };
 
 // The best assignment with at least `needed` runs with the weekend off.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/cpu_clones.h"
 #include "core/fault.h"
 #include "planning/rules/block_checks.h"
 
@@ -258,7 +259,8 @@ class CycleTest {
     }
   }
 
-  bool withinTightSets(std::uint64_t tree) const {
+  // Counts bits for every tight set: the CPU's instruction where it has one.
+  ROTAPLAN_POPCNT_CLONES bool withinTightSets(std::uint64_t tree) const {
     for (const TightSet& t : tight_) {
       if (std::popcount(tree & t.cells) > t.slack) return false;
     }

@@ -1,7 +1,7 @@
 // The solver-free best assignment against trying every assignment (small
-// counts), against the integer program solved by branch and bound
-// (generated weeks and the heaviest weeks), field by field, and against the
-// method as first written, pattern for pattern.
+// counts), against the integer program solved by CBC and by the program's
+// own branch and bound (generated weeks and the heaviest weeks), field by
+// field, and against the method as first written, pattern for pattern.
 #include "planning/assignment/exact_best.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "planning/assignment/best_assignment.h"
 #include "planning/assignment/days_off_draws.h"
 #include "planning/assignment/exact_best_reference.h"
+#include "planning/assignment/rules_oracle.h"
 #include "planning/week/week_calculator.h"
 #include "support/plan_fixture.h"
 
@@ -120,10 +121,15 @@ TEST_P(ExactBest, MatchesBranchAndBound) {
     ASSERT_TRUE(
         exactBestAssignment(v.engine.offDaysPerRun, off, runsOf(v.engine.offDaysPerRun, off), best))
         << where;
-    const BestAssignment oracle = bestAssignmentByBranchAndBound(v.engine.offDaysPerRun, off);
-    EXPECT_EQ(best.splitRuns, oracle.splitRuns) << where;
-    EXPECT_EQ(best.splitCount2, oracle.splitCount2) << where;
+    const rules_oracle::Rank oracle = rules_oracle::best(v.engine.offDaysPerRun, off);
+    EXPECT_EQ(best.splitRuns, oracle.split) << where;
+    EXPECT_EQ(best.splitCount2, oracle.second) << where;
     expectMeets(v.engine.offDaysPerRun, off, best, where);
+    // The branch and bound alone reaches the same rank.
+    const BestAssignment searched = bestAssignmentByBranchAndBound(v.engine.offDaysPerRun, off);
+    EXPECT_EQ(Rank(searched.splitRuns, searched.splitCount2), Rank(oracle.split, oracle.second))
+        << where;
+    expectMeets(v.engine.offDaysPerRun, off, searched, where);
     // bestAssignment gives the same.
     EXPECT_EQ(bestAssignment(v.engine.offDaysPerRun, off).patternCount, best.patternCount) << where;
     if (HasFailure()) return;
@@ -152,10 +158,13 @@ TEST_P(ExactBest, MatchesBranchAndBoundOnDrawnCounts) {
     const std::string where = testing::PrintToString(off);
     BestAssignment best;
     ASSERT_TRUE(exactBestAssignment(k, off, runs, best)) << where;
-    const BestAssignment oracle = bestAssignmentByBranchAndBound(k, off);
-    EXPECT_EQ(Rank(best.splitRuns, best.splitCount2), Rank(oracle.splitRuns, oracle.splitCount2))
-        << where;
+    const rules_oracle::Rank oracle = rules_oracle::best(k, off);
+    EXPECT_EQ(Rank(best.splitRuns, best.splitCount2), Rank(oracle.split, oracle.second)) << where;
     expectMeets(k, off, best, where);
+    const BestAssignment searched = bestAssignmentByBranchAndBound(k, off);
+    EXPECT_EQ(Rank(searched.splitRuns, searched.splitCount2), Rank(oracle.split, oracle.second))
+        << where;
+    expectMeets(k, off, searched, where);
     if (HasFailure()) return;
   }
 }

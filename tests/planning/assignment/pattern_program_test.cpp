@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
+#include "planning/assignment/program_branch_and_bound.h"
+#include "planning/assignment/rules_oracle.h"
+
 namespace planning {
 
 namespace {
@@ -84,6 +90,66 @@ TEST(PatternProgram, StartsWhereItIsTold) {
   EXPECT_EQ(cold->value[0], 0);
   EXPECT_EQ(warm->value[0], cold->value[0]);
   EXPECT_EQ(rowValue(p.rows[1].coefficient, warm->count), 10);
+}
+
+// Drawn programs over a few patterns, many with a fractional relaxation: the
+// whole answer of solvePatternProgram and of the branch and bound alone has
+// CBC's least values, rank by rank, meets the rows, and is found where CBC
+// finds one. Started from a whole assignment, the branch and bound keeps
+// to the same values.
+TEST(PatternProgram, BranchAndBoundMatchesCbcOnDrawnPrograms) {
+  std::mt19937 rng(20270104u);
+  const auto draw = [&rng](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+  };
+  int fractional = 0;
+  for (int n = 0; n < 400; ++n) {
+    const int used = draw(3, 7);
+    PatternProgram p = programOver(used);
+    PatternRow& all = p.addRow(RowSense::Equal, draw(1, 14));
+    for (int j = 0; j < used; ++j) all[static_cast<std::size_t>(j)] = draw(1, 2);
+    for (int r = draw(1, 4); r > 0; --r) {
+      const auto sense = static_cast<RowSense>(draw(0, 2));
+      PatternRow& row = p.addRow(sense, draw(0, 12));
+      for (int j = 0; j < used; ++j) row[static_cast<std::size_t>(j)] = draw(0, 3);
+    }
+    for (int l = draw(1, 3); l > 0; --l) {
+      PatternRow& c = p.addLevel();
+      for (int j = 0; j < used; ++j) c[static_cast<std::size_t>(j)] = draw(0, 3);
+    }
+    const std::string where = "program " + std::to_string(n);
+    const auto want = rules_oracle::leastValues(p);
+    const std::optional<ProgramSolution> solved = solvePatternProgram(p);
+    const std::optional<ProgramSolution> searched = branchAndBound(p);
+    ASSERT_EQ(solved.has_value(), want.has_value()) << where;
+    ASSERT_EQ(searched.has_value(), want.has_value()) << where;
+    if (!want) continue;
+    fractional += solved->method == ProgramMethod::BranchAndBound;
+    for (const ProgramSolution* s : {&*solved, &*searched}) {
+      for (int l = 0; l < p.levelCount; ++l) {
+        EXPECT_EQ(s->value[static_cast<std::size_t>(l)], (*want)[static_cast<std::size_t>(l)])
+            << where << ", cost " << l;
+      }
+      EXPECT_EQ(s->value, valuesOf(p, s->count)) << where;
+      for (int i = 0; i < p.rowCount; ++i) {
+        const ProgramRow& r = p.rows[static_cast<std::size_t>(i)];
+        const long v = rowValue(r.coefficient, s->count);
+        if (r.sense != RowSense::AtLeast) {
+          EXPECT_LE(v, r.rhs) << where << ", row " << i;
+        }
+        if (r.sense != RowSense::AtMost) {
+          EXPECT_GE(v, r.rhs) << where << ", row " << i;
+        }
+      }
+      for (Count c : s->count) EXPECT_GE(c, 0) << where;
+    }
+    const std::optional<ProgramSolution> warm = branchAndBound(p, &searched->count);
+    ASSERT_TRUE(warm) << where;
+    EXPECT_EQ(warm->value, searched->value) << where;
+    if (HasFailure()) return;
+  }
+  // The draws reach the branch and bound, not the relaxation alone.
+  EXPECT_GT(fractional, 20);
 }
 
 }  // namespace

@@ -150,6 +150,44 @@ long fewestSplitRuns(int offDays, const std::array<Count, 7>& off, long weekends
   return static_cast<long>(*split);
 }
 
+Rank best(int offDays, const std::array<Count, 7>& off) {
+  Model m = modelOf(offDays);
+  addDays(m, off);
+  const std::optional<double> split = minimizeAndHold(m, splitCost(m, offDays));
+  if (!split) throw std::runtime_error("counts with no assignment");
+  const std::optional<double> second = minimize(m, secondCost(m, offDays));
+  return Rank{static_cast<long>(*split), static_cast<long>(*second)};
+}
+
+std::optional<std::array<long, kMaxProgramLevels>> leastValues(const PatternProgram& program) {
+  Model m = modelOf(program.offDays);
+  for (int i = 0; i < program.rowCount; ++i) {
+    const ProgramRow& r = program.rows[static_cast<std::size_t>(i)];
+    const auto rhs = static_cast<double>(r.rhs);
+    Row row{
+        {}, r.sense == RowSense::AtMost ? -kNone : rhs, r.sense == RowSense::AtLeast ? kNone : rhs};
+    for (int j = 0; j < program.columns; ++j)
+      row.coefficient.push_back(static_cast<double>(r.coefficient[static_cast<std::size_t>(j)]));
+    m.rows.push_back(row);
+  }
+  std::array<long, kMaxProgramLevels> values{};
+  if (program.levelCount == 0) {
+    if (!minimize(m, std::vector<double>(m.codes.size(), 0.0))) return std::nullopt;
+    return values;
+  }
+  for (int l = 0; l < program.levelCount; ++l) {
+    std::vector<double> cost;
+    for (int j = 0; j < program.columns; ++j) {
+      cost.push_back(static_cast<double>(
+          program.cost[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)]));
+    }
+    const std::optional<double> v = minimizeAndHold(m, cost);
+    if (!v) return std::nullopt;
+    values[static_cast<std::size_t>(l)] = static_cast<long>(*v);
+  }
+  return values;
+}
+
 std::optional<CoverRank> cover(int offDays, const Week& need, int weekends, int weeks) {
   Model m = modelOf(offDays);
   // Runs at work on day d: those whose pattern has d on.

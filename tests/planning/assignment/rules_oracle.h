@@ -5,6 +5,7 @@
 
 #include "core/count.h"
 #include "core/week.h"
+#include "planning/assignment/pattern_program.h"
 
 namespace planning {
 
@@ -32,6 +33,14 @@ std::optional<Rank> weekendBest(int offDays, const std::array<Count, 7>& off, lo
 // The fewest split runs alone among the assignments with at least `weekends`
 // weekend-off runs.
 long fewestSplitRuns(int offDays, const std::array<Count, 7>& off, long weekends);
+
+// The fewest split runs, then the fewest of the second class, among all the
+// assignments of the counts: the best assignment's rank.
+Rank best(int offDays, const std::array<Count, 7>& off);
+
+// The least value of each cost of a pattern program, one after another, its
+// rows read as they are; nothing when no whole assignment meets them.
+std::optional<std::array<long, kMaxProgramLevels>> leastValues(const PatternProgram& program);
 
 struct CoverRank {
   long runs = 0;
