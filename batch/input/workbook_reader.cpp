@@ -2,7 +2,9 @@
 
 #include "batch/input/ods_content.h"
 #include "batch/input/xlsx_parts.h"
+#include "batch/input/xml_scanner.h"
 #include "batch/text/quoted_text.h"
+#include "core/fault.h"
 
 namespace batch {
 
@@ -21,8 +23,8 @@ std::string sheetList(const std::vector<std::string>& names) {
 
 }  // namespace
 
-WorkbookReader::WorkbookReader(std::string bytes, std::optional<std::string> sheet)
-    : bytes_(std::move(bytes)), wanted_(std::move(sheet)) {}
+WorkbookReader::WorkbookReader(std::string bytes, std::optional<std::string> sheet, SheetXml xml)
+    : bytes_(std::move(bytes)), wanted_(std::move(sheet)), xml_(xml) {}
 
 WorkbookReader::~WorkbookReader() = default;
 
@@ -68,9 +70,7 @@ void WorkbookReader::openXlsx() {
                         quotedText(chosen->part));
   }
   strings_ = xlsxSharedStrings(*zip_);
-  handler_ = std::make_unique<XlsxSheet>(strings_, rows_);
-  stream_ = std::make_unique<XmlStream>(*handler_, chosen->part);
-  entry_ = zip_->open(chosen->part);
+  readSheet(chosen->part, false);
 }
 
 void WorkbookReader::openOds() {
@@ -78,17 +78,57 @@ void WorkbookReader::openOds() {
       zip_->readAll("META-INF/manifest.xml").find("encryption-data") != std::string::npos) {
     throw WorkbookFault("the workbook is encrypted (protected by a password): save it without one");
   }
-  auto content = std::make_unique<OdsContent>(wanted_, rows_);
-  ods_ = content.get();
-  handler_ = std::move(content);
-  stream_ = std::make_unique<XmlStream>(*handler_, "content.xml", false);
-  entry_ = zip_->open("content.xml");
+  readSheet("content.xml", true);
+}
+
+// The sheet's part, read with names by their namespaces (.xlsx) or by
+// their prefixes (.ods, whose reader checks them).
+void WorkbookReader::readSheet(std::string part, bool ods) {
+  part_ = std::move(part);
+  isOds_ = ods;
+  makeHandler();
+  if (xml_ == SheetXml::scanned) {
+    scanner_ = std::make_unique<XmlScanner>(*handler_, !isOds_);
+  } else {
+    stream_ = std::make_unique<XmlStream>(*handler_, part_, !isOds_);
+  }
+  entry_ = zip_->open(part_);
+  ahead_ = std::make_unique<UnpackAhead>(*entry_);
+}
+
+void WorkbookReader::makeHandler() {
+  if (isOds_) {
+    auto content = std::make_unique<OdsContent>(wanted_, rows_);
+    ods_ = content.get();
+    handler_ = std::move(content);
+  } else {
+    handler_ = std::make_unique<XlsxSheet>(strings_, rows_);
+  }
+}
+
+// The part holds what the scanner leaves to expat: all of it is read again
+// by expat, with a new handler and new rows, and the rows taken so far are
+// passed over as they come again.
+void WorkbookReader::readAgainWithExpat() {
+  scanner_.reset();
+  rows_ = SheetRows();
+  makeHandler();
+  stream_ = std::make_unique<XmlStream>(*handler_, part_, !isOds_);
+  ahead_.reset();
+  entry_->restart();
+  ahead_ = std::make_unique<UnpackAhead>(*entry_);
+  skip_ = taken_;
+  taken_ = 0;
 }
 
 // Reads the next piece of the sheet's XML, or ends the sheet.
 void WorkbookReader::feed() {
-  const std::string_view piece = entry_->next();
-  stream_->feed(piece, piece.empty());
+  const std::string_view piece = ahead_->next();
+  if (scanner_ != nullptr) {
+    if (!scanner_->feed(piece, piece.empty())) return readAgainWithExpat();
+  } else {
+    stream_->feed(piece, piece.empty());
+  }
   if (ods_ != nullptr && ods_->chosen()) sheet_ = *ods_->chosen();
   if (rows_.full() && !fullSaid_) {
     fullSaid_ = true;
@@ -120,12 +160,26 @@ std::optional<InputRecord> WorkbookReader::next() {
       continue;
     }
     if (!rows_.rows().empty()) {
-      row_ = std::move(rows_.rows().front());
+      ++taken_;
+      if (skip_ > 0) {
+        // Given already, when the scanner read the part: the same row as then.
+        const WorkbookRow& again = rows_.rows().front();
+        if (--skip_ == 0 && (again.number != row_.number || again.text != row_.text ||
+                             again.fault != row_.fault || again.repeat != row_.repeat)) {
+          throw InternalError("the sheet read again by expat gives other rows than the scanner");
+        }
+      } else {
+        row_ = std::move(rows_.rows().front());
+        given_ = 0;
+      }
       rows_.rows().pop_front();
-      given_ = 0;
       continue;
     }
-    if (ended_) return std::nullopt;
+    if (ended_) {
+      ahead_.reset();  // the rest of the part is not read
+      if (skip_ > 0) throw InternalError("the sheet read again by expat gives fewer rows than the scanner");
+      return std::nullopt;
+    }
     try {
       if (!opened_) {
         opened_ = true;

@@ -8,6 +8,7 @@
 #include "batch/input/sheet_cells.h"
 #include "batch/input/sheet_form.h"
 #include "batch/input/table_rows.h"
+#include "batch/input/unpack_ahead.h"
 #include "batch/input/xml_stream.h"
 #include "batch/input/zip_archive.h"
 
@@ -18,16 +19,29 @@
 // of totals). The sheet's XML is unpacked and read a piece at a time, so
 // that memory stays bounded by its longest row; what the archive unpacks
 // to, and the sheet's rows, columns and cells, are bounded too
-// (ZipArchive::kMaxUnpacked, sheet_cells.h). Whatever is wrong with the
-// workbook is one fault, after the rows read before it.
+// (ZipArchive::kMaxUnpacked, sheet_cells.h). The part is unpacked on a
+// thread of its own, a few pieces ahead (UnpackAhead). Whatever is wrong
+// with the workbook is one fault, after the rows read before it.
+//
+// The sheet's XML goes through XmlScanner first. When the part holds
+// something that the scanner leaves to expat, the part is read again from
+// its start through expat (XmlStream), and the rows already given are
+// passed over the second time: they are the rows expat gives first.
 //
 //   WorkbookReader reader(std::move(bytes), std::nullopt);
 //   while (const std::optional<InputRecord> r = reader.next()) { ... reader.sheet() ... }
 namespace batch {
 
+class XmlScanner;
+
+// How a sheet's XML is read: through the scanner in front of expat, or
+// through expat alone (which the tests hold the scanner to).
+enum class SheetXml { scanned, expatOnly };
+
 class WorkbookReader {
  public:
-  WorkbookReader(std::string bytes, std::optional<std::string> sheet);
+  WorkbookReader(std::string bytes, std::optional<std::string> sheet,
+                 SheetXml xml = SheetXml::scanned);
   ~WorkbookReader();
   WorkbookReader(const WorkbookReader&) = delete;
   WorkbookReader& operator=(const WorkbookReader&) = delete;
@@ -44,17 +58,25 @@ class WorkbookReader {
   void open();
   void openXlsx();
   void openOds();
+  void readSheet(std::string part, bool ods);
+  void makeHandler();
+  void readAgainWithExpat();
   void feed();
 
   std::string bytes_;
   std::optional<std::string> wanted_;
+  SheetXml xml_;
+  std::string part_;   // the sheet's part
+  bool isOds_ = false;
   std::unique_ptr<ZipArchive> zip_;
   std::vector<std::string> strings_;
   SheetRows rows_;
   std::unique_ptr<XmlHandler> handler_;
   class OdsContent* ods_ = nullptr;  // the handler, for an .ods
-  std::unique_ptr<XmlStream> stream_;
+  std::unique_ptr<XmlScanner> scanner_;  // while the scanner reads the part
+  std::unique_ptr<XmlStream> stream_;    // once expat does
   std::unique_ptr<ZipArchive::Entry> entry_;
+  std::unique_ptr<UnpackAhead> ahead_;   // of entry_, while it is read
   TableRows table_{','};
   std::string sheet_;
   bool opened_ = false;
@@ -62,6 +84,8 @@ class WorkbookReader {
   bool fullSaid_ = false;
   WorkbookRow row_;    // the row being handed out
   long given_ = 0;     // of its repeats
+  long taken_ = 0;     // rows taken from rows_ since the part was first read
+  long skip_ = 0;      // of the rows of the part read again, those given already
 };
 
 }  // namespace batch

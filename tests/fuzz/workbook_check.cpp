@@ -8,18 +8,72 @@
 
 #include "batch/input/input_reader.h"
 #include "batch/input/sheet_cells.h"
+#include "batch/input/workbook_reader.h"
 #include "batch/input/week_line.h"
 #include "batch/input/week_record.h"
 #include "core/fault.h"
 #include "tests/fuzz/clean_message.h"
+#include "tests/fuzz/xml_check.h"
 
 namespace fuzz {
+
+namespace {
+
+// A workbook read through the scanner and through expat alone gives the
+// same records, the same faults and the same sheet.
+std::string scannedDifference(std::string_view bytes, const char* sheet) {
+  const std::optional<std::string> wanted =
+      sheet != nullptr ? std::optional<std::string>(sheet) : std::nullopt;
+  batch::WorkbookReader scanned{std::string(bytes), wanted, batch::SheetXml::scanned};
+  batch::WorkbookReader parsed{std::string(bytes), wanted, batch::SheetXml::expatOnly};
+  for (long record = 1;; ++record) {
+    const std::optional<batch::InputRecord> a = scanned.next();
+    const std::optional<batch::InputRecord> b = parsed.next();
+    const auto said = [](const std::optional<batch::InputRecord>& r) {
+      if (!r) return std::string("the end");
+      return std::to_string(r->line) + " [" + std::string(r->text) + "] fault [" + r->fault +
+             "] warning [" + r->warning + "]";
+    };
+    if (said(a) != said(b)) {
+      return "record " + std::to_string(record) + " read through the scanner: " + said(a) +
+             "; through expat: " + said(b);
+    }
+    if (!a) break;
+  }
+  if (scanned.sheet() != parsed.sheet()) return "another sheet read through the scanner";
+  return {};
+}
+
+// Bytes that are no zip archive are also read as a sheet's XML, both with
+// names by their namespaces and by their prefixes, at once and in pieces
+// (`split` chooses their size).
+std::string xmlDifference(std::string_view xml, unsigned split) {
+  constexpr std::size_t kPieces[] = {1, 5, 64, 4096};
+  std::size_t piece = kPieces[split & 3];
+  if (piece == 1 && xml.size() > 4096) piece = 5;  // a tag is read again at each piece
+  for (const bool namespaces : {true, false}) {
+    for (const std::size_t size : {std::size_t{0}, piece}) {
+      const std::string difference = xmlScannerDifference(xml, namespaces, size);
+      if (!difference.empty()) {
+        return difference + " (" + (namespaces ? "with" : "without") + " namespaces, pieces of " +
+               std::to_string(size) + ")";
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace
 
 std::string workbookViolation(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return {};
   constexpr const char* kSheets[] = {nullptr, "Sheet1", "Depots", "no such sheet"};
   const char* sheet = kSheets[bytes[0] & 3];
   const std::span<const std::uint8_t> data = bytes.subspan(1);
+  const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+  const std::string difference = text.starts_with("PK") ? scannedDifference(text, sheet)
+                                                         : xmlDifference(text, static_cast<unsigned>(bytes[0] >> 2));
+  if (!difference.empty()) return difference;
   const int fd = ::memfd_create("workbook", MFD_CLOEXEC);
   if (fd < 0) return "no memfd";
   for (std::size_t done = 0; done < data.size();) {
