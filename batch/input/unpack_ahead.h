@@ -38,7 +38,7 @@ class UnpackAhead {
  private:
   void unpack();
 
-  static constexpr std::size_t kAhead = 8;
+  static constexpr std::size_t kAhead = 32;
   struct Piece {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;

@@ -334,18 +334,18 @@ const char* XmlScanner::tag(const char* p, const char* end) {
   // Outside the root only the root's own start: a second root, or an end
   // tag there, is refused by expat at once.
   if (open_.empty() && (rootSeen_ || p[1] == '/')) return fail();
-  if (p[1] == '/') return endTag(p, end);
+  if (p[1] == '/') return end - p < 3 ? nullptr : endTag(p, end);
   if (!is(p[1], kNameStart)) return fail();  // <! <? and what is no name
   return startTag(p, end);
 }
 
 namespace {
 
-// The name at p: an ASCII name, with at most one colon between two parts.
-// Gives back the byte after it, null when the bytes end first; `colon` is
-// where its colon is, if it has one. A byte after it that is no blank,
-// '=', '/' or '>' is for the caller to refuse. `bad` is set for a name
-// the scanner does not read.
+// The name at p (before end): an ASCII name, with at most one colon
+// between two parts. Gives back the byte after it, null when the bytes end
+// first; `colon` is where its colon is, if it has one. A byte after it
+// that is no blank, '=', '/' or '>' is for the caller to refuse. `bad` is
+// set for a name the scanner does not read.
 const char* nameAt(const char* p, const char* end, std::size_t& colon, bool& bad) {
   const char* q = p;
   if (!is(*q, kNameStart)) {
@@ -457,7 +457,7 @@ const char* XmlScanner::startTag(const char* p, const char* end) {
     handler_.end(element);
     unbind(depth);
   } else {
-    open_.push_back({static_cast<std::uint32_t>(names_.size()), element.space});
+    open_.push_back({static_cast<std::uint32_t>(names_.size()), colon, element.space});
     names_ += raw;
   }
   return q;
@@ -552,21 +552,24 @@ void XmlScanner::unbind(std::size_t depth) {
 }
 
 const char* XmlScanner::endTag(const char* p, const char* end) {
-  if (end - p < 3) return nullptr;
-  std::size_t colon = npos;
-  bool bad = false;
-  const char* q = nameAt(p + 2, end, colon, bad);
-  if (q == nullptr) return bad ? fail() : nullptr;
-  const std::string_view raw(p + 2, static_cast<std::size_t>(q - p - 2));
-  q = skipBlanks(q, end);
-  if (q == end) return nullptr;
-  if (*q != '>' || open_.empty() || std::string_view(names_).substr(open_.back().nameAt) != raw) {
+  // Its name is to be the open element's, as written: compared, and so
+  // read as that one was.
+  const std::string_view open = std::string_view(names_).substr(open_.back().nameAt);
+  const char* q = p + 2;
+  const auto left = static_cast<std::size_t>(end - q);
+  if (left <= open.size()) {
+    if (open.starts_with(std::string_view(q, left))) return nullptr;
     return fail();
   }
-  // The name as its start gave it, its raw name being this one (with
-  // namespaces its URI, kept with it; without, this one's prefix).
-  XmlName name{{}, raw};
-  if (colon != npos) name = {raw.substr(0, colon), raw.substr(colon + 1)};
+  if (std::memcmp(q, open.data(), open.size()) != 0) return fail();
+  q += open.size();
+  if (is(*q, kNameChar) || *q == ':') return fail();  // a longer name
+  q = skipBlanks(q, end);
+  if (q == end) return nullptr;
+  if (*q != '>') return fail();
+  const std::size_t colon = open_.back().colon;
+  XmlName name{{}, open};
+  if (colon != npos) name = {open.substr(0, colon), open.substr(colon + 1)};
   if (namespaces_) name.space = open_.back().space;
   handler_.end(name);
   unbind(open_.size());

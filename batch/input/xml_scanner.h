@@ -80,6 +80,7 @@ class XmlScanner {
   };
   struct Open {  // an element not yet ended
     std::uint32_t nameAt;    // its raw name, in names_
+    std::size_t colon;       // in it, or npos
     std::string_view space;  // with namespaces its URI, as its start gave it (in bindings_)
   };
 

@@ -44,21 +44,6 @@ XmlName xmlName(std::string_view name) {
   return {name.substr(0, cut), name.substr(cut + 1)};
 }
 
-std::optional<std::string_view> xmlAttribute(XmlAttributes attributes, std::string_view local) {
-  for (const XmlAttribute& a : attributes) {
-    if (a.name.local == local) return a.value;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string_view> xmlAttribute(XmlAttributes attributes, std::string_view space,
-                                             std::string_view local) {
-  for (const XmlAttribute& a : attributes) {
-    if (a.name.local == local && a.name.space == space) return a.value;
-  }
-  return std::nullopt;
-}
-
 XmlStream::XmlStream(XmlHandler& handler, std::string part, bool namespaces)
     : parser_(std::make_unique<Parser>()), part_(std::move(part)) {
   parser_->parser = namespaces ? XML_ParserCreateNS(nullptr, kSeparator) : XML_ParserCreate(nullptr);

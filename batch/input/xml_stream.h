@@ -48,10 +48,22 @@ class XmlHandler {
 // The name "URI|local" apart, or "prefix:local" read without namespaces.
 XmlName xmlName(std::string_view name);
 
-// The value of the attribute named `local`, in any namespace or in `space`.
-std::optional<std::string_view> xmlAttribute(XmlAttributes attributes, std::string_view local);
-std::optional<std::string_view> xmlAttribute(XmlAttributes attributes, std::string_view space,
-                                             std::string_view local);
+// The value of the first attribute named `local`, in any namespace or in
+// `space` (inline: with the names known, the comparisons are written out).
+inline std::optional<std::string_view> xmlAttribute(XmlAttributes attributes,
+                                                    std::string_view local) {
+  for (const XmlAttribute& a : attributes) {
+    if (a.name.local == local) return a.value;
+  }
+  return std::nullopt;
+}
+inline std::optional<std::string_view> xmlAttribute(XmlAttributes attributes, std::string_view space,
+                                                    std::string_view local) {
+  for (const XmlAttribute& a : attributes) {
+    if (a.name.local == local && a.name.space == space) return a.value;
+  }
+  return std::nullopt;
+}
 
 class XmlStream {
  public:
