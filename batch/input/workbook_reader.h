@@ -1,52 +1,44 @@
 #pragma once
 
-#include <memory>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "batch/input/input_record.h"
 #include "batch/input/sheet_cells.h"
 #include "batch/input/sheet_form.h"
+#include "batch/input/sheet_reader.h"
 #include "batch/input/table_rows.h"
-#include "batch/input/unpack_ahead.h"
-#include "batch/input/xml_stream.h"
-#include "batch/input/zip_archive.h"
 
 // Reads one sheet of a workbook (.xlsx or .ods, a zip archive held in
-// memory) as records: the first sheet, or the one named; its rows by the
-// numbers the spreadsheet shows, each made a delimited record (SheetRows),
-// and read as a table as a text file is (TableRows: the header, the rows
-// of totals). The sheet's XML is unpacked and read a piece at a time, so
-// that memory stays bounded by its longest row; what the archive unpacks
-// to, and the sheet's rows, columns and cells, are bounded too
-// (ZipArchive::kMaxUnpacked, sheet_cells.h). The part is unpacked on a
-// thread of its own, a few pieces ahead (UnpackAhead). Whatever is wrong
-// with the workbook is one fault, after the rows read before it.
-//
-// The sheet's XML goes through XmlScanner first. When the part holds
-// something that the scanner leaves to expat, the part is read again from
-// its start through expat (XmlStream), and the rows already given are
-// passed over the second time: they are the rows expat gives first.
+// memory) as records: the rows that SheetReader reads, read as a table as
+// a text file is (TableRows: the header, the rows of totals). The sheet is
+// read on a thread of its own (and unpacked on another), a few pieces
+// ahead of the records taken, so that reading a workbook and working its
+// weeks take the longer of the two and not their sum; the records are the
+// same, in the same order, as read in one thread.
 //
 //   WorkbookReader reader(std::move(bytes), std::nullopt);
 //   while (const std::optional<InputRecord> r = reader.next()) { ... reader.sheet() ... }
 namespace batch {
 
-class XmlScanner;
-
-// How a sheet's XML is read: through the scanner in front of expat, or
-// through expat alone (which the tests hold the scanner to).
-enum class SheetXml { scanned, expatOnly };
-
 class WorkbookReader {
  public:
   WorkbookReader(std::string bytes, std::optional<std::string> sheet,
                  SheetXml xml = SheetXml::scanned);
+  // Stops the reading, once the piece being read is.
   ~WorkbookReader();
   WorkbookReader(const WorkbookReader&) = delete;
   WorkbookReader& operator=(const WorkbookReader&) = delete;
 
-  // The next record; none at the end of the sheet.
+  // The next record; none at the end of the sheet. What the reading threw,
+  // other than a fault of the workbook, is thrown here.
   std::optional<InputRecord> next();
 
   const SheetForm& form() const { return table_.form(); }
@@ -55,37 +47,29 @@ class WorkbookReader {
   const std::string& sheet() const { return sheet_; }
 
  private:
-  void open();
-  void openXlsx();
-  void openOds();
-  void readSheet(std::string part, bool ods);
-  void makeHandler();
-  void readAgainWithExpat();
-  void feed();
+  // What a step of the reading gave, or what it threw.
+  struct Step {
+    SheetRead read;
+    std::exception_ptr thrown;
+  };
+  static constexpr std::size_t kStepsAhead = 8;
 
-  std::string bytes_;
-  std::optional<std::string> wanted_;
-  SheetXml xml_;
-  std::string part_;   // the sheet's part
-  bool isOds_ = false;
-  std::unique_ptr<ZipArchive> zip_;
-  std::vector<std::string> strings_;
-  SheetRows rows_;
-  std::unique_ptr<XmlHandler> handler_;
-  class OdsContent* ods_ = nullptr;  // the handler, for an .ods
-  std::unique_ptr<XmlScanner> scanner_;  // while the scanner reads the part
-  std::unique_ptr<XmlStream> stream_;    // once expat does
-  std::unique_ptr<ZipArchive::Entry> entry_;
-  std::unique_ptr<UnpackAhead> ahead_;   // of entry_, while it is read
+  void read();  // on the reading thread
+
+  SheetReader reader_;  // the reading thread's
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Step> steps_;  // read, not yet taken
+  bool stop_ = false;
+
   TableRows table_{','};
   std::string sheet_;
-  bool opened_ = false;
+  std::vector<WorkbookRow> rows_;  // of the step being taken
+  std::size_t taken_ = 0;          // of them
   bool ended_ = false;
-  bool fullSaid_ = false;
   WorkbookRow row_;    // the row being handed out
   long given_ = 0;     // of its repeats
-  long taken_ = 0;     // rows taken from rows_ since the part was first read
-  long skip_ = 0;      // of the rows of the part read again, those given already
+  std::thread thread_;  // last: it starts once the rest is ready
 };
 
 }  // namespace batch
