@@ -3,37 +3,12 @@
 namespace batch {
 
 WorkbookReader::WorkbookReader(std::string bytes, std::optional<std::string> sheet, SheetXml xml)
-    : reader_(std::move(bytes), std::move(sheet), xml), thread_([this] { read(); }) {}
+    : reader_(std::move(bytes), std::move(sheet), xml),
+      steps_(
+          kStepsAhead, [this] { return reader_.step(); },
+          [](const SheetRead& read) { return read.ended; }) {}
 
-WorkbookReader::~WorkbookReader() {
-  {
-    const std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  changed_.notify_all();
-  thread_.join();
-}
-
-void WorkbookReader::read() {
-  for (;;) {
-    Step step;
-    try {
-      step.read = reader_.step();
-    } catch (...) {
-      step.thrown = std::current_exception();
-      step.read.ended = true;
-    }
-    const bool ended = step.read.ended;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stop_ || steps_.size() < kStepsAhead; });
-      if (stop_) return;
-      steps_.push_back(std::move(step));
-    }
-    changed_.notify_all();
-    if (ended) return;
-  }
-}
+WorkbookReader::~WorkbookReader() = default;
 
 std::optional<InputRecord> WorkbookReader::next() {
   for (;;) {
@@ -53,21 +28,18 @@ std::optional<InputRecord> WorkbookReader::next() {
       continue;
     }
     if (ended_) return std::nullopt;
-    Step step;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return !steps_.empty(); });
-      step = std::move(steps_.front());
-      steps_.pop_front();
+    // What a step threw comes before its rows, as it does in one thread.
+    SheetRead read;
+    try {
+      read = steps_.next();
+    } catch (...) {
+      ended_ = true;
+      throw;
     }
-    changed_.notify_all();
-    ended_ = step.read.ended;
-    // What was thrown comes before the rows of its step, as it did in one
-    // thread.
-    if (step.thrown) std::rethrow_exception(step.thrown);
-    rows_ = std::move(step.read.rows);
+    ended_ = read.ended;
+    rows_ = std::move(read.rows);
     taken_ = 0;
-    sheet_ = std::move(step.read.sheet);
+    sheet_ = std::move(read.sheet);
   }
 }
 

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "batch/input/input_record.h"
+#include "batch/input/read_ahead.h"
 #include "batch/input/sheet_cells.h"
 #include "batch/input/sheet_form.h"
 #include "batch/input/sheet_reader.h"
@@ -19,10 +15,10 @@
 // Reads one sheet of a workbook (.xlsx or .ods, a zip archive held in
 // memory) as records: the rows that SheetReader reads, read as a table as
 // a text file is (TableRows: the header, the rows of totals). The sheet is
-// read on a thread of its own (and unpacked on another), a few pieces
-// ahead of the records taken, so that reading a workbook and working its
-// weeks take the longer of the two and not their sum; the records are the
-// same, in the same order, as read in one thread.
+// read on a thread of its own (ReadAhead; and unpacked on another), a few
+// pieces ahead of the records taken, so that reading a workbook and
+// working its weeks take the longer of the two and not their sum; the
+// records are the same, in the same order, as read in one thread.
 //
 //   WorkbookReader reader(std::move(bytes), std::nullopt);
 //   while (const std::optional<InputRecord> r = reader.next()) { ... reader.sheet() ... }
@@ -47,21 +43,9 @@ class WorkbookReader {
   const std::string& sheet() const { return sheet_; }
 
  private:
-  // What a step of the reading gave, or what it threw.
-  struct Step {
-    SheetRead read;
-    std::exception_ptr thrown;
-  };
   static constexpr std::size_t kStepsAhead = 8;
 
-  void read();  // on the reading thread
-
   SheetReader reader_;  // the reading thread's
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Step> steps_;  // read, not yet taken
-  bool stop_ = false;
-
   TableRows table_{','};
   std::string sheet_;
   std::vector<WorkbookRow> rows_;  // of the step being taken
@@ -69,7 +53,7 @@ class WorkbookReader {
   bool ended_ = false;
   WorkbookRow row_;    // the row being handed out
   long given_ = 0;     // of its repeats
-  std::thread thread_;  // last: it starts once the rest is ready
+  ReadAhead<SheetRead> steps_;  // last: its thread starts once the rest is ready
 };
 
 }  // namespace batch
