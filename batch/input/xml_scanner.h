@@ -27,9 +27,12 @@
 // return in text or in a value, a name that is not ASCII, an unbound or
 // reserved prefix, an attribute given twice, a tag or reference that is
 // never closed, a mismatched end tag, text outside the root, or anything
-// else that is not well-formed. From then on the caller reads the whole
-// part again from its start with expat, which has the last word on the
-// document.
+// else that is not well-formed; and, to keep its own memory bounded, a tag
+// of more than 1 MiB, more than 256 attributes or elements nested deeper
+// than 256. From then on the caller reads the whole part again from its
+// start with expat, which has the last word on the document. The subset
+// is narrower than what expat reads, never wider: leaving a plain
+// document to expat costs time, never a different result.
 //
 // Why the handler gets the same from both on every document the scanner
 // reads to its end (the rule the workbook fuzzer checks on every input,
@@ -45,13 +48,16 @@
 // - Text is handed on in other pieces than expat uses; every reader of a
 //   part joins text pieces (XmlHandler), so where the cuts fall does not
 //   matter.
-// - The scanner stops at the first byte that makes the bytes so far no
-//   longer the start of a document in the subset. Before that byte, every
-//   token it handed on is whole and well-formed, so expat hands on the same
-//   events for those bytes, and a row ended by the scanner is a row expat
-//   ends too. A token left unfinished at the end of a piece is kept for the
-//   next piece; because it can still become a token of the subset, expat
-//   has not reported an error for those bytes either.
+// - The scanner stops no later than expat finds a fault: at the first byte
+//   that makes the bytes so far no longer the start of a document in the
+//   subset, or, for what only a whole tag tells (an attribute twice, an
+//   unbound prefix), at the tag's end, where expat tells it too. Before
+//   that, every token it handed on is whole and well-formed, so expat hands
+//   on the same events for those bytes, and a row ended by the scanner is
+//   a row expat ends too. A token left unfinished at the end of a piece is
+//   kept for the next piece; because it can still become a token of the
+//   subset, expat has found no fault in those bytes either, so that a
+//   fault of the archive in the next piece is the same fault for both.
 // - A handler's throw passes through unchanged, at the same event where
 //   expat's handler would throw.
 namespace batch {
