@@ -168,6 +168,18 @@ int reference(const char* p, const char* end, char* out, int& size) {
   return started ? -1 : 0;
 }
 
+// The first byte from p on that is no blank, spaces eight at a time: a
+// part may end in many.
+const char* skipSpaces(const char* p, const char* end) {
+  constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
+  for (std::uint64_t eight = 0; end - p >= 8; p += 8) {
+    std::memcpy(&eight, p, 8);
+    if (eight != kEightSpaces) break;
+  }
+  while (p != end && is(*p, kSpace)) ++p;
+  return p;
+}
+
 }  // namespace
 
 XmlScanner::XmlScanner(XmlHandler& handler, bool namespaces)
@@ -242,7 +254,7 @@ const char* XmlScanner::scan(const char* p, const char* end, bool last) {
       p = next;
     } else if (open_.empty()) {
       if (!is(*p, kSpace)) return fail();  // text outside the root
-      ++p;
+      p = skipSpaces(p + 1, end);
     } else {
       const char* next = text(p, end, last);
       if (next == nullptr) return nullptr;

@@ -19,29 +19,11 @@ namespace fuzz {
 
 namespace {
 
-// A workbook read through the scanner and through expat alone gives the
-// same records, the same faults and the same sheet.
-std::string scannedDifference(std::string_view bytes, const char* sheet) {
-  const std::optional<std::string> wanted =
-      sheet != nullptr ? std::optional<std::string>(sheet) : std::nullopt;
-  batch::WorkbookReader scanned{std::string(bytes), wanted, batch::SheetXml::scanned};
-  batch::WorkbookReader parsed{std::string(bytes), wanted, batch::SheetXml::expatOnly};
-  for (long record = 1;; ++record) {
-    const std::optional<batch::InputRecord> a = scanned.next();
-    const std::optional<batch::InputRecord> b = parsed.next();
-    const auto said = [](const std::optional<batch::InputRecord>& r) {
-      if (!r) return std::string("the end");
-      return std::to_string(r->line) + " [" + std::string(r->text) + "] fault [" + r->fault +
-             "] warning [" + r->warning + "]";
-    };
-    if (said(a) != said(b)) {
-      return "record " + std::to_string(record) + " read through the scanner: " + said(a) +
-             "; through expat: " + said(b);
-    }
-    if (!a) break;
-  }
-  if (scanned.sheet() != parsed.sheet()) return "another sheet read through the scanner";
-  return {};
+// A record as the comparison of the two readings of a workbook says it.
+std::string said(const std::optional<batch::InputRecord>& r) {
+  if (!r) return "the end";
+  return std::to_string(r->line) + " [" + std::string(r->text) + "] fault [" + r->fault +
+         "] warning [" + r->warning + "]";
 }
 
 // Bytes that are no zip archive are also read as a sheet's XML, both with
@@ -71,9 +53,18 @@ std::string workbookViolation(std::span<const std::uint8_t> bytes) {
   const char* sheet = kSheets[bytes[0] & 3];
   const std::span<const std::uint8_t> data = bytes.subspan(1);
   const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-  const std::string difference = text.starts_with("PK") ? scannedDifference(text, sheet)
-                                                         : xmlDifference(text, static_cast<unsigned>(bytes[0] >> 2));
-  if (!difference.empty()) return difference;
+  // A workbook is read through the scanner (as the input reader reads it)
+  // and, record by record beside it, through expat alone: the same records,
+  // faults and sheet. Other bytes are also read as a sheet's XML.
+  std::optional<batch::WorkbookReader> parsed;
+  if (text.starts_with("PK\x03\x04") || text.starts_with("PK\x05\x06")) {
+    parsed.emplace(std::string(text),
+                   sheet != nullptr ? std::optional<std::string>(sheet) : std::nullopt,
+                   batch::SheetXml::expatOnly);
+  } else if (std::string difference = xmlDifference(text, static_cast<unsigned>(bytes[0] >> 2));
+             !difference.empty()) {
+    return difference;
+  }
   const int fd = ::memfd_create("workbook", MFD_CLOEXEC);
   if (fd < 0) return "no memfd";
   for (std::size_t done = 0; done < data.size();) {
@@ -87,7 +78,22 @@ std::string workbookViolation(std::span<const std::uint8_t> bytes) {
   batch::RowScratch scratch;
   std::string violation;
   long last = -1;
-  while (const std::optional<batch::InputRecord> record = reader.next()) {
+  for (long taken = 1;; ++taken) {
+    const std::optional<batch::InputRecord> record = reader.next();
+    if (parsed) {
+      const std::optional<batch::InputRecord> expat = parsed->next();
+      if (said(record) != said(expat)) {
+        violation = "record " + std::to_string(taken) + " read through the scanner: " +
+                    said(record) + "; through expat: " + said(expat);
+        break;
+      }
+    }
+    if (!record) {
+      if (parsed && reader.sheet() != parsed->sheet()) {
+        violation = "another sheet read through the scanner";
+      }
+      break;
+    }
     if (record->line < last && record->line != 0) {
       violation = "a record out of the order of the rows";
     } else if (record->line > batch::kSheetMaxRows) {
