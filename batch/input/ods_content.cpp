@@ -73,15 +73,17 @@ void OdsContent::start(XmlName name, XmlAttributes attributes) {
   } else if (name.space == kTable &&
              (name.local == "table-cell" || name.local == "covered-table-cell")) {
     inCell_ = true;
-    cellRepeat_ = static_cast<std::size_t>(countOf(
-        xmlAttribute(attributes, kTable, "number-columns-repeated"), 1L << 30));
+    cellRepeat_ = static_cast<std::size_t>(
+        countOf(xmlAttribute(attributes, kTable, "number-columns-repeated"), 1L << 30));
     valueType_ = ValueType::none;
     value_.clear();
     text_.clear();
     paragraphs_ = 0;
     if (name.local == "covered-table-cell") return;  // under a merged cell: empty
-    std::string_view attribute;  // the one that holds the value, by the type
-    if (const std::optional<std::string_view> type = xmlAttribute(attributes, kOffice, "value-type")) {
+    // The attribute that holds the value, by the type.
+    std::string_view attribute;
+    if (const std::optional<std::string_view> type =
+            xmlAttribute(attributes, kOffice, "value-type")) {
       const std::string_view t = *type;
       if (t == "float" || t == "percentage" || t == "currency") {
         valueType_ = ValueType::number;
@@ -102,7 +104,8 @@ void OdsContent::start(XmlName name, XmlAttributes attributes) {
       }
     }
     if (!attribute.empty()) {
-      if (const std::optional<std::string_view> value = xmlAttribute(attributes, kOffice, attribute)) {
+      if (const std::optional<std::string_view> value =
+              xmlAttribute(attributes, kOffice, attribute)) {
         value_ = *value;
       }
     }

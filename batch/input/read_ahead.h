@@ -92,8 +92,8 @@ class ReadAhead {
   std::condition_variable changed_;
   std::deque<Made> made_;  // made, not yet taken
   bool stop_ = false;
-  bool ended_ = false;     // the thread makes no more
-  std::thread thread_;     // last: it starts once the rest is ready
+  bool ended_ = false;  // the thread makes no more
+  std::thread thread_;  // last: it starts once the rest is ready
 };
 
 }  // namespace batch

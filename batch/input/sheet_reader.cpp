@@ -38,7 +38,8 @@ void SheetReader::open() {
                           "): rotaplan reads .ods and .xlsx workbooks, and text");
     }
   }
-  if (zip_->has("[Content_Types].xml") || zip_->has("_rels/.rels") || zip_->has("xl/workbook.xml")) {
+  if (zip_->has("[Content_Types].xml") || zip_->has("_rels/.rels") ||
+      zip_->has("xl/workbook.xml")) {
     return openXlsx();
   }
   throw WorkbookFault(
@@ -66,8 +67,8 @@ void SheetReader::openXlsx() {
     throw WorkbookFault("the sheet " + quotedText(sheet_) + " cannot be read: " + chosen->why);
   }
   if (!zip_->has(chosen->part)) {
-    throw WorkbookFault("the sheet " + quotedText(sheet_) + " cannot be read: the workbook has no part " +
-                        quotedText(chosen->part));
+    throw WorkbookFault("the sheet " + quotedText(sheet_) +
+                        " cannot be read: the workbook has no part " + quotedText(chosen->part));
   }
   strings_ = xlsxSharedStrings(*zip_);
   readSheet(chosen->part, false);
@@ -142,8 +143,8 @@ void SheetReader::feed() {
   ended_ = true;
   if (ods_ != nullptr && !ods_->chosen()) {
     if (!wanted_) throw WorkbookFault("the workbook has no sheet");
-    throw WorkbookFault("the workbook has no sheet " + quotedText(*wanted_) + "; its sheets: " +
-                        sheetList(ods_->names()));
+    throw WorkbookFault("the workbook has no sheet " + quotedText(*wanted_) +
+                        "; its sheets: " + sheetList(ods_->names()));
   }
 }
 
@@ -178,7 +179,8 @@ SheetRead SheetReader::step() {
   read.ended = ended_;
   if (ended_) {
     ahead_.reset();  // the rest of the part is not read
-    if (skip_ > 0) throw InternalError("the sheet read again by expat gives fewer rows than the scanner");
+    if (skip_ > 0)
+      throw InternalError("the sheet read again by expat gives fewer rows than the scanner");
   }
   return read;
 }

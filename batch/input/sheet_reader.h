@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
 #include <vector>
 
 #include "batch/input/sheet_cells.h"
@@ -67,24 +66,24 @@ class SheetReader {
   std::string bytes_;
   std::optional<std::string> wanted_;
   SheetXml xml_;
-  std::string part_;   // the sheet's part
+  std::string part_;  // the sheet's part
   bool isOds_ = false;
   std::unique_ptr<ZipArchive> zip_;
   std::vector<std::string> strings_;
   SheetRows rows_;
   std::unique_ptr<XmlHandler> handler_;
-  class OdsContent* ods_ = nullptr;  // the handler, for an .ods
+  class OdsContent* ods_ = nullptr;      // the handler, for an .ods
   std::unique_ptr<XmlScanner> scanner_;  // while the scanner reads the part
   std::unique_ptr<XmlStream> stream_;    // once expat does
   std::unique_ptr<ZipArchive::Entry> entry_;
-  std::unique_ptr<UnpackAhead> ahead_;   // of entry_, while it is read
+  std::unique_ptr<UnpackAhead> ahead_;  // of entry_, while it is read
   std::string sheet_;
   bool opened_ = false;
   bool ended_ = false;
   bool fullSaid_ = false;
-  long taken_ = 0;     // rows taken from rows_ since the part was first read
-  long skip_ = 0;      // of the rows of the part read again, those given already
-  WorkbookRow last_;   // the last row given
+  long taken_ = 0;    // rows taken from rows_ since the part was first read
+  long skip_ = 0;     // of the rows of the part read again, those given already
+  WorkbookRow last_;  // the last row given
 };
 
 }  // namespace batch

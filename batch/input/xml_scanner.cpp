@@ -97,7 +97,9 @@ bool isXmlChar(std::uint32_t code) {
 }
 
 int utf8Encode(std::uint32_t code, char* out) {
-  const auto byte = [](std::uint32_t b) { return static_cast<char>(static_cast<unsigned char>(b)); };
+  const auto byte = [](std::uint32_t b) {
+    return static_cast<char>(static_cast<unsigned char>(b));
+  };
   if (code < 0x80) {
     out[0] = byte(code);
     return 1;
@@ -153,8 +155,8 @@ int reference(const char* p, const char* end, char* out, int& size) {
     size = utf8Encode(code, out);
     return static_cast<int>(q + 1 - p);
   }
-  static constexpr std::array<std::pair<std::string_view, char>, 5> kEntities = {{
-      {"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}}};
+  static constexpr std::array<std::pair<std::string_view, char>, 5> kEntities = {
+      {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}}};
   const std::string_view rest(q, static_cast<std::size_t>(end - q));
   bool started = false;  // the bytes end inside one of them
   for (const auto& [name, character] : kEntities) {
@@ -205,7 +207,8 @@ bool XmlScanner::feed(std::string_view piece, bool last) {
       std::size_t take = piece.size();
       if (inTag && taken < piece.size()) {
         const void* close = std::memchr(p + taken, '>', piece.size() - taken);
-        if (close != nullptr) take = static_cast<std::size_t>(static_cast<const char*>(close) - p) + 1;
+        if (close != nullptr)
+          take = static_cast<std::size_t>(static_cast<const char*>(close) - p) + 1;
       } else {
         take = std::min(piece.size(), std::max<std::size_t>(16, 2 * taken));
       }
@@ -258,7 +261,8 @@ const char* XmlScanner::scan(const char* p, const char* end, bool last) {
     } else {
       const char* next = text(p, end, last);
       if (next == nullptr) return nullptr;
-      if (next != end && *next != '<') return last ? fail() : next;  // a reference or character unfinished
+      if (next != end && *next != '<')
+        return last ? fail() : next;  // a reference or character unfinished
       p = next;
     }
   }
@@ -327,12 +331,14 @@ const char* XmlScanner::prolog(const char* p, const char* end) {
   }
   bool blank = blanks();
   if (blank) {
-    const int read = pseudo("encoding", [](std::string_view v) { return v == "UTF-8" || v == "utf-8"; });
+    const int read =
+        pseudo("encoding", [](std::string_view v) { return v == "UTF-8" || v == "utf-8"; });
     if (read < 0) return fail();
     if (read > 0) blank = blanks();
   }
   if (blank) {
-    const int read = pseudo("standalone", [](std::string_view v) { return v == "yes" || v == "no"; });
+    const int read =
+        pseudo("standalone", [](std::string_view v) { return v == "yes" || v == "no"; });
     if (read < 0) return fail();
     if (read > 0) blanks();
   }
@@ -395,7 +401,7 @@ const char* XmlScanner::startTag(const char* p, const char* end) {
   decodedText_.clear();
   std::uint64_t seen = 0;  // the attributes' names by a hash: a name twice sets a bit twice
   bool twice = false;
-  bool prefixes = false;   // an attribute has a prefix (a declaration, with namespaces)
+  bool prefixes = false;  // an attribute has a prefix (a declaration, with namespaces)
   bool empty = false;
   for (;;) {
     const char* blank = q;
@@ -430,7 +436,8 @@ const char* XmlScanner::startTag(const char* p, const char* end) {
     if (q == nullptr) return nullptr;
     const std::uint64_t bit = std::uint64_t{1}
                               << ((name.size() * 7 + static_cast<unsigned char>(name.front()) * 3 +
-                                   static_cast<unsigned char>(name.back())) & 63);
+                                   static_cast<unsigned char>(name.back())) &
+                                  63);
     twice = twice || (seen & bit) != 0;
     seen |= bit;
     if (decoded_.size() != before) decoded_.back().attribute = attributes_.size();
@@ -439,7 +446,8 @@ const char* XmlScanner::startTag(const char* p, const char* end) {
       attributes_.push_back({{{}, name}, written});
     } else {
       prefixes = true;
-      attributes_.push_back({{name.substr(0, attributeColon), name.substr(attributeColon + 1)}, written});
+      attributes_.push_back(
+          {{name.substr(0, attributeColon), name.substr(attributeColon + 1)}, written});
     }
   }
   // The tag is whole: the scanner reads it, or leaves the part to expat,
@@ -631,7 +639,8 @@ const char* XmlScanner::text(const char* p, const char* end, bool last) {
 // A value up to its closing quote: as written (`written`), or with what it
 // replaces in decodedText_ (a new entry of decoded_). Gives back the byte
 // after the quote.
-const char* XmlScanner::value(const char* p, const char* end, char quote, std::string_view& written) {
+const char* XmlScanner::value(const char* p, const char* end, char quote,
+                              std::string_view& written) {
   const char* const start = p;
   const char* from = p;  // of the value not yet copied, once it is copied
   bool copied = false;
@@ -651,7 +660,8 @@ const char* XmlScanner::value(const char* p, const char* end, char quote, std::s
       p += size;
       continue;
     }
-    if (c != '\t' && c != '\n' && c != '&') return fail();  // <, a carriage return, a control character
+    if (c != '\t' && c != '\n' && c != '&')
+      return fail();  // <, a carriage return, a control character
     if (!copied) {
       copied = true;
       decoded_.push_back({0, decodedText_.size(), 0});

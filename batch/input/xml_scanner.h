@@ -84,7 +84,7 @@ class XmlScanner {
     std::string uri;
     std::size_t depth;
   };
-  struct Open {  // an element not yet ended
+  struct Open {              // an element not yet ended
     std::uint32_t nameAt;    // its raw name, in names_
     std::size_t colon;       // in it, or npos
     std::string_view space;  // with namespaces its URI, as its start gave it (in bindings_)
@@ -109,17 +109,19 @@ class XmlScanner {
   XmlHandler& handler_;
   bool namespaces_;
   bool outside_ = false;
-  int prologState_ = 0;  // 0: at the start, 1: past a byte order mark, 2: past the declaration's place
+  int prologState_ =
+      0;  // 0: at the start, 1: past a byte order mark, 2: past the declaration's place
   bool rootSeen_ = false;
-  std::string carry_;    // the unfinished token at the end of the last piece
-  std::string names_;    // the raw names of the open elements, one after another
+  std::string carry_;  // the unfinished token at the end of the last piece
+  std::string names_;  // the raw names of the open elements, one after another
   std::vector<Open> open_;
   std::deque<Binding> bindings_;  // a deque: a name's namespace stays where it is while in use
   const std::string* defaultSpace_ = nullptr;  // of the innermost xmlns="..."
-  std::vector<XmlAttribute> attributes_;  // of the tag being read: first as written, then as handed on
+  std::vector<XmlAttribute>
+      attributes_;  // of the tag being read: first as written, then as handed on
   std::vector<Decoded> decoded_;
   std::string decodedText_;
-  char reference_[4];    // a reference in text, replaced
+  char reference_[4];  // a reference in text, replaced
 };
 
 }  // namespace batch

@@ -57,7 +57,8 @@ inline std::optional<std::string_view> xmlAttribute(XmlAttributes attributes,
   }
   return std::nullopt;
 }
-inline std::optional<std::string_view> xmlAttribute(XmlAttributes attributes, std::string_view space,
+inline std::optional<std::string_view> xmlAttribute(XmlAttributes attributes,
+                                                    std::string_view space,
                                                     std::string_view local) {
   for (const XmlAttribute& a : attributes) {
     if (a.name.local == local && a.name.space == space) return a.value;

@@ -62,12 +62,15 @@ std::unique_ptr<ZipArchive::Entry> ZipArchive::open(const std::string& name) {
       (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
     throw WorkbookFault("the workbook is encrypted (protected by a password): save it without one");
   }
-  return std::unique_ptr<Entry>(
-      new Entry(*this, name, static_cast<std::uint64_t>(index), openFile(zip_->archive, name, index)));
+  return std::unique_ptr<Entry>(new Entry(*this, name, static_cast<std::uint64_t>(index),
+                                          openFile(zip_->archive, name, index)));
 }
 
 ZipArchive::Entry::Entry(ZipArchive& archive, std::string name, std::uint64_t index, void* file)
-    : archive_(archive), name_(std::move(name)), index_(index), file_(file),
+    : archive_(archive),
+      name_(std::move(name)),
+      index_(index),
+      file_(file),
       buffer_(std::make_unique_for_overwrite<char[]>(kPiece)) {}
 
 ZipArchive::Entry::~Entry() {

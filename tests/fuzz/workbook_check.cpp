@@ -8,9 +8,9 @@
 
 #include "batch/input/input_reader.h"
 #include "batch/input/sheet_cells.h"
-#include "batch/input/workbook_reader.h"
 #include "batch/input/week_line.h"
 #include "batch/input/week_record.h"
+#include "batch/input/workbook_reader.h"
 #include "core/fault.h"
 #include "tests/fuzz/clean_message.h"
 #include "tests/fuzz/xml_check.h"
@@ -83,8 +83,9 @@ std::string workbookViolation(std::span<const std::uint8_t> bytes) {
     if (parsed) {
       const std::optional<batch::InputRecord> expat = parsed->next();
       if (said(record) != said(expat)) {
-        violation = "record " + std::to_string(taken) + " read through the scanner: " +
-                    said(record) + "; through expat: " + said(expat);
+        violation = "record " + std::to_string(taken) +
+                    " read through the scanner: " + said(record) +
+                    "; through expat: " + said(expat);
         break;
       }
     }

@@ -83,7 +83,8 @@ std::string xmlScannerDifference(std::string_view xml, bool namespaces, std::siz
   }
   if (scanning) {
     if (scanned.log != parsed.log) {
-      return "the scanner read the part otherwise than expat:" + scanned.log + "\nexpat:" + parsed.log;
+      return "the scanner read the part otherwise than expat:" + scanned.log +
+             "\nexpat:" + parsed.log;
     }
     return {};
   }

@@ -162,7 +162,8 @@ TEST(WorkbooksReadAgainByExpat, GiveEveryRowOnce) {
        {std::pair{"late_comment.xlsx", "1001 Depot 0 & Co 0 1 2 3 4 5 6"},
         std::pair{"late_cdata.ods",
                   "2002 warning: a row of totals (labelled \"Summe\"), passed over"}}) {
-    const Read read = readInput(std::string(ROTAPLAN_WORKBOOK_CORPUS) + "/" + file, std::nullopt, 1);
+    const Read read =
+        readInput(std::string(ROTAPLAN_WORKBOOK_CORPUS) + "/" + file, std::nullopt, 1);
     EXPECT_EQ(read.sheet, "Depots") << file;
     ASSERT_FALSE(read.records.empty()) << file;
     EXPECT_EQ(read.records.back(), last) << file;

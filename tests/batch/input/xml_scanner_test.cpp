@@ -2,12 +2,13 @@
 // of the subset it reads to their end, handing on what expat does, at once
 // and in pieces down to a byte; and every document outside it, which it
 // leaves to expat, having handed on only what expat hands on first.
+#include "batch/input/xml_scanner.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "batch/input/xml_scanner.h"
 #include "fuzz/xml_check.h"
 
 namespace batch {
@@ -65,18 +66,20 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         Document{"a byte order mark, a declaration in single quotes, blanks around the root",
                  "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?>\n\t<a >x</a >\n", true},
-        Document{"the five entities and character references, in text and in values",
-                 "<a v=\"&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#x4a;\">&lt;b&gt; &amp; &#233;&#x1F600;"
-                 "&#x9;&#10;&#13;</a>",
-                 true},
+        Document{
+            "the five entities and character references, in text and in values",
+            "<a v=\"&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#x4a;\">&lt;b&gt; &amp; &#233;&#x1F600;"
+            "&#x9;&#10;&#13;</a>",
+            true},
         Document{"tabs and line feeds in values made spaces, references kept",
                  "<a v=\"1\t2\n3&#9;4&#10;5\" w='\"' x=\"'\"/>", true},
-        Document{"UTF-8 of two, three and four bytes", "<a b=\"\xC3\xA9\">\xE2\x82\xAC\xF0\x9F\x98\x80</a>",
-                 true},
-        Document{"prefixes bound and unbound again, the default namespace undeclared",
-                 "<p:a xmlns:p=\"urn:p\" xmlns=\"urn:d\"><b xmlns=\"\" p:x=\"1\" xml:space=\"preserve\">"
-                 "<p:c xmlns:p=\"urn:q\"/></b><d/></p:a>",
-                 true},
+        Document{"UTF-8 of two, three and four bytes",
+                 "<a b=\"\xC3\xA9\">\xE2\x82\xAC\xF0\x9F\x98\x80</a>", true},
+        Document{
+            "prefixes bound and unbound again, the default namespace undeclared",
+            "<p:a xmlns:p=\"urn:p\" xmlns=\"urn:d\"><b xmlns=\"\" p:x=\"1\" xml:space=\"preserve\">"
+            "<p:c xmlns:p=\"urn:q\"/></b><d/></p:a>",
+            true},
         Document{"empty elements, nesting, text and ']' and '>' in it", "<a><b/><c>]]x]>y</c></a>",
                  true},
         Document{"a document type", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false},
@@ -102,10 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"a mismatched end tag", "<a><b></a></b>", false},
         Document{"no blank between attributes", "<a x=\"1\"y=\"2\"/>", false},
         Document{"']]>' in text", "<a>x]]>y</a>", false},
-        Document{"text outside the root", "<a/>x", false},
-        Document{"two roots", "<a/><b/>", false},
-        Document{"no root", "  ", false},
-        Document{"an unclosed element", "<a><b></b>", false},
+        Document{"text outside the root", "<a/>x", false}, Document{"two roots", "<a/><b/>", false},
+        Document{"no root", "  ", false}, Document{"an unclosed element", "<a><b></b>", false},
         Document{"an unclosed tag", "<a><b x=\"1", false},
         Document{"a name that is not ASCII", "<\xC3\xA9/>", false},
         Document{"a name of two colons", "<a:b:c xmlns:a=\"urn:a\"/>", false},
@@ -120,9 +121,9 @@ TEST(ScannedDocuments, LeavingTheSubsetLateHandsOnWhatExpatDoes) {
   for (int r = 1; r <= 500; ++r) {
     xml += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r) + "</v></c></row>";
   }
-  for (const std::string& tail : {std::string("<!-- a note --></sheetData></worksheet>"),
-                                  std::string("</sheetData></worksheet>x"),
-                                  std::string("<row><c><v>&nbsp;</v></c></row>")}) {
+  for (const std::string& tail :
+       {std::string("<!-- a note --></sheetData></worksheet>"),
+        std::string("</sheetData></worksheet>x"), std::string("<row><c><v>&nbsp;</v></c></row>")}) {
     for (const std::size_t piece : {0, 1000, 4096}) {
       EXPECT_EQ(fuzz::xmlScannerDifference(xml + tail, true, piece), "") << tail << " " << piece;
     }
