@@ -24,13 +24,21 @@ class BuiltInReader {
     return item;
   }
 
+  // The digits are read in place: a start reads a thousand numbers.
   Count nextNumber() {
-    const std::string item = nextItem();
+    while (pos_ < length() && at(pos_) == ' ') ++pos_;
+    const std::size_t start = pos_;
     Count value = 0;
-    for (char c : item) {
-      if (c < '0' || c > '9') throw Fault("built-in item is not a number: " + item);
+    for (; pos_ < length() && at(pos_) != ',' && at(pos_) != '\n'; ++pos_) {
+      const char c = at(pos_);
+      if (c < '0' || c > '9') {
+        pos_ = start;
+        throw Fault("built-in item is not a number: " + nextItem());
+      }
       value = value * 10 + (c - '0');
     }
+    if (pos_ == start && pos_ >= length()) throw Fault("out of built-in items");
+    if (pos_ < length()) ++pos_;  // the separator
     return value;
   }
 

@@ -3,7 +3,7 @@
 #include "core/engine_facts.h"
 
 CalcState::CalcState(const EngineFacts& engine)
-    : exchangeTable(engine.exchangeRowCount), patternCount(engine.patternCodeMax) {
+    : exchangeTable(engine.exchangeRowCount), daysOff(-1), patternCount(engine.patternCodeMax) {
   clear();
 }
 

@@ -12,7 +12,10 @@
 template <class T, std::size_t Capacity>
 class CheckedArray {
  public:
-  CheckedArray() = default;
+  CheckedArray() : data_{} {}
+  // Only the dimensioned range is given values: the storage beyond it is
+  // never read before a dimension() or fill() reaches it (a large array
+  // dimensioned small costs nothing to make).
   explicit CheckedArray(long last) { dimension(last); }
 
   // Sets the dimensioned range to 0..last; every entry becomes T{}.
@@ -58,6 +61,6 @@ class CheckedArray {
     return static_cast<std::size_t>(index);
   }
 
-  std::array<T, Capacity> data_{};
+  std::array<T, Capacity> data_;
   std::size_t size_ = Capacity;
 };

@@ -3,41 +3,46 @@
 #include <cstdio>
 #include <exception>
 #include <span>
+#include <string>
 #include <system_error>
 
-#include "batch/batch_run.h"
-#include "batch/options.h"
-#include "batch/output_buffer.h"
+#include "batch/run/batch_run.h"
+#include "batch/run/exit_status.h"
+#include "batch/run/help_text.h"
+#include "batch/run/option_files.h"
+#include "batch/run/options.h"
+#include "batch/run/output_buffer.h"
 #include "core/version.h"
 #include "programs/variants.h"
 
 int main(int argc, char** argv) {
   try {
-    const Options options =
-        parseOptions(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    batch::Options options = batch::parseOptions(
+        std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     if (options.help || options.version) {
       // Written as the weeks are, so that a failed write is an error too.
-      OutputBuffer out(STDOUT_FILENO);
+      batch::OutputBuffer out(STDOUT_FILENO);
       if (options.help) {
-        out.text() = helpText();
+        out.text() = batch::helpText();
       } else {
         out.text() = "rotaplan ";
         out.text() += kVersion;
         out.text() += '\n';
       }
       out.flush();
-      return kExitDone;
+      return batch::kExitDone;
     }
-    return runBatch(options, {rotaplan4Variant(), rotaplan5Variant()}, STDOUT_FILENO);
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "rotaplan: %s\n%.*sTry 'rotaplan --help' for more.\n", e.what(),
-                 static_cast<int>(usageSynopsis().size()), usageSynopsis().data());
-    return kExitUsage;
+    const std::string notes = batch::prepareOptions(options);
+    std::fputs(notes.c_str(), stderr);
+    return batch::runBatch(options, {rotaplan4Variant(), rotaplan5Variant()}, STDOUT_FILENO);
+  } catch (const batch::UsageError& e) {
+    std::fprintf(stderr, "rotaplan: %s\nTry 'rotaplan --help' for more.\n", e.what());
+    return batch::kExitUsage;
   } catch (const std::system_error& e) {
     std::fprintf(stderr, "rotaplan: cannot write the output: %s\n", e.code().message().c_str());
-    return kExitBadInput;
+    return batch::kExitBadInput;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "rotaplan: internal error, please report it: %s\n", e.what());
-    return kExitInternal;
+    return batch::kExitInternal;
   }
 }

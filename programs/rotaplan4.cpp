@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
   const std::span<const char* const> args(argv + 1, static_cast<std::size_t>(argc - 1));
   if (const auto status = answerCommandLine(args, "rotaplan4", stdout, stderr)) return *status;
   return console::runOnTerminal(
-      [](console::Console& console) { runPasses(console, rotaplan4Variant()); });
+      [](console::Console& console) { shell::runPasses(console, rotaplan4Variant()); });
 }

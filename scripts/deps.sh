@@ -5,12 +5,16 @@
 #                           the package need (the default)
 set -euo pipefail
 
-build=(cmake g++ make pkg-config libncurses-dev libcups2-dev coinor-libcbc-dev)
-test=(libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux python3 clang libclang-rt-14-dev
+build=(cmake g++ make pkg-config libncurses-dev libcups2-dev libzip-dev libexpat1-dev)
+# CBC is the tests' oracle of the integer programs; no program links it.
+test=(coinor-libcbc-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux python3 clang libclang-rt-14-dev
       cups-daemon cups-client groff-base dpkg-dev file)
-# The roster board's browser tests (Chromium, driven through node), the
-# calendars' parser, and the package's checks.
-test+=(chromium nodejs python3-icalendar lintian bash-completion)
+# The roster board's browser tests (Chromium, driven through node) and the
+# reader of its PDFs, the calendars' parser and two calendar clients, and
+# the package's checks.
+test+=(chromium nodejs poppler-utils python3-icalendar khal calcurse lintian bash-completion)
+# Workbooks written at test time, as the depots write them.
+test+=(python3-openpyxl libreoffice-calc-nogui)
 
 case "${1:-test}" in
   build) packages=("${build[@]}") ;;

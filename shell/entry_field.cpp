@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace shell {
+
 namespace {
 
 constexpr char kBlock[] = "\xDB";  // █
@@ -44,3 +46,5 @@ Count readDayCount(console::Console& console, int row, int col) {
   }
   return value;
 }
+
+}  // namespace shell

@@ -8,6 +8,8 @@
 #include "output/variant.h"
 #include "output/variant_texts.h"
 
+namespace shell {
+
 namespace {
 
 using console::Colour;
@@ -83,3 +85,5 @@ void drawEntryScreen(console::Screen& screen, const CalcState& state, const Vari
     screen.write(state.DayName[d] + ":");
   }
 }
+
+}  // namespace shell

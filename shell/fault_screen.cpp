@@ -3,6 +3,8 @@
 #include "core/calc_state.h"
 #include "output/screen_geometry.h"
 
+namespace shell {
+
 void showFaultScreen(console::Console& console, CalcState& state) {
   console::Screen& screen = console.screen();
   screen.setForeground(console::Colour::LightRed);
@@ -11,3 +13,5 @@ void showFaultScreen(console::Console& console, CalcState& state) {
   screen.writeLine("Error");
   state.menuMode = MenuMode::Error;
 }
+
+}  // namespace shell

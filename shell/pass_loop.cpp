@@ -12,6 +12,8 @@
 #include "shell/run_again_menu.h"
 #include "shell/week_check.h"
 
+namespace shell {
+
 namespace {
 
 // One pass up to the menu. Faults escape to the handler of runPasses.
@@ -44,3 +46,5 @@ void runPasses(console::Console& console, const Variant& variant) {
     }
   }
 }
+
+}  // namespace shell

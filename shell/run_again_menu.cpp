@@ -5,6 +5,8 @@
 #include "core/calc_state.h"
 #include "output/screen_geometry.h"
 
+namespace shell {
+
 namespace {
 
 using console::Colour;
@@ -40,3 +42,5 @@ MenuChoice runAgainMenu(console::Console& console, const CalcState& state) {
   screen.setColours(Colour::BrightWhite, Colour::Black);
   return MenuChoice::End;
 }
+
+}  // namespace shell

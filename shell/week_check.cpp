@@ -6,6 +6,8 @@
 #include "output/variant_texts.h"
 #include "shell/entry_field.h"
 
+namespace shell {
+
 using console::Colour;
 using screen_geometry::kLeftTextCol;
 using screen_geometry::kLowerBoxRow;
@@ -36,3 +38,5 @@ WeekOutcome collectWeek(console::Console& console, CalcState& state, const Varia
   screen.writeLine("Please wait....");
   return WeekOutcome::Accepted;
 }
+
+}  // namespace shell

@@ -20,11 +20,13 @@
 #include <string>
 #include <thread>
 
-#include "batch/batch_run.h"
-#include "batch/record_reader.h"
-#include "batch/week_record.h"
+#include "batch/formats/format_table.h"
+#include "batch/input/record_reader.h"
+#include "batch/input/week_record.h"
+#include "batch/run/batch_run.h"
 #include "programs/variants.h"
 
+namespace batch {
 namespace {
 
 constexpr long kFormWeeks = 1000000;
@@ -64,9 +66,9 @@ std::string formFile(Form form) {
 void BM_InputForm(benchmark::State& state) {
   const Form form = static_cast<Form>(state.range(0));
   Options options;
-  options.workDaysPerRun = 4;
-  options.format = OutputFormat::Csv;
-  options.files = {formFile(form)};
+  options.asked.workDaysPerRun = 4;
+  options.writing.format = formatNamed("csv");
+  options.running.files = {formFile(form)};
   const int sink = ::open("/dev/null", O_WRONLY);
   for (auto _ : state)
     benchmark::DoNotOptimize(runBatch(options, {rotaplan4Variant(), rotaplan5Variant()}, sink));
@@ -148,20 +150,21 @@ std::uint64_t oneThreadHash = 0;
 
 void BM_Jobs(benchmark::State& state) {
   Options options;
-  options.workDaysPerRun = 4;
-  options.format = OutputFormat::Csv;
-  options.jobs = static_cast<int>(state.range(0));
-  options.files = {jobsFile()};
+  options.asked.workDaysPerRun = 4;
+  options.writing.format = formatNamed("csv");
+  options.running.jobs = static_cast<int>(state.range(0));
+  options.running.files = {jobsFile()};
   HashedRun run;
   for (auto _ : state) run = hashedRun(options);
-  if (options.jobs == 1) oneThreadHash = run.hash;
+  if (options.running.jobs == 1) oneThreadHash = run.hash;
   state.counters["identical"] = oneThreadHash != 0 && run.hash == oneThreadHash ? 1 : 0;
   state.SetItemsProcessed(state.iterations() * kJobsWeeks);
-  state.SetLabel("4-day, full range, csv, --jobs " + std::to_string(options.jobs));
+  state.SetLabel("4-day, full range, csv, --jobs " + std::to_string(options.running.jobs));
 }
-
-}  // namespace
 
 BENCHMARK(BM_InputForm)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadForm)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Jobs)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace batch

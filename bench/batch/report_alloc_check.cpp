@@ -10,23 +10,26 @@
 #include <random>
 #include <string>
 
-#include "batch/pattern_names.h"
-#include "batch/report_format.h"
+#include "batch/formats/pattern_names.h"
+#include "batch/formats/report_format.h"
 #include "bench/engine/counting_new.h"
-#include "planning/week_planner.h"
+#include "planning/week/week_planner.h"
 #include "programs/variants.h"
 
 namespace {
+
+using batch::appendReportPage;
+using batch::PatternNames;
 
 constexpr int kWarmWeeks = 50;
 constexpr int kWeeks = 2000;
 
 // The allocations of appendReportPage alone over kWeeks weeks after the
 // warm-up ones.
-long pageAllocations(const Variant& variant, const Questions& asked) {
+long pageAllocations(const Variant& variant, const planning::Questions& asked) {
   const long atStart = heapAllocations();
-  WeekPlanner planner(variant.engine);
-  const PatternNames names = patternNames(planner.state(), variant);
+  planning::WeekPlanner planner(variant.engine);
+  const PatternNames names = batch::patternNames(planner.state(), variant);
   // The pattern names are strings in a vector: a counter that saw nothing
   // there would prove nothing below.
   if (heapAllocations() == atStart) {
@@ -41,7 +44,7 @@ long pageAllocations(const Variant& variant, const Questions& asked) {
   for (int i = 0; i < kWarmWeeks + kWeeks; ++i) {
     Week week{};
     for (Count& d : week) d = day(rng);
-    const WeekAnswer& answer = planner.answer(week, asked);
+    const planning::WeekAnswer& answer = planner.answer(week, asked);
     if (out.size() > (1 << 19)) out.clear();
     const long before = heapAllocations();
     appendReportPage(out, {"weeks.txt:1", "North depot", true}, {answer, variant, names});
@@ -56,7 +59,7 @@ int main() {
   bool none = true;
   for (const Variant* variant : {&rotaplan4Variant(), &rotaplan5Variant()}) {
     for (const bool best : {false, true}) {
-      Questions asked;
+      planning::Questions asked;
       asked.best = best;
       const long made = pageAllocations(*variant, asked);
       std::printf("rotaplan%d report%s: %ld allocations in %d pages\n",

@@ -1,6 +1,6 @@
 // Time per call of the best assignment, worked out by exactBestAssignment and
 // by the method as first written, and of the fewest split runs alone
-// (tests/planning/exact_best_reference.cpp), on the days-off counts of the weeks batch_bench reads:
+// (tests/planning/assignment/exact_best_reference.cpp), on the days-off counts of the weeks batch_bench reads:
 // depot-sized (every day 0..400 runs) and the full range (every day 0..weeklyLimit/7), both
 // variants.
 #include <benchmark/benchmark.h>
@@ -8,10 +8,12 @@
 #include <random>
 #include <vector>
 
-#include "planning/exact_best_reference.h"
-#include "planning/exact_best.h"
-#include "planning/week_calculator.h"
+#include "planning/assignment/exact_best_reference.h"
+#include "planning/assignment/exact_best.h"
+#include "planning/week/week_calculator.h"
 #include "programs/variants.h"
+
+namespace planning {
 
 namespace {
 
@@ -79,3 +81,5 @@ BENCHMARK(BM_FewestSplitRuns)->ArgsProduct({{4, 5}, {0, 1}});
 BENCHMARK(BM_Reference)->ArgsProduct({{4, 5}, {0, 1}});
 
 }  // namespace
+
+}  // namespace planning

@@ -1,7 +1,7 @@
 // Holds the best assignment, and the fewest split runs alone, to the method
-// as it was first written (tests/planning/exact_best_reference.cpp), field for
+// as it was first written (tests/planning/assignment/exact_best_reference.cpp), field for
 // field and pattern for pattern: on drawn days-off counts of every kind
-// (tests/planning/days_off_draws.h) and on every days-off count of up to a number of runs. Prints the
+// (tests/planning/assignment/days_off_draws.h) and on every days-off count of up to a number of runs. Prints the
 // first differences and how many there were; exits 1 when there was any.
 //
 //   best_compare [DRAWS [SEED [RUNS]]]   (1000000 draws, seed 1, up to 8 runs)
@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "planning/days_off_draws.h"
-#include "planning/exact_best_reference.h"
-#include "planning/exact_best.h"
+#include "planning/assignment/days_off_draws.h"
+#include "planning/assignment/exact_best_reference.h"
+#include "planning/assignment/exact_best.h"
+
+namespace planning {
 
 namespace {
 
@@ -60,7 +62,8 @@ void everyCount(int offDays, Count runs) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The comparison, run by main below.
+int compare(int argc, char** argv) {
   const long draws = argc > 1 ? std::atol(argv[1]) : 1000000;
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : 1u;
   const Count maxRuns = argc > 3 ? static_cast<Count>(std::atol(argv[3])) : 8;
@@ -78,4 +81,10 @@ int main(int argc, char** argv) {
       "the solver; %ld differ\n",
       drawn, compared - drawn, settled, differing);
   return differing == 0 ? 0 : 1;
+}
+
+}  // namespace planning
+
+int main(int argc, char** argv) {
+  return planning::compare(argc, argv);
 }

@@ -1,6 +1,6 @@
 // Time per week of the search of the nearest weeks, pruned
-// (planning/nearest_weeks.cpp) and as first written
-// (tests/planning/nearest_weeks_reference.cpp), on the same generated weeks
+// (planning/week/nearest_weeks.cpp) and as first written
+// (tests/planning/week/nearest_weeks_reference.cpp), on the same generated weeks
 // of every shape (tests/support/week.h), both variants: the mean and the
 // longest per week, at a distance of 3 and of 9.
 #include <benchmark/benchmark.h>
@@ -10,11 +10,13 @@
 #include <random>
 #include <vector>
 
-#include "planning/best_assignment.h"
-#include "planning/nearest_weeks.h"
-#include "planning/nearest_weeks_reference.h"
-#include "planning/week_calculator.h"
+#include "planning/assignment/best_assignment.h"
+#include "planning/week/nearest_weeks.h"
+#include "planning/week/nearest_weeks_reference.h"
+#include "planning/week/week_calculator.h"
 #include "support/plan_fixture.h"
+
+namespace planning {
 
 namespace {
 
@@ -70,3 +72,5 @@ BENCHMARK(BM_Pruned)->ArgsProduct({{4, 5}, {3, 9}})->Iterations(1)->Unit(benchma
 BENCHMARK(BM_Reference)->ArgsProduct({{4, 5}, {3, 9}})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+}  // namespace planning

@@ -1,5 +1,5 @@
 // Holds the pruned search of the nearest weeks to the search as first
-// written (tests/planning/nearest_weeks_reference.cpp), answer for answer,
+// written (tests/planning/week/nearest_weeks_reference.cpp), answer for answer,
 // on generated weeks of every shape and small weeks, both variants, at every
 // distance up to a bound. Prints the first differences and how many there
 // were; exits 1 when there was any.
@@ -10,11 +10,13 @@
 #include <random>
 #include <tuple>
 
-#include "planning/best_assignment.h"
-#include "planning/nearest_weeks.h"
-#include "planning/nearest_weeks_reference.h"
-#include "planning/week_calculator.h"
+#include "planning/assignment/best_assignment.h"
+#include "planning/week/nearest_weeks.h"
+#include "planning/week/nearest_weeks_reference.h"
+#include "planning/week/week_calculator.h"
 #include "support/plan_fixture.h"
+
+namespace planning {
 
 namespace {
 
@@ -35,7 +37,8 @@ bool same(const Explanation& a, const Explanation& b) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The comparison, run by main below.
+int compare(int argc, char** argv) {
   const int weeks = argc > 1 ? std::atoi(argv[1]) : 200;
   const int maxDistance = argc > 2 ? std::atoi(argv[2]) : 9;
   const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1u;
@@ -71,4 +74,10 @@ int main(int argc, char** argv) {
   }
   std::printf("%ld explanations compared; %ld differ\n", compared, differing);
   return differing == 0 ? 0 : 1;
+}
+
+}  // namespace planning
+
+int main(int argc, char** argv) {
+  return planning::compare(argc, argv);
 }

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "core/pattern_codes.h"
-#include "planning/rotation.h"
-#include "planning/week_calculator.h"
+#include "planning/rotation/rotation.h"
+#include "planning/week/week_calculator.h"
 #include "programs/variants.h"
 #include "support/week.h"
+
+namespace planning {
 
 namespace {
 
@@ -113,3 +115,5 @@ BENCHMARK(BM_RotationLargestWeek)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace planning

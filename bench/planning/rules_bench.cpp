@@ -16,12 +16,14 @@
 
 #include "engine4/engine_facts.h"
 #include "engine5/engine_facts.h"
-#include "planning/best_assignment.h"
-#include "planning/cover.h"
-#include "planning/pattern_counts.h"
-#include "planning/week_calculator.h"
-#include "planning/weekend_best.h"
+#include "planning/assignment/best_assignment.h"
+#include "planning/assignment/cover.h"
+#include "planning/assignment/pattern_counts.h"
+#include "planning/assignment/weekend_best.h"
+#include "planning/week/week_calculator.h"
 #include "support/week.h"
+
+namespace planning {
 
 namespace {
 
@@ -151,3 +153,5 @@ BENCHMARK(BM_Cover)
     ->ArgsProduct({{4, 5}, {0, 1}, {1}, {4}});
 
 }  // namespace
+
+}  // namespace planning

@@ -6,9 +6,13 @@ every output byte is counted.
   switches), while it waits in the entry field and in the menu;
 - bytes sent to the terminal for one typed digit, one Backspace, and the
   whole results screen (from the Enter of the seventh day to the menu);
-- time from the Enter of the seventh day to the menu prompt, for a heavy week.
+- time from the Enter of the seventh day to the menu prompt, for a heavy week;
+- time from the start of the program to its first frame (the entry field's
+  prompt on the terminal), the least of --starts starts, and the CPU the
+  program used until then (user and system, from its /proc/PID/stat).
 
 Usage: measure_terminal.py PROGRAM [--idle SECONDS] [--runs N] [--week a,b,c,d,e,f,g]
+                           [--starts N] [--first-frame-only]
 """
 
 import argparse
@@ -105,6 +109,19 @@ class Terminal:
         os.close(self.fd)
 
 
+def first_frame(program, term, starts):
+    """The least time from fork to the first frame, and the least CPU used by then, in ms."""
+    times, cpus = [], []
+    for _ in range(starts):
+        t0 = time.monotonic()
+        t = Terminal(program, term)
+        t.read_until(b"Enter runs per:")
+        times.append((time.monotonic() - t0) * 1000)
+        cpus.append(t.cpu_seconds() * 1000)
+        t.close()
+    return min(times), min(cpus)
+
+
 def type_day(t, value):
     t.settle(0.1)  # the next field is active: keys typed earlier are discarded
     t.send(str(value).encode() + b"\r")
@@ -117,8 +134,16 @@ def main():
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--week", default=",".join(map(str, HEAVY_WEEK4)))
     parser.add_argument("--term", default="xterm-256color")
+    parser.add_argument("--starts", type=int, default=20)
+    parser.add_argument("--first-frame-only", action="store_true")
     args = parser.parse_args()
     week = [int(v) for v in args.week.split(",")]
+
+    wall, cpu = first_frame(args.program, args.term, args.starts)
+    print(f"start to the first frame, least of {args.starts} starts: {wall:.2f} ms, "
+          f"CPU until then {cpu:.2f} ms")
+    if args.first_frame_only:
+        return
 
     t = Terminal(args.program, args.term)
     t.read_until(b"Enter runs per:")

@@ -1,6 +1,5 @@
 #include "console/terminal/cups_printer.h"
 
-#include <cups/cups.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "console/console.h"
+#include "console/terminal/cups_library.h"
 #include "console/terminal/signal_flags.h"
 #include "console/terminal/spooler_faults.h"
 
@@ -33,14 +33,18 @@ using Clock = std::chrono::steady_clock;
 // How often the printing thread looks up while it waits for the sending.
 constexpr std::chrono::milliseconds kTick{200};
 
+const cups_library::Functions& cups() {
+  return cups_library::spooler().call;
+}
+
 struct HttpClose {
-  void operator()(http_t* http) const { httpClose(http); }
+  void operator()(http_t* http) const { cups().httpClose(http); }
 };
 struct DestFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  void operator()(cups_dest_t* dest) const { cups().cupsFreeDests(1, dest); }
 };
 struct DestInfoFree {
-  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+  void operator()(cups_dinfo_t* info) const { cups().cupsFreeDestInfo(info); }
 };
 
 // How long a connection of the program's own may take, made to learn why
@@ -53,45 +57,46 @@ constexpr std::chrono::milliseconds kProbeTimeout{1'000};
 // the server, which then drops the job that never got its document).
 std::string sendJob(const std::string& queue, const std::string& title, const std::string& page,
                     std::chrono::milliseconds connectTimeout) {
+  const cups_library::Functions& c = cups();
   // The server as libcups finds it (CUPS_SERVER, client.conf, the local
   // socket); libcups keeps its settings per thread, so each sending reads
   // them afresh.
-  const std::string server = cupsServer();
+  const std::string server = c.cupsServer();
   const std::string where =
-      server.front() == '/' ? server : server + ":" + std::to_string(ippPort());
-  std::unique_ptr<http_t, HttpClose> http(
-      httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
+      server.front() == '/' ? server : server + ":" + std::to_string(c.ippPort());
+  std::unique_ptr<http_t, HttpClose> http(c.httpConnect2(
+      server.c_str(), c.ippPort(), nullptr, AF_UNSPEC, c.cupsEncryption(), 1, 0, nullptr));
   if (!http) return "print server " + where + " not found";
   int cancel = 0;
-  if (httpReconnect2(http.get(), static_cast<int>(connectTimeout.count()), &cancel) != 0) {
+  if (c.httpReconnect2(http.get(), static_cast<int>(connectTimeout.count()), &cancel) != 0) {
     return spooler_faults::connectFailure(
-        where, spooler_faults::tryConnect(server, ippPort(), kProbeTimeout));
+        where, spooler_faults::tryConnect(server, c.ippPort(), kProbeTimeout));
   }
-  const auto spoolerError = [&http, &queue] {
-    return spooler_faults::requestFailure(httpError(http.get()), cupsLastError(),
-                                          cupsLastErrorString(), queue.empty());
+  const auto spoolerError = [&c, &http, &queue] {
+    return spooler_faults::requestFailure(c.httpError(http.get()), c.cupsLastError(),
+                                          c.cupsLastErrorString(), queue.empty());
   };
 
   std::unique_ptr<cups_dest_t, DestFree> dest(
-      cupsGetNamedDest(http.get(), queue.empty() ? nullptr : queue.c_str(), nullptr));
+      c.cupsGetNamedDest(http.get(), queue.empty() ? nullptr : queue.c_str(), nullptr));
   if (!dest) return spoolerError();
-  std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(http.get(), dest.get()));
+  std::unique_ptr<cups_dinfo_t, DestInfoFree> info(c.cupsCopyDestInfo(http.get(), dest.get()));
   if (!info) return spoolerError();
 
   int job = 0;
-  if (cupsCreateDestJob(http.get(), dest.get(), info.get(), &job, title.c_str(), 0, nullptr) >
+  if (c.cupsCreateDestJob(http.get(), dest.get(), info.get(), &job, title.c_str(), 0, nullptr) >
           IPP_STATUS_OK_EVENTS_COMPLETE ||
       job <= 0) {
     return spoolerError();
   }
   const bool sent =
-      cupsStartDestDocument(http.get(), dest.get(), info.get(), job, "report", CUPS_FORMAT_TEXT, 0,
-                            nullptr, 1) == HTTP_STATUS_CONTINUE &&
-      cupsWriteRequestData(http.get(), page.data(), page.size()) == HTTP_STATUS_CONTINUE &&
-      cupsFinishDestDocument(http.get(), dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+      c.cupsStartDestDocument(http.get(), dest.get(), info.get(), job, "report", CUPS_FORMAT_TEXT,
+                              0, nullptr, 1) == HTTP_STATUS_CONTINUE &&
+      c.cupsWriteRequestData(http.get(), page.data(), page.size()) == HTTP_STATUS_CONTINUE &&
+      c.cupsFinishDestDocument(http.get(), dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
   if (sent) return {};
   const std::string error = spoolerError();
-  cupsCancelDestJob(http.get(), dest.get(), job);
+  c.cupsCancelDestJob(http.get(), dest.get(), job);
   return error;
 }
 
@@ -152,8 +157,13 @@ void CupsPrinter::start(const std::string& page) {
 
 void CupsPrinter::send(const std::string& page) {
   // A sending that did not end in time is waited for again, never repeated:
-  // it may still reach the queue.
-  if (!sending_) start(page);
+  // it may still reach the queue. The spooler's library is loaded for the
+  // first page.
+  if (!sending_) {
+    const std::string& unloaded = cups_library::spooler().error;
+    if (!unloaded.empty()) throw PrinterFault(name(), ": " + unloaded);
+    start(page);
+  }
   const Clock::time_point deadline = Clock::now() + timeout_;
   for (;;) {
     {

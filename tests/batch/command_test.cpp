@@ -244,6 +244,62 @@ TEST(Output, AFailedWriteIsAnError) {
   }
 }
 
+// A usage error is its own line, then where to read more; never the whole
+// synopsis under it.
+TEST(UsageError, IsItsOwnLineAndWhereToReadMore) {
+  for (const char* args : {"", "--four --fast", "--four --format xml", "--five --rotation --format ics",
+                           "--four --weekends-off 5/4"}) {
+    const Ran run = runRotaplan(args);
+    EXPECT_EQ(run.status, 2) << args;
+    ASSERT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    EXPECT_TRUE(run.err.starts_with("rotaplan: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\nTry 'rotaplan --help' for more.\n")) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+// A --start that is no Monday is said on standard error with the Monday the
+// weeks start on; a Monday is said nothing of.
+TEST(Start, ThatIsNoMondayIsSaidWithTheMondayUsed) {
+  const std::string week = "North: 6 6 6 6 6 6 6\n";
+  const Ran wednesday =
+      runRotaplan("--five --rotation --format ics --start 2027-01-06", week);
+  EXPECT_EQ(wednesday.status, 0);
+  EXPECT_EQ(wednesday.err,
+            "rotaplan: --start 2027-01-06 is a Wednesday: the first week is that of Monday "
+            "2027-01-11\n");
+  EXPECT_NE(wednesday.out.find("DTSTART;VALUE=DATE:202701"), std::string::npos);
+  const Ran sunday = runRotaplan("--five --rotation --format dates --start 2028-12-31", week);
+  EXPECT_EQ(sunday.err,
+            "rotaplan: --start 2028-12-31 is a Sunday: the first week is that of Monday "
+            "2029-01-01\n");
+  EXPECT_TRUE(sunday.out.starts_with("date,label,position,operator,duty\n2029-01-01,North,1,"))
+      << sunday.out;
+  const Ran monday = runRotaplan("--five --rotation --format ics --start 2027-01-04", week);
+  EXPECT_EQ(monday.err, "");
+}
+
+// The board says in words the figures that are answers, not counts; the
+// record's value stands beside the word.
+TEST(Board, SaysYesOrNoAndNoneInWords) {
+  const Ran run = runRotaplan("--four --best --rotation --weekends-off 1/3 --format html",
+                              "North depot: 11 13 12 7 2 2 7\nBusy weekend: 2 2 2 2 2 9 9\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("<th scope=\"row\">Met by the exchange</th><td "
+                         "data-field=\"weekendRule.exchangeMeets\" data-value=\"true\">yes</td>"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("<th scope=\"row\">Reached by the best</th><td "
+                         "data-field=\"weekendRule.reached\" data-value=\"true\">yes</td>"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("data-field=\"weekendRule.exchangeMeets\" data-value=\"false\">no</td>"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("lines (weeks)</th><td data-field=\"rotation.largestWeekendGap\" "
+                         "data-value=\"0\">none</td>"),
+            std::string::npos);
+  EXPECT_EQ(run.out.find("(1 yes, 0 no)"), std::string::npos);
+  EXPECT_NE(run.out.find("Lines in the cycle (the roster&#39;s positions)"), std::string::npos);
+}
+
 struct CommandLine {
   const char* args;
   int status;
@@ -263,12 +319,12 @@ TEST_P(CommandLines, GiveStatusAndText) {
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLines,
     testing::Values(
-        CommandLine{"--help", 0, "Usage: rotaplan (--four | --five)", ""},
+        CommandLine{"--help", 0, "rotaplan works out the runs and days off of many weeks", ""},
         CommandLine{"--version", 0, "rotaplan 1.0\n", ""},
-        CommandLine{"", 2, "", "rotaplan: choose the week: --four or --five\nUsage: rotaplan"},
+        CommandLine{"", 2, "", "rotaplan: choose the week: --four or --five\nTry 'rotaplan --help'"},
         CommandLine{"--best --format csv", 2, "", "choose the week: --four or --five"},
         CommandLine{"--four --five", 2, "", "--four and --five exclude each other"},
-        CommandLine{"--four --fast", 2, "", "unknown option '--fast'\nUsage: rotaplan"},
+        CommandLine{"--four --fast", 2, "", "unknown option '--fast'\nTry 'rotaplan --help'"},
         CommandLine{"--four --format xml", 2, "", "unknown format 'xml'"},
         CommandLine{"--four --format", 2, "", "--format needs a value"},
         CommandLine{"--four --format csv", 0,
@@ -290,17 +346,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"--compare --rotation", 2, "", "--rotation does not go with --compare"},
         CommandLine{"--five --rotation --explain", 2, "", "--rotation does not go with --explain"},
         CommandLine{"--help", 0,
-                    "Usage: rotaplan (--four | --five) [--format FORMAT] [--best] [--explain]\n"
-                    "                [--explain-distance N] [--rotation [--max-work-days K]] "
-                    "[FILE...]\n"
-                    "       rotaplan --compare",
+                    "rotaplan works out the runs and days off of many weeks at once. For "
+                    "example:\n  rotaplan --four weeks.txt | lp",
                     ""},
         CommandLine{"--explain", 2, "",
-                    "choose the week: --four or --five\nUsage: rotaplan (--four | --five) "
-                    "[--format FORMAT]"},
+                    "choose the week: --four or --five\nTry 'rotaplan --help' for more.\n"},
         // Long options as getopt_long takes them: abbreviated, with = or a
         // blank before the value, anywhere among the files.
-        CommandLine{"-h", 0, "Usage: rotaplan (--four | --five)", ""},
+        CommandLine{"-h", 0, "rotaplan works out", ""},
         CommandLine{"-V", 0, "rotaplan 1.0\n", ""},
         CommandLine{"--fou --form=csv", 0, "source,label,Mo,", ""},
         CommandLine{"--five --for csv --be", 0, "source,label,Mo,", ""},
@@ -342,12 +395,55 @@ INSTANTIATE_TEST_SUITE_P(
                     "--format ics needs --start YYYY-MM-DD"},
         CommandLine{"--five --format ics --start 2027-01-06", 2, "",
                     "--format ics goes with --rotation"},
-        CommandLine{"--four --start 2027-01-06", 2, "", "--start goes with --format ics"},
+        CommandLine{"--four --start 2027-01-06", 2, "",
+                    "--start goes with --format html, ics or dates"},
         CommandLine{
             "--five --rot --format ics --sta 2027-02-30", 2, "",
             "--start takes a date YYYY-MM-DD from 1900-01-01 to 2999-12-31, not '2027-02-30'"},
         CommandLine{"--five --rot --format ics --start", 2, "", "--start needs a date YYYY-MM-DD"},
-        CommandLine{"--four --format htm", 2, "", "unknown format 'htm'"},
+        CommandLine{"--four --format htm", 2, "", "unknown format 'htm'; did you mean 'html'?"},
+        CommandLine{"--four --format=HTML", 0, "<!DOCTYPE html>\n", ""},
+        CommandLine{"--four --format Lines-JSON", 0, "", ""},
+        CommandLine{"--four --format xls", 2, "", "unknown format 'xls' (report, csv,"},
+        CommandLine{"--four --weekend-off 1/2", 2, "",
+                    "unknown option '--weekend-off'; did you mean '--weekends-off'?\n"},
+        CommandLine{"--four --rotaton", 2, "", "did you mean '--rotation'?"},
+        CommandLine{"--four --fast", 2, "", "unknown option '--fast'\n"},
+        CommandLine{"--four --format html --title 'Metro Transit'", 0, "<!DOCTYPE html>\n", ""},
+        CommandLine{"--four --format html --start 2027-01-04", 0, "<!DOCTYPE html>\n", ""},
+        CommandLine{"--four --format csv --title T", 2, "", "--title goes with --format html\n"},
+        CommandLine{"--four --format html --title \"$(printf 'a\\tb')\"", 2, "",
+                    "--title: the title holds a control character"},
+        CommandLine{"--four --format html --title \"$(printf '%061d' 0)\"", 2, "",
+                    "--title: the title is longer than 60 characters"},
+        CommandLine{"--four --format html --title \"$(printf 'a\\342\\200\\256b')\"", 2, "",
+                    "--title: the title holds an invisible control of the text's direction"},
+        CommandLine{"--four --format html --operators /dev/null", 2, "",
+                    "--operators goes with --rotation"},
+        CommandLine{"--four --operators /dev/null", 2, "",
+                    "--operators goes with --format html, ics or dates"},
+        CommandLine{"--five --rotation --format html --operators /nonexistent/names", 2, "",
+                    "--operators /nonexistent/names: cannot read: No such file or directory"},
+        CommandLine{"--five --rotation --format html --output-dir x", 2, "",
+                    "--output-dir goes with --format ics"},
+        CommandLine{"--five --rotation --format ics --start 2027-01-04 --position 0", 2, "",
+                    "--position takes a position of the cycle from 1 to 520, not '0'"},
+        CommandLine{"--five --rotation --format ics --start 2027-01-04 --position 1", 0,
+                    "BEGIN:VCALENDAR\r\n", ""},
+        CommandLine{"--five --rotation --format ics --start 2027-01-04 --weeks 2", 2, "",
+                    "--weeks goes with --format dates"},
+        CommandLine{"--five --rotation --format dates --start 2027-01-04 --weeks 521", 2, "",
+                    "--weeks takes a number of weeks from 1 to 520"},
+        CommandLine{"--five --rotation --format dates --start 2027-01-04 --weeks 2", 0,
+                    "date,label,position,operator,duty\n", ""},
+        CommandLine{"--five --rotation --format dates", 2, "",
+                    "--format dates needs --start YYYY-MM-DD"},
+        CommandLine{"--five --format dates --start 2027-01-04", 2, "",
+                    "--format dates goes with --rotation"},
+        CommandLine{"--five --rotation --format ics --start 2027-01-04 --output-dir /dev/null", 2,
+                    "", "--output-dir /dev/null: is there, and no folder"},
+        CommandLine{"--five --rotation --format ics --start 2027-01-04 --output-dir /no/such/d", 2,
+                    "", "--output-dir /no/such/d: cannot make the folder: No such file"},
         // Reading and running.
         CommandLine{"--four --jobs 0 --format csv", 0, "source,label,Mo,", ""},
         CommandLine{"--four --jobs=256 --format csv", 0, "source,label,Mo,", ""},

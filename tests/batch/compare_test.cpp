@@ -10,7 +10,7 @@
 
 #include "support/plan_fixture.h"
 #include "engine_steps/steps.h"
-#include "planning/best_assignment.h"
+#include "planning/assignment/best_assignment.h"
 #include "run_rotaplan.h"
 
 namespace {
@@ -161,7 +161,7 @@ TEST(Compare, ReportTableHoldsBothVariants) {
     CalcState s(v->engine);
     computeWeek(s, *v, week);
     const Count split = exchangeSplitRuns(s, *v);
-    const Count best = bestAssignment(v->engine.offDaysPerRun, offByDayOf(s)).splitRuns;
+    const Count best = planning::bestAssignment(v->engine.offDaysPerRun, offByDayOf(s)).splitRuns;
     std::vector<std::string>& values = v == variants[0] ? four : five;
     values = {std::to_string(s.runCount), std::to_string(s.totalExtras),
               std::to_string(split) + " (" +

@@ -8,35 +8,37 @@
 #include <tuple>
 #include <vector>
 
-#include "batch/explain_text.h"
+#include "batch/formats/explain_text.h"
+#include "output/makers_notice.h"
+#include "planning/assignment/best_assignment.h"
+#include "planning/week/nearest_weeks.h"
+#include "planning/week/week_calculator.h"
+#include "run_rotaplan.h"
 #include "support/param_name.h"
 #include "support/plan_fixture.h"
 #include "support/same_explanation.h"
-#include "output/makers_notice.h"
-#include "planning/best_assignment.h"
-#include "planning/nearest_weeks.h"
-#include "planning/week_calculator.h"
-#include "run_rotaplan.h"
 
+namespace batch {
 namespace {
 
 // Every week within `maxDistance` of the week, tried the long way: each
 // candidate from the box of changes -maxDistance..maxDistance per day, worked
 // out whole (with the exchanges) and given its best assignment; then the
 // nearest weeks picked as the search documents it.
-Explanation bruteForce(const Variant& v, const Week& week, int maxDistance) {
-  WeekCalculator calc(v.engine);
+planning::Explanation bruteForce(const Variant& v, const Week& week, int maxDistance) {
+  planning::WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate(week);
-  Explanation e;
+  planning::Explanation e;
   e.splitRuns = exchangeSplitRuns(s, v);
-  e.bestSplitRuns = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
+  e.bestSplitRuns = planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
   if (e.bestSplitRuns == 0) return e;
-  std::vector<std::vector<NearWeek>> atDistance(static_cast<std::size_t>(maxDistance) + 1);
+  std::vector<std::vector<planning::NearWeek>> atDistance(static_cast<std::size_t>(maxDistance) +
+                                                          1);
   const int side = 2 * maxDistance + 1;
   int boxSize = 1;
   for (int d = 0; d < 7; ++d) boxSize *= side;
   for (int box = 0; box < boxSize; ++box) {
-    NearWeek near;
+    planning::NearWeek near;
     int distance = 0, rest = box;
     Count total = 0;
     for (int d = 0; d < 7; ++d, rest /= side) {
@@ -51,17 +53,18 @@ Explanation bruteForce(const Variant& v, const Week& week, int maxDistance) {
     const CalcState& c = calc.calculate(near.week);
     near.runCount = c.runCount;
     near.totalExtras = c.totalExtras;
-    near.bestSplitRuns = bestAssignment(v.engine.offDaysPerRun, offByDayOf(c)).splitRuns;
+    near.bestSplitRuns = planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(c)).splitRuns;
     if (near.bestSplitRuns < e.bestSplitRuns)
       atDistance[static_cast<std::size_t>(distance)].push_back(near);
   }
   Count fewest = e.bestSplitRuns;
   for (int d = 1; d <= maxDistance; ++d) {
     e.searchedDistance = d;
-    std::vector<NearWeek>& weeks = atDistance[static_cast<std::size_t>(d)];
-    std::sort(weeks.begin(), weeks.end(), [](const NearWeek& a, const NearWeek& b) {
-      return std::tie(a.bestSplitRuns, a.change) < std::tie(b.bestSplitRuns, b.change);
-    });
+    std::vector<planning::NearWeek>& weeks = atDistance[static_cast<std::size_t>(d)];
+    std::sort(weeks.begin(), weeks.end(),
+              [](const planning::NearWeek& a, const planning::NearWeek& b) {
+                return std::tie(a.bestSplitRuns, a.change) < std::tie(b.bestSplitRuns, b.change);
+              });
     if (!weeks.empty() && weeks[0].bestSplitRuns < fewest) {
       fewest = weeks[0].bestSplitRuns;
       e.distance = d;
@@ -77,12 +80,12 @@ Explanation bruteForce(const Variant& v, const Week& week, int maxDistance) {
 TEST(FewestSplitRuns, AreThoseOfTheBestAssignment) {
   for (const int workDays : {4, 5}) {
     const Variant& v = variantOf(workDays);
-    WeekCalculator calc(v.engine);
+    planning::WeekCalculator calc(v.engine);
     std::mt19937 rng(5u + static_cast<unsigned>(workDays));
     for (int i = 0; i < 200; ++i) {
       const CalcState& s = calc.calculate(generatedWeek(rng, v.engine.weeklyLimit));
-      EXPECT_EQ(fewestSplitRuns(v.engine.offDaysPerRun, offByDayOf(s)),
-                bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns);
+      EXPECT_EQ(planning::fewestSplitRuns(v.engine.offDaysPerRun, offByDayOf(s)),
+                planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns);
     }
   }
 }
@@ -91,8 +94,8 @@ class NearestWeeksSearch : public testing::TestWithParam<int> {};
 
 TEST_P(NearestWeeksSearch, MatchesTryingEveryWeekNearBy) {
   const Variant& v = variantOf(GetParam());
-  WeekCalculator calc(v.engine);
-  NearestWeeks nearest(v.engine);
+  planning::WeekCalculator calc(v.engine);
+  planning::NearestWeeks nearest(v.engine);
   std::mt19937 rng(31u + static_cast<unsigned>(GetParam()));
   std::uniform_int_distribution<Count> day(0, 14);
   int withSplits = 0, found = 0;
@@ -102,10 +105,12 @@ TEST_P(NearestWeeksSearch, MatchesTryingEveryWeekNearBy) {
     if (i % 5 == 0) week[6] = 0;  // some weeks at the edge of the day range
     const int maxDistance = i % 3 == 0 ? 1 : 2;
     const CalcState& s = calc.calculate(week);
-    const Count bestSplit = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
-    const Explanation got = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, maxDistance);
+    const Count bestSplit =
+        planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
+    const planning::Explanation got =
+        nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, maxDistance);
     expectSameExplanation(got, bruteForce(v, week, maxDistance),
-               testing::PrintToString(week) + " within " + std::to_string(maxDistance));
+                          testing::PrintToString(week) + " within " + std::to_string(maxDistance));
     if (bestSplit > 0) ++withSplits;
     if (got.alternativeCount > 0) ++found;
   }
@@ -117,12 +122,13 @@ INSTANTIATE_TEST_SUITE_P(BothVariants, NearestWeeksSearch, testing::Values(4, 5)
 
 TEST(NearestWeeksSearch, KeepsDaysWithinTheirRangeAndTheWeekWithinTheLimit) {
   const Variant& v = variantOf(4);
-  WeekCalculator calc(v.engine);
-  NearestWeeks nearest(v.engine);
+  planning::WeekCalculator calc(v.engine);
+  planning::NearestWeeks nearest(v.engine);
   for (const Week& week : {Week{9999, 9999, 1849, 0, 0, 0, 0}, Week{0, 9999, 0, 9999, 0, 1, 0}}) {
     const CalcState& s = calc.calculate(week);
-    const Count bestSplit = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
-    const Explanation e = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, 2);
+    const Count bestSplit =
+        planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
+    const planning::Explanation e = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, 2);
     expectSameExplanation(e, bruteForce(v, week, 2), testing::PrintToString(week));
     for (int i = 0; i < e.alternativeCount; ++i) {
       Count total = 0;
@@ -158,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Words{{0, 0, 0, 12, 0, 0, 0}, "12 more runs on Thursday"}),
     NamedBy<&Words::text>());
 
-Explanation explanation(Count split, Count best, int searched, std::vector<NearWeek> near = {}) {
-  Explanation e;
+planning::Explanation explanation(Count split, Count best, int searched,
+                                  std::vector<planning::NearWeek> near = {}) {
+  planning::Explanation e;
   e.splitRuns = split;
   e.bestSplitRuns = best;
   e.searchedDistance = searched;
@@ -169,15 +176,15 @@ Explanation explanation(Count split, Count best, int searched, std::vector<NearW
   return e;
 }
 
-NearWeek nearWeek(Week change, Count best) {
-  NearWeek w;
+planning::NearWeek nearWeek(Week change, Count best) {
+  planning::NearWeek w;
   w.change = change;
   w.bestSplitRuns = best;
   return w;
 }
 
 struct Golden {
-  Explanation e;
+  planning::Explanation e;
   const char* text;
 };
 
@@ -250,11 +257,11 @@ TEST_P(FixedWeeks, ExplainTheirSplits) {
   EXPECT_EQ(text, f.sentences);
 
   const Variant& v = variantOf(f.workDays);
-  WeekCalculator calc(v.engine);
+  planning::WeekCalculator calc(v.engine);
   const CalcState& s = calc.calculate(f.week);
-  const Count bestSplit = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
-  NearestWeeks nearest(v.engine);
-  const Explanation e = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, 3);
+  const Count bestSplit = planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s)).splitRuns;
+  planning::NearestWeeks nearest(v.engine);
+  const planning::Explanation e = nearest.explain(s, exchangeSplitRuns(s, v), bestSplit, 3);
   EXPECT_EQ(explainSentences(e), f.sentences);
 
   const nlohmann::json j =
@@ -269,7 +276,7 @@ TEST_P(FixedWeeks, ExplainTheirSplits) {
   }
   for (int i = 0; i < e.alternativeCount; ++i) {
     const nlohmann::json& a = x.at("alternatives")[static_cast<std::size_t>(i)];
-    const NearWeek& w = e.alternatives[i];
+    const planning::NearWeek& w = e.alternatives[i];
     EXPECT_EQ(x.at("distance"), e.distance);
     EXPECT_EQ(a.at("change").get<Week>(), w.change);
     EXPECT_EQ(a.at("days").get<Week>(), w.week);
@@ -292,7 +299,7 @@ TEST_P(FixedWeeks, ExplainTheirSplits) {
     EXPECT_EQ(cell["nearestDistance"], "");
     EXPECT_EQ(cell["nearestBestSplitRuns"], "");
   } else {
-    const NearWeek& w = e.alternatives[0];
+    const planning::NearWeek& w = e.alternatives[0];
     EXPECT_EQ(cell["nearestDistance"], std::to_string(e.distance));
     for (int d = 0; d < 7; ++d) {
       EXPECT_EQ(cell[std::string("nearestChange") + days[d]], std::to_string(w.change[d]));
@@ -338,3 +345,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+}  // namespace batch

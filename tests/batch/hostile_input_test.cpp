@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "\xEF\xBB\xBF"
                            "3 3 3 3 3 3 3",
                            0, 0,
-                           kFrom + "\"\xEF\xBB\xBF"
-                                   "3\" is not a whole number\n"}));
+                           // shown escaped: U+FEFF is an invisible format control
+                           kFrom + "\"\\xef\\xbb\\xbf3\" is not a whole number\n"}));
 
 TEST(ByteOrderMark, AtTheStartOfAFileIsPassedOver) {
   const std::string a = tempPath("a.txt"), b = tempPath("b.txt");

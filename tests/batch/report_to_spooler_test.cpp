@@ -16,7 +16,7 @@ using testing_spooler::PrivateSpooler;
 // `rotaplan ... | lp` hands the spooler one job whose pages each end in a
 // form feed: one page per week.
 TEST(ReportToSpooler, PipedToLpIsOnePagePerWeek) {
-  if (!PrivateSpooler::available()) GTEST_SKIP() << "cupsd is not installed";
+  if (!PrivateSpooler::available()) GTEST_SKIP() << PrivateSpooler::unavailable();
   PrivateSpooler spooler;
   spooler.addQueue("office", true);
   const std::string weeks = tempPath("weeks");

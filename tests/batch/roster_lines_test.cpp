@@ -1,4 +1,4 @@
-#include "planning/roster_lines.h"
+#include "planning/assignment/roster_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/plan_fixture.h"
-#include "planning/best_assignment.h"
-#include "planning/week_calculator.h"
+#include "planning/assignment/best_assignment.h"
+#include "planning/week/week_calculator.h"
 #include "run_rotaplan.h"
 
 namespace {
@@ -18,13 +18,13 @@ namespace {
 using nlohmann::json;
 
 TEST(RosterLines, ExpandTheCountsInPatternOrder) {
-  PatternCounts counts{};
+  planning::PatternCounts counts{};
   const auto codes = pattern_codes::all(2);
   counts[0] = 2;                     // 12: Mo/Tu
   counts[20] = 1;                    // 67: Sa/Su
   counts[5] = 1;                     // 17: Mo/Su
-  std::vector<RosterLine> lines(7);  // whatever was there goes
-  rosterLines(2, counts, lines);
+  std::vector<planning::RosterLine> lines(7);  // whatever was there goes
+  planning::rosterLines(2, counts, lines);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(codes[5], 17);
   const std::vector<int> patterns = {12, 12, 17, 67};
@@ -81,13 +81,13 @@ TEST_P(LinesOfGeneratedWeeks, TallyToThePatternCounts) {
   const std::vector<std::string> jsonLines = splitText(objects.out, '\n');
   ASSERT_EQ(jsonLines.size(), weeks.size());
 
-  WeekCalculator calc(v.engine);
+  planning::WeekCalculator calc(v.engine);
   const auto codes = pattern_codes::all(v.engine.offDaysPerRun);
   for (std::size_t w = 0; w < weeks.size(); ++w) {
     const std::string source = "-:" + std::to_string(w + 1);
     const CalcState& s = calc.calculate(weeks[w]);
     std::vector<Count> counts(codes.size());
-    const BestAssignment assignment = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
+    const planning::BestAssignment assignment = planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
     for (std::size_t i = 0; i < codes.size(); ++i) {
       counts[i] = best ? assignment.patternCount[i] : s.patternCount[codes[i]];
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output/count_form.h"
-#include "planning/best_assignment.h"
+#include "planning/assignment/best_assignment.h"
 #include "run_rotaplan.h"
 #include "support/param_name.h"
 #include "support/plan_fixture.h"
@@ -34,7 +34,8 @@ std::map<std::string, Count> expectedLines(const Variant& v, const Week& week, b
   computeWeek(s, v, week);
   std::map<std::string, Count> lines;
   const auto codes = pattern_codes::all(v.engine.offDaysPerRun);
-  const BestAssignment b = bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
+  const planning::BestAssignment b =
+      planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const Count n = best ? b.patternCount[i] : s.patternCount[codes[i]];
     if (n > 0) lines[patternText(s, v, codes[i])] = n;
@@ -161,20 +162,22 @@ TEST(RotationReport, ShowsTheCycleAndItsFigures) {
   const Ran run = runRotaplan("--five --rotation", "6 6 6 6 6 6 6\n0 0 0 0 0 0 0\n");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> lines = splitText(run.out, '\n');
-  ASSERT_EQ(lines.size(), 21u) << run.out;
+  ASSERT_EQ(lines.size(), 24u) << run.out;
   EXPECT_EQ(lines[0], "-:1: rotation of 8 lines for 6 6 6 6 6 6 6");
   EXPECT_EQ(lines[1], "");
-  EXPECT_EQ(lines[2], "Line   Mo   Tu   We   Th   Fr   Sa   Su   Days off");
-  EXPECT_EQ(lines[3], "   1   ON   ON   ON   ON   ON   OFF  OFF  Sa/Su  (weekend off)");
-  EXPECT_EQ(lines[12],
+  EXPECT_EQ(lines[2], "The lines are the roster's positions: the operator of position P works");
+  EXPECT_EQ(lines[3], "line P in the first week and moves on a line a week.");
+  EXPECT_EQ(lines[5], "Line   Mo   Tu   We   Th   Fr   Sa   Su   Days off");
+  EXPECT_EQ(lines[6], "   1   ON   ON   ON   ON   ON   OFF  OFF  Sa/Su  (weekend off)");
+  EXPECT_EQ(lines[15],
             "No order keeps every work stretch within 6 days. The least any order can do is 7, "
             "as this one does.");
-  EXPECT_EQ(lines[13], "Longest work stretch: 7 days");
-  EXPECT_EQ(lines[14], "Weekend-off lines: 2 of 8");
-  EXPECT_EQ(lines[15], "Largest gap between weekend-off lines: 4 weeks");
-  EXPECT_EQ(lines[16], "");
-  EXPECT_EQ(lines[17], "-:2: rotation of 0 lines for 0 0 0 0 0 0 0");
-  EXPECT_EQ(lines[19], "No full-week runs, no lines to rotate.");
+  EXPECT_EQ(lines[16], "Longest work stretch: 7 days");
+  EXPECT_EQ(lines[17], "Weekend-off lines: 2 of 8");
+  EXPECT_EQ(lines[18], "Largest gap between weekend-off lines: 4 weeks");
+  EXPECT_EQ(lines[19], "");
+  EXPECT_EQ(lines[20], "-:2: rotation of 0 lines for 0 0 0 0 0 0 0");
+  EXPECT_EQ(lines[22], "No full-week runs, no lines to rotate.");
 }
 
 // Six 4-day lines, all with Sa and Su off: the longest stretch is Mo..Th of

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "output/count_form.h"
-#include "planning/week_planner.h"
+#include "planning/week/week_planner.h"
 #include "run_rotaplan.h"
 #include "support/plan_fixture.h"
 
@@ -49,7 +49,7 @@ std::vector<json> records(const std::string& out) {
 }
 
 // Pattern text to runs, of the patterns with runs.
-json patternsOf(const CalcState& s, const Variant& v, const PatternCounts& counts) {
+json patternsOf(const CalcState& s, const Variant& v, const planning::PatternCounts& counts) {
   json patterns = json::object();
   const auto codes = pattern_codes::all(v.engine.offDaysPerRun);
   for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -60,7 +60,7 @@ json patternsOf(const CalcState& s, const Variant& v, const PatternCounts& count
 
 struct RuleRun {
   int workDays;
-  WeekendRule rule;
+  planning::WeekendRule rule;
 };
 
 class RulesCommand : public testing::TestWithParam<RuleRun> {};
@@ -78,12 +78,14 @@ TEST_P(RulesCommand, JsonRecordsAreThePlannersAnswers) {
   const std::vector<json> got = records(ran.out);
   ASSERT_EQ(got.size(), weeks.size());
 
-  WeekPlanner planner(v.engine);
-  Questions asked;
+  planning::WeekPlanner planner(v.engine);
+  planning::LabourRules rules;
+  rules.weekendsOff = run.rule;
+  planning::Questions asked;
   asked.best = asked.explain = asked.tradeOff = asked.cover = true;
-  asked.rules.weekendsOff = run.rule;
+  asked.rules = &rules;
   for (std::size_t i = 0; i < weeks.size(); ++i) {
-    const WeekAnswer& a = planner.answer(weeks[i], asked);
+    const planning::WeekAnswer& a = planner.answer(weeks[i], asked);
     const json& r = got[i];
     const std::string where = r.at("source");
     EXPECT_EQ(r.at("rules").at("weekendsOff"), rule) << where;
@@ -94,7 +96,7 @@ TEST_P(RulesCommand, JsonRecordsAreThePlannersAnswers) {
     EXPECT_EQ(verdict.at("reached"), a.weekendBest->reached) << where;
     EXPECT_EQ(verdict.at("splitRunsWithoutRule"), a.best->splitRuns) << where;
     // The best is the one within the rule whenever the rule can be met.
-    const BestAssignment& best = *a.bestGiven();
+    const planning::BestAssignment& best = *a.bestGiven();
     EXPECT_EQ(r.at("best").at("splitRuns"), best.splitRuns) << where;
     EXPECT_EQ(r.at("best").at("weekendsOff"), a.bestGivenWeekendsOff()) << where;
     EXPECT_GE(a.bestGivenWeekendsOff(), a.weekendBest->reached ? a.weekendsNeeded : 0) << where;
@@ -221,18 +223,21 @@ TEST(RulesRotation, VerdictsAreThePlannersRotation) {
       linesOf(weeks));
   ASSERT_EQ(ran.status, 0) << ran.err;
   const std::vector<json> got = records(ran.out);
-  WeekPlanner planner(variantOf(5).engine);
-  Questions asked;
+  planning::WeekPlanner planner(variantOf(5).engine);
+  planning::LabourRules rules;
+  rules.blocks.minWorkDays = 3;
+  rules.blocks.minDaysOff = 2;
+  rules.weekendsOff = {1, 4};
+  planning::Questions asked;
   asked.best = asked.rotation = true;
-  asked.rules.blocks.minWorkDays = 3;
-  asked.rules.blocks.minDaysOff = 2;
-  asked.rules.weekendsOff = {1, 4};
-  const std::map<OrderVerdict, std::string> keys = {{OrderVerdict::Feasible, "feasible"},
-                                                    {OrderVerdict::ProvenNone, "noneExists"},
-                                                    {OrderVerdict::NoneFound, "noneFound"}};
+  asked.rules = &rules;
+  const std::map<planning::OrderVerdict, std::string> keys = {
+      {planning::OrderVerdict::Feasible, "feasible"},
+      {planning::OrderVerdict::ProvenNone, "noneExists"},
+      {planning::OrderVerdict::NoneFound, "noneFound"}};
   ASSERT_EQ(got.size(), weeks.size());
   for (std::size_t i = 0; i < weeks.size(); ++i) {
-    const Rotation& r = *planner.answer(weeks[i], asked).rotation;
+    const planning::Rotation& r = *planner.answer(weeks[i], asked).rotation;
     const json& j = got[i].at("rotation");
     EXPECT_EQ(j.at("verdict"), keys.at(r.verdict));
     EXPECT_EQ(j.at("rules").at("minDaysOff"), 2);

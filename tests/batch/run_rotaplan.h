@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -47,5 +48,6 @@ inline Ran runRotaplan(const std::string& args, const std::string& input = "") {
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.out = readFile(out);
   run.err = readFile(err);
+  for (const std::string& file : {in, out, err}) std::remove(file.c_str());
   return run;
 }

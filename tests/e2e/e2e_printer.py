@@ -4,7 +4,7 @@ and by rotaplan4 itself to a queue of a print spooler of the test's own, chosen
 with ROTAPLAN_PRINTER.
 
 Usage: e2e_printer.py CASE (or --list for the cases), with ROTAPLAN4, ROTAPLAN4_E2E
-and PRINTER set. A spooler case exits with 77 (skipped) where cupsd is not installed.
+and PRINTER set. A spooler case exits with 77 (skipped) where the spooler is not installed.
 """
 
 import os
@@ -100,8 +100,9 @@ def a_failing_printer_recovers_with_a_key():
 
 
 def spooler():
-    if not private_spooler.available():
-        print("skipped: cupsd is not installed")
+    reason = private_spooler.unavailable()
+    if reason:
+        print(f"skipped: {reason}")
         sys.exit(77)
     return private_spooler.PrivateSpooler()
 

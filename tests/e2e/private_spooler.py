@@ -12,6 +12,7 @@ import tempfile
 import time
 
 CUPSD = "/usr/sbin/cupsd"
+LPADMIN = "/usr/sbin/lpadmin"
 
 BACKEND = """#!/bin/sh
 if [ $# -eq 0 ]; then echo 'direct capture "Unknown" "Capture"'; exit 0; fi
@@ -52,8 +53,15 @@ DataDir /usr/share/cups
 """
 
 
-def available():
-    return os.access(CUPSD, os.X_OK)
+def unavailable():
+    """Which package a spooler here lacks ("" when none): cupsd (cups-daemon)
+    and lpadmin (cups-client)."""
+    missing = [f"{package} ({program})" for package, program in
+               (("cups-daemon", CUPSD), ("cups-client", LPADMIN))
+               if not os.access(program, os.X_OK)]
+    if not missing:
+        return ""
+    return f"not installed: {', '.join(missing)}; scripts/deps.sh test installs it"
 
 
 def free_port():

@@ -6,9 +6,11 @@
 namespace fuzz {
 
 // What is wrong with a message as standard error shows it, if anything: it
-// is to be printable (no C0 or C1 control, no DEL) and short.
+// is to be printable (no C0 or C1 control, no DEL) and short: a few lines
+// of a terminal at most (the longest says which day names a header may
+// use), whatever the input.
 inline std::string uncleanMessage(std::string_view what) {
-  if (what.empty() || what.size() > 300)
+  if (what.empty() || what.size() > 640)
     return "a message of " + std::to_string(what.size()) + " bytes";
   for (std::size_t i = 0; i < what.size(); ++i) {
     const auto c = static_cast<unsigned char>(what[i]);

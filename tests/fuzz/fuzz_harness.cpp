@@ -400,7 +400,7 @@ RunReport runKeys(std::span<const std::uint8_t> bytes) {
   RunReport& report = console.report();
   try {
     try {
-      runPasses(console, variant);
+      shell::runPasses(console, variant);
       report.ending = Ending::Returned;
       console.checkEnd();
     } catch (const console::ScriptExhausted&) {

@@ -98,7 +98,7 @@ class ScreenCheck : public testing::Test {
     loadBuiltInTables(state_, rotaplan4Variant().engine);
     screen_.setColours(console::Colour::BrightWhite, console::Colour::Black);
     screen_.clear();
-    drawEntryScreen(screen_, state_, rotaplan4Variant());
+    shell::drawEntryScreen(screen_, state_, rotaplan4Variant());
   }
   std::string violation(int firstBlankRow = 20) const {
     return fuzz::screenViolation(screen_, rotaplan4Variant(), firstBlankRow);

@@ -8,14 +8,24 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/record_reader.h"
-#include "batch/week_line.h"
-#include "batch/week_record.h"
+#include "batch/input/record_reader.h"
+#include "batch/input/week_line.h"
+#include "batch/input/week_record.h"
 #include "core/fault.h"
 #include "tests/fuzz/clean_message.h"
 
 namespace fuzz {
 namespace {
+
+using batch::checkLabel;
+using batch::InputRecord;
+using batch::LabelledWeek;
+using batch::LineReader;
+using batch::parseLabelledWeekLine;
+using batch::readWeekRecord;
+using batch::RecordReader;
+using batch::RowScratch;
+using batch::SheetForm;
 
 // What one record gave.
 struct Outcome {
@@ -90,7 +100,10 @@ Reading readAll(std::span<const std::uint8_t> data, std::optional<char> separato
     done += static_cast<std::size_t>(put);
   }
   ::lseek(fd, 0, SEEK_SET);
-  const long lines = static_cast<long>(std::count(data.begin(), data.end(), '\n')) + 1;
+  // Each line feed and carriage return may end a line.
+  const long lines = static_cast<long>(std::count(data.begin(), data.end(), '\n') +
+                                       std::count(data.begin(), data.end(), '\r')) +
+                     1;
   RecordReader reader(fd, separator);
   RowScratch scratch;
   long last = 0;

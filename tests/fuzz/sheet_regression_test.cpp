@@ -8,6 +8,7 @@
 
 #include "tests/fuzz/options_check.h"
 #include "tests/fuzz/sheet_check.h"
+#include "tests/fuzz/workbook_check.h"
 
 namespace {
 
@@ -32,6 +33,19 @@ void checkCorpus(const char* folder, Check check) {
 // every rule.
 TEST(SheetFuzzInputs, KeptInputsKeepEveryRule) {
   checkCorpus(ROTAPLAN_SHEET_CORPUS, fuzz::sheetViolation);
+}
+
+// The kept workbooks, real and hostile (a zip bomb, a part outside the
+// workbook, a sheet of a million columns, broken XML, a sheet that leaves
+// the scanner's subset after its first pieces, ...), with each choice of
+// sheet.
+TEST(WorkbookFuzzInputs, KeptInputsKeepEveryRule) {
+  for (const int sheet : {0, 1, 2, 3}) {
+    checkCorpus(ROTAPLAN_WORKBOOK_CORPUS, [&](std::vector<std::uint8_t> bytes) {
+      if (!bytes.empty()) bytes[0] = static_cast<std::uint8_t>(sheet);
+      return fuzz::workbookViolation(bytes);
+    });
+  }
 }
 
 TEST(OptionsFuzzInputs, KeptInputsKeepEveryRule) {

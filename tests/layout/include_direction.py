@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Dependencies between the directories run one way: every project include of
-a source file names its own directory or one below it. Prints each include that
-breaks the order and exits 1 when there is one.
+a source file names its own directory (or wing or room, a directory within
+one) or one below it, and every source file of a directory divided into wings
+or rooms lies in one of them. Prints each include that breaks the order, and
+each file outside the wings and rooms, and exits 1 when there is one.
 
     include_direction.py SOURCE_ROOT
 """
@@ -9,7 +11,11 @@ import pathlib
 import re
 import sys
 
-# Each directory and the directories its files may include, besides its own.
+# The wings of planning, each of which batch and the programs may include.
+PLANNING = ("planning/rules", "planning/assignment", "planning/rotation", "planning/agreement",
+            "planning/week")
+
+# Each directory, wing or room and those its files may include, besides its own.
 ALLOWED = {
     "console": set(),
     "console/terminal": {"console"},
@@ -17,13 +23,30 @@ ALLOWED = {
     "engine_steps": {"core"},
     "engine4": {"engine_steps", "core"},
     "engine5": {"engine_steps", "core"},
-    "planning": {"engine4", "engine5", "engine_steps", "core"},
+    # The planner's wings: the labour rules at the bottom, the assignment on
+    # them, the rotation on the assignment's counts of lines, the agreement's
+    # rosters on both, the week's answers on top.
+    "planning/rules": {"core"},
+    "planning/assignment": {"planning/rules", "core"},
+    "planning/rotation": {"planning/assignment", "planning/rules", "core"},
+    "planning/agreement": {"planning/rotation", "planning/assignment", "planning/rules", "core"},
+    "planning/week": {"planning/agreement", "planning/assignment", "planning/rotation", "planning/rules",
+                      "engine_steps", "core"},
     "output": {"core", "console"},
     "shell": {"output", "core", "console"},
-    "batch": {"planning", "output", "engine_steps", "core"},
-    "programs": {"shell", "batch", "planning", "output", "engine4", "engine5", "engine_steps",
-                 "core", "console", "console/terminal"},
+    # The rooms of batch, from the bottom up: text <- input, formats <- run.
+    "batch/text": {"core"},
+    "batch/input": {"batch/text", "core"},
+    "batch/formats": {"batch/text", *PLANNING, "output", "core"},
+    "batch/run": {"batch/formats", "batch/input", "batch/text", *PLANNING, "output", "core"},
+    "programs": {"shell", "batch/run", "batch/formats", "batch/input", "batch/text", *PLANNING,
+                 "output", "engine4", "engine5", "engine_steps", "core", "console",
+                 "console/terminal"},
 }
+
+# The directories divided into wings or rooms, with no files of their own:
+# every source file of theirs lies in one of their wings or rooms above.
+DIVIDED = {"planning", "batch"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -48,6 +71,8 @@ def main():
         relative = source.relative_to(root).as_posix()
         own = directory_of(relative)
         if own is None:
+            if relative.split("/")[0] in DIVIDED:
+                broken.append(f"{relative}: lies in no wing or room of {relative.split('/')[0]}")
             continue  # tests, benchmarks and build trees may include anything
         checked += 1
         for included in INCLUDE.findall(source.read_text(encoding="utf-8", errors="replace")):

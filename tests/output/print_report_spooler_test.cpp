@@ -44,7 +44,7 @@ std::string asSent(const std::vector<std::string>& lines) {
 class PrintReportToSpooler : public testing::Test {
  protected:
   void SetUp() override {
-    if (!PrivateSpooler::available()) GTEST_SKIP() << "cupsd is not installed";
+    if (!PrivateSpooler::available()) GTEST_SKIP() << PrivateSpooler::unavailable();
     ::unsetenv(ChosenPrinter::kVariable);
     spooler.emplace();
     cupsSetServer(nullptr);

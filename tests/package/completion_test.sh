@@ -35,11 +35,14 @@ expect() {
 
 expect "--five|--format|--four" rotaplan --f
 expect "--explain|--explain-distance" rotaplan --four --exp
-expect "csv|html|ics|json|lines|lines-json|report" rotaplan --four --format ""
+expect "csv|dates|html|ics|json|lines|lines-json|report" rotaplan --four --format ""
 expect "html" rotaplan --four --format h
 expect "lines|lines-json" rotaplan --four --format = li
-expect "csv|html|ics|json|lines|lines-json|report" rotaplan --four --format = ""
+expect "csv|dates|html|ics|json|lines|lines-json|report" rotaplan --four --format = ""
 expect "1|10|11|12|13" rotaplan --five --rotation --max-work-days 1
+mkdir -p calendars
+expect "calendars" rotaplan --five --rotation --format ics --output-dir ca
+expect "" rotaplan --five --format html --title ""
 expect "0|1|2|3|4|5|6|7|8|9" rotaplan --five --explain-distance ""
 expect "weeks.txt|west.csv" rotaplan --four we
 expect "my weeks.txt" rotaplan --four my

@@ -19,9 +19,11 @@ deb=$(ls "$root"/out/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(echo "$depends" | tr ',' '\n' | sed 's/(.*//; s/ //g')
-for library in libncursesw6 libcups2 coinor-libcbc3 libstdc++6; do
+for library in libncursesw6 libcups2 libc6; do
   grep -qxF "$library" <<<"$names" || fail "Depends lacks $library"
 done
+# CBC is the tests' oracle only.
+! grep -q '^coinor' <<<"$names" || fail "Depends names CBC, which no program links"
 
 dpkg -x "$deb" "$root/root"
 for program in rotaplan rotaplan4 rotaplan5; do

@@ -11,7 +11,8 @@ trap 'rm -rf "$root"' EXIT
   { cat "$root/cpack.log" >&2; echo "lintian_test: cpack failed" >&2; exit 1; }
 deb=$(ls "$root"/out/*.deb)
 # Root runs lintian with a note that it should not; the note is no finding.
-findings=$(lintian --tag-display-limit 0 --display-level ">=warning" "$deb" 2>&1 |
+# Its own temporary files go into the folder removed at the end.
+findings=$(TMPDIR="$root" lintian --tag-display-limit 0 --display-level ">=warning" "$deb" 2>&1 |
            grep -v '^running with root privileges is not recommended!$' || true)
 echo "lintian $(basename "$deb"):"
 echo "${findings:-no findings}"

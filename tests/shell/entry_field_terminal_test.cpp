@@ -7,6 +7,7 @@
 #include "shell/entry_field.h"
 #include "support/pty_pair.h"
 
+namespace shell {
 namespace {
 
 using namespace std::chrono_literals;
@@ -48,3 +49,4 @@ TEST_F(FieldOnTerminal, AnIdleFieldDoesNotWakeUp) {
 }
 
 }  // namespace
+}  // namespace shell

@@ -7,6 +7,7 @@
 
 #include "screen_check.h"
 
+namespace shell {
 namespace {
 
 using console::extendedKey;
@@ -87,3 +88,4 @@ TEST(Field, TheBlockCursorFollowsTheDigits) {
 }
 
 }  // namespace
+}  // namespace shell

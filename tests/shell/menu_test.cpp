@@ -10,6 +10,7 @@
 #include "screen_check.h"
 #include "shell/run_again_menu.h"
 
+namespace shell {
 namespace {
 
 struct MenuCase {
@@ -138,3 +139,4 @@ TEST(FaultScreen, AFaultWhileLoadingTheBuiltInTables) {
 }
 
 }  // namespace
+}  // namespace shell

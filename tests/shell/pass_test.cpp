@@ -10,6 +10,7 @@
 #include "shell/entry_screen.h"
 #include "support/results_shown.h"
 
+namespace shell {
 namespace {
 
 using Screen25 = std::array<Row, 26>;  // rows 1..25
@@ -242,3 +243,4 @@ TEST(EntryScreen, NoticeLinesAreCentredWithTheOddBlankOnTheLeft) {
 }
 
 }  // namespace
+}  // namespace shell

@@ -85,7 +85,7 @@ inline void typeWeek(console::MemoryConsole& console,
 // itself, false when it asked for a key past the end of the script.
 inline bool runProgram(console::MemoryConsole& console, const Variant& variant) {
   try {
-    runPasses(console, variant);
+    shell::runPasses(console, variant);
     return true;
   } catch (const console::ScriptExhausted&) {
     return false;

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -27,6 +28,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
+constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
 
 int freePort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -87,8 +89,17 @@ mv "$dir/.job-$1" "$dir/job-$(printf %06d "$1")"
 
 }  // namespace
 
-bool PrivateSpooler::available() {
-  return ::access(kCupsd, X_OK) == 0;
+std::string PrivateSpooler::unavailable() {
+  std::string missing;
+  using Needed = std::pair<const char*, const char*>;  // a package and its program
+  for (const auto& [package, program] :
+       {Needed{"cups-daemon", kCupsd}, Needed{"cups-client", kLpadmin}}) {
+    if (::access(program, X_OK) == 0) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += std::string(package) + " (" + program + ")";
+  }
+  if (missing.empty()) return missing;
+  return "not installed: " + missing + "; scripts/deps.sh test installs it";
 }
 
 PrivateSpooler::PrivateSpooler() {

@@ -15,8 +15,11 @@ namespace testing_spooler {
 // It is stopped, and the folder removed, when it goes.
 class PrivateSpooler {
  public:
-  // Whether a spooler can be started here at all (cupsd is installed).
-  static bool available();
+  // Whether a spooler can be started here at all: cupsd (cups-daemon) and
+  // lpadmin (cups-client) are installed. unavailable() says which package
+  // is missing ("" when none is), as a test's reason to skip.
+  static bool available() { return unavailable().empty(); }
+  static std::string unavailable();
 
   PrivateSpooler();
   ~PrivateSpooler();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/terminal/cups_library.h"
 #include "console/terminal/printer_choice.h"
 #include "console/terminal/signal_flags.h"
 #include "support/private_spooler.h"
@@ -72,7 +73,7 @@ std::vector<std::string> jobTitles(const std::string& queue) {
 class CupsPrinterTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!PrivateSpooler::available()) GTEST_SKIP() << "cupsd is not installed";
+    if (!PrivateSpooler::available()) GTEST_SKIP() << PrivateSpooler::unavailable();
     ::unsetenv("LPDEST");
     ::unsetenv("PRINTER");
     ::unsetenv(ChosenPrinter::kVariable);
@@ -88,6 +89,20 @@ class CupsPrinterTest : public testing::Test {
 
   std::optional<PrivateSpooler> spooler;
 };
+
+// The spooler's library is loaded when a page is sent; a library that is
+// missing, or that lacks a function, is a printer fault that says so.
+TEST(CupsLibrary, SaysWhatCannotBeLoaded) {
+  using console::cups_library::load;
+  EXPECT_EQ(load("libno-such-spooler.so.9").error,
+            "the spooler's library libno-such-spooler.so.9 cannot be loaded");
+  const console::cups_library::Loaded notCups = load("libc.so.6");
+  EXPECT_EQ(notCups.error, "the spooler's library libc.so.6 lacks cupsServer");
+  EXPECT_EQ(notCups.call.httpClose, nullptr);
+  const console::cups_library::Loaded& cups = console::cups_library::spooler();
+  EXPECT_EQ(cups.error, "");
+  EXPECT_NE(cups.call.cupsCancelDestJob, nullptr);
+}
 
 TEST_F(CupsPrinterTest, TheDefaultQueueGetsThePageAsOneJobOfTheSameBytes) {
   spooler->addQueue("office", true);

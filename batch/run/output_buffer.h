@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+// The buffer through which a run writes its output.
+namespace batch {
+
+// The output of the weeks, collected in memory and written to a file
+// descriptor in large pieces. Only whole weeks are written: a week's text is
+// appended through week(), and a header through text(). On a terminal each
+// week is written at once; elsewhere flushWhenDue() writes what waits once
+// kHoldLimit has passed since the last write.
+class OutputBuffer {
+ public:
+  // The longest a finished week waits in the buffer, when flushWhenDue is
+  // called often enough.
+  static constexpr std::chrono::milliseconds kHoldLimit{100};
+
+  explicit OutputBuffer(int fd, std::size_t flushAt = 1 << 20);
+  ~OutputBuffer() = default;
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  std::string& text() { return text_; }
+
+  // Appends one week's output with write(text): whole, or, when write throws,
+  // nothing of it. Then writes what is collected once it reaches the flush
+  // size.
+  template <typename Write>
+  void week(Write&& write) {
+    const std::size_t mark = text_.size();
+    try {
+      write(text_);
+    } catch (...) {
+      text_.resize(mark);
+      throw;
+    }
+    if (text_.size() >= flushAt_ || terminal_) flush();
+  }
+  // Appends text that is whole already (weeks worked elsewhere), as week() does.
+  void append(std::string_view weeks) {
+    text_.append(weeks);
+    if (text_.size() >= flushAt_ || terminal_) flush();
+  }
+  // Writes everything collected. A write error throws std::system_error.
+  void flush();
+  // Writes what is collected when the last write was kHoldLimit ago or more.
+  void flushWhenDue();
+  // The time since the last write, or since the start.
+  std::chrono::milliseconds sinceWrite() const;
+  bool terminal() const { return terminal_; }
+
+ private:
+  int fd_;
+  std::size_t flushAt_;
+  bool terminal_;
+  std::chrono::steady_clock::time_point written_;  // the last write, on the coarse clock
+  std::string text_;
+};
+
+}  // namespace batch

@@ -1,0 +1,319 @@
+#include "batch/run/parallel_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/run/output_buffer.h"
+#include "batch/run/run_inputs.h"
+#include "batch/run/week_work.h"
+
+namespace batch {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The size of a block: it aims at kBlockOutput bytes of output, as the
+// blocks written so far make per record, within these bounds.
+constexpr std::size_t kBlockOutput = 256 << 10;
+constexpr std::size_t kBlockRecordsMax = 4096;
+constexpr std::size_t kBlockInputMax = 1 << 20;
+constexpr std::size_t kFirstBytesPerRecord = 512;
+// Blocks under way (read, being worked, or waiting to be written) per worker.
+constexpr std::size_t kBlocksPerWorker = 3;
+// How long a worker works before it hands on the records it has finished.
+constexpr auto kPieceTime = std::chrono::milliseconds(20);
+// How long a wait lasts before it looks again whether the run is to stop.
+constexpr auto kStopCheck = std::chrono::milliseconds(50);
+
+// The output of some records of a block, one after another, whole records only.
+struct Piece {
+  std::string out;
+  std::string messages;
+  ExitStatus status = kExitDone;
+  long records = 0;
+};
+
+// Records of the inputs, one after another, and what working them gave.
+struct Block {
+  struct Entry {
+    std::uint32_t source;  // in sources
+    long line;
+    std::size_t at;  // the record's text (or fault) in text
+    std::size_t size;
+    bool fault;
+  };
+
+  void add(const std::shared_ptr<const InputSource>& source, long line, std::string_view body,
+           bool fault) {
+    if (sources.empty() || sources.back() != source) sources.push_back(source);
+    entries.push_back(
+        {static_cast<std::uint32_t>(sources.size() - 1), line, text.size(), body.size(), fault});
+    text.append(body);
+  }
+
+  std::vector<std::shared_ptr<const InputSource>> sources;
+  std::vector<Entry> entries;
+  std::string text;
+  std::size_t bytesRead = 0;  // of all the inputs, once its last record was read
+
+  // Guarded by the run's mutex.
+  std::vector<Piece> pieces;  // finished, in order
+  std::size_t written = 0;    // of the pieces
+  bool done = false;          // every record is in the pieces
+};
+
+class Pipeline {
+ public:
+  Pipeline(const Options& options, const Variants& variants, int outFd, int jobs, RunStop& stop,
+           Progress& progress)
+      : options_(options),
+        variants_(variants),
+        outFd_(outFd),
+        jobs_(jobs),
+        stop_(stop),
+        progress_(progress),
+        pieceEachRecord_(::isatty(outFd) == 1) {}
+
+  int run() {
+    // The first worker's planners are made here, for the header; the
+    // others' in their own threads, at the same time.
+    WeekWork first(options_, variants_);
+    std::string header, footer;
+    first.appendHeader(header);
+    first.appendFooter(footer);
+
+    std::thread writer([&] { write(header, footer); });
+    std::vector<std::thread> workers;
+    workers.emplace_back([this, &first] { work(first); });
+    for (int i = 1; i < jobs_; ++i) {
+      workers.emplace_back([this] {
+        WeekWork own(options_, variants_);
+        work(own);
+      });
+    }
+    read();
+    for (std::thread& t : workers) t.join();
+    {
+      const std::lock_guard lock(mutex_);
+      workersGone_ = true;
+    }
+    pieceReady_.notify_all();
+    writer.join();
+    if (workFault_) std::rethrow_exception(workFault_);
+    if (writeFault_) std::rethrow_exception(writeFault_);
+    return status_;
+  }
+
+ private:
+  // This thread: the inputs into blocks.
+  void read() {
+    current_ = std::make_shared<Block>();
+    RecordSink sink;
+    sink.record = [&](const std::shared_ptr<const InputSource>& source, const InputRecord& record,
+                      std::size_t bytesRead) {
+      const bool fault = !record.fault.empty();
+      current_->add(source, record.line, fault ? std::string_view(record.fault) : record.text,
+                    fault);
+      current_->bytesRead = bytesRead;
+      if (current_->entries.size() >= blockRecords() || current_->text.size() >= kBlockInputMax) {
+        dispatch();
+      }
+      if (stop_.requested()) throw RunStopped();
+    };
+    sink.fault = [&](const std::shared_ptr<const InputSource>& source, const std::string& what) {
+      current_->add(source, 0, what, true);
+    };
+    const InputWait wait{[&] { dispatch(); }, stop_.fd()};
+    try {
+      readInputs(options_.running, wait, stop_, sink);
+    } catch (const RunStopped&) {
+    }
+    dispatch();
+    {
+      const std::lock_guard lock(mutex_);
+      inputDone_ = true;
+    }
+    workReady_.notify_all();
+  }
+
+  std::size_t blockRecords() const {
+    const std::size_t perRecord = std::max<std::size_t>(bytesPerRecord_.load(), 1);
+    return std::clamp<std::size_t>(kBlockOutput / perRecord, 1, kBlockRecordsMax);
+  }
+
+  // Hands the block being read to the workers, once there is room.
+  void dispatch() {
+    if (current_->entries.empty()) return;
+    {
+      std::unique_lock lock(mutex_);
+      const std::size_t room = kBlocksPerWorker * static_cast<std::size_t>(jobs_) + 1;
+      while (order_.size() >= room && !stop_.requested()) roomReady_.wait_for(lock, kStopCheck);
+      if (stop_.requested()) return;
+      order_.push_back(current_);
+      todo_.push_back(current_);
+    }
+    workReady_.notify_one();
+    current_ = std::make_shared<Block>();
+  }
+
+  // A worker: block after block, record after record.
+  void work(WeekWork& work) {
+    for (;;) {
+      std::shared_ptr<Block> block;
+      {
+        std::unique_lock lock(mutex_);
+        while (todo_.empty() && !inputDone_ && !stop_.requested())
+          workReady_.wait_for(lock, kStopCheck);
+        if (todo_.empty() || stop_.requested()) return;
+        block = std::move(todo_.front());
+        todo_.pop_front();
+      }
+      try {
+        workBlock(work, *block);
+      } catch (...) {  // not a fault of a week (those are messages): the run ends
+        const std::lock_guard lock(mutex_);
+        if (!workFault_) workFault_ = std::current_exception();
+        stop_.stopForFault();
+        return;
+      }
+    }
+  }
+
+  void workBlock(WeekWork& work, Block& block) {
+    Piece piece;
+    Clock::time_point handOn = Clock::now() + kPieceTime;
+    bool cut = false;
+    for (std::size_t i = 0; i < block.entries.size(); ++i) {
+      if (stop_.requested()) {
+        cut = true;
+        break;
+      }
+      const Block::Entry& e = block.entries[i];
+      InputRecord record;
+      record.line = e.line;
+      const std::string_view body = std::string_view(block.text).substr(e.at, e.size);
+      if (e.fault) {
+        record.fault.assign(body);
+      } else {
+        record.text = body;
+      }
+      piece.status = std::max(
+          piece.status, work.record(*block.sources[e.source], record, piece.out, piece.messages));
+      ++piece.records;
+      if (pieceEachRecord_ || ((i & 15) == 15 && Clock::now() >= handOn)) {
+        handOn = Clock::now() + kPieceTime;
+        handOver(block, piece, false);
+      }
+    }
+    handOver(block, piece, !cut);
+  }
+
+  void handOver(Block& block, Piece& piece, bool last) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (piece.records > 0 || !piece.messages.empty()) block.pieces.push_back(std::move(piece));
+      if (last) block.done = true;
+    }
+    piece = Piece{};
+    pieceReady_.notify_one();
+  }
+
+  // The writer: the finished pieces in input order.
+  void write(const std::string& header, const std::string& footer) {
+    try {
+      OutputBuffer out(outFd_);
+      out.text() = header;
+      long records = 0;
+      std::size_t bytesRead = 0;
+      std::vector<Piece> pieces;
+      for (;;) {
+        const bool more = nextPieces(pieces, bytesRead, out);
+        for (Piece& piece : pieces) {
+          out.append(piece.out);
+          progress_.message(piece.messages);
+          status_ = std::max(status_, piece.status);
+          records += piece.records;
+          if (piece.records > 0) {
+            const std::size_t perRecord =
+                piece.out.size() / static_cast<std::size_t>(piece.records);
+            bytesPerRecord_.store((bytesPerRecord_.load() * 3 + perRecord) / 4);
+          }
+        }
+        pieces.clear();
+        out.flushWhenDue();
+        progress_.update(records, bytesRead);
+        if (!more) break;
+      }
+      out.append(footer);
+      out.flush();
+    } catch (...) {
+      writeFault_ = std::current_exception();
+      stop_.stopForFault();
+    }
+  }
+
+  // Takes the pieces that are next in order, waiting for them when there are
+  // none, but no longer than the output may hold a week. Gives back false
+  // once nothing more will come.
+  bool nextPieces(std::vector<Piece>& pieces, std::size_t& bytesRead, const OutputBuffer& out) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      while (!order_.empty()) {
+        Block& head = *order_.front();
+        while (head.written < head.pieces.size())
+          pieces.push_back(std::move(head.pieces[head.written++]));
+        if (!head.done) break;
+        bytesRead = head.bytesRead;
+        order_.pop_front();
+        roomReady_.notify_one();
+      }
+      if (!pieces.empty()) return true;
+      if (workersGone_) return false;  // the rest was cut short, or never worked
+      const auto held = out.sinceWrite();
+      const auto wait = held < OutputBuffer::kHoldLimit ? OutputBuffer::kHoldLimit - held
+                                                        : OutputBuffer::kHoldLimit;
+      if (pieceReady_.wait_for(lock, wait) == std::cv_status::timeout) return true;
+    }
+  }
+
+  const Options& options_;
+  const Variants& variants_;
+  const int outFd_;
+  const int jobs_;
+  RunStop& stop_;
+  Progress& progress_;
+  const bool pieceEachRecord_;      // the output is a terminal: every week at once
+  std::shared_ptr<Block> current_;  // being read
+  std::atomic<std::size_t> bytesPerRecord_{kFirstBytesPerRecord};
+
+  std::mutex mutex_;
+  std::condition_variable workReady_, pieceReady_, roomReady_;
+  std::deque<std::shared_ptr<Block>> todo_;   // for the workers
+  std::deque<std::shared_ptr<Block>> order_;  // not yet written, in input order
+  bool inputDone_ = false;
+  bool workersGone_ = false;
+  // Only the writer's until it ends.
+  ExitStatus status_ = kExitDone;
+  std::exception_ptr writeFault_;
+  std::exception_ptr workFault_;  // guarded by the mutex
+};
+
+}  // namespace
+
+int runParallel(const Options& options, const Variants& variants, int outFd, int jobs,
+                RunStop& stop, Progress& progress) {
+  return Pipeline(options, variants, outFd, jobs, stop, progress).run();
+}
+
+}  // namespace batch
