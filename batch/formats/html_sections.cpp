@@ -571,8 +571,14 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
                   r.figures.longestWork);
   appendFigureRow(out, "Longest stretch allowed (days)", "rotation.maxWorkDays",
                   rules.blocks.maxWorkDays);
-  appendFigureRow(out, "Least any order keeps (days)", "rotation.smallestMaxWorkDays",
-                  r.smallestMaxWorkDays);
+  if (!r.codes.empty() && r.smallestMaxWorkDays == 0) {
+    // No work-stretch limit lets an order keep the other rules.
+    appendWordRow(out, "Least any order keeps (days)", "rotation.smallestMaxWorkDays", "none",
+                  "null");
+  } else {
+    appendFigureRow(out, "Least any order keeps (days)", "rotation.smallestMaxWorkDays",
+                    r.smallestMaxWorkDays);
+  }
   appendFigureRow(out, "Weekend-off lines", "rotation.weekendLineCount",
                   static_cast<Count>(r.weekendLines.size()));
   if (r.weekendLines.empty()) {
@@ -586,7 +592,8 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
   if (rotationHasRuleVerdict(r)) {
     out += r.feasible() ? "<p class=\"summary\"" : "<p class=\"refused\"";
     out += " data-field=\"rotation.verdict\">";
-    appendHtmlText(out, rotationVerdictSentences(r, rules, w.side.names()));
+    appendHtmlText(out, rotationVerdictSentences(r, rules, w.answer.answer.agreement.lines,
+                                                w.side.names()));
     out += "</p>\n";
     rosterFigures(out, w);
     const planning::AgreementFindings& f = w.answer.answer.agreement;

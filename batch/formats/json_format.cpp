@@ -290,7 +290,11 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
   out += ",\"feasible\":";
   out += r.feasible() ? "true" : "false";
   out += ",\"smallestMaxWorkDays\":";
-  appendNumber(out, r.smallestMaxWorkDays);
+  if (!r.codes.empty() && r.smallestMaxWorkDays == 0) {
+    out += "null";  // no work-stretch limit lets an order keep the other rules
+  } else {
+    appendNumber(out, r.smallestMaxWorkDays);
+  }
   out += ",\"weekendLines\":[";
   for (std::size_t i = 0; i < r.weekendLines.size(); ++i) {
     if (i > 0) out += ',';

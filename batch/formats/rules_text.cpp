@@ -82,24 +82,22 @@ std::string conflictSentences(const planning::Rotation& r, const planning::Labou
   return text;
 }
 
+// Where an order falls short of the rules, each rule it breaks with how
+// far at its worst.
 std::string shortfallSentence(const planning::Rotation& r, const planning::LabourRules& rules) {
   const planning::CycleShortfall& s = r.shortfall;
   std::vector<std::string> parts;
-  if (s.workDaysOver > 0)
-    parts.push_back("its longest work stretch " + days(s.workDaysOver) + " over");
-  if (s.workDaysUnder > 0) {
-    parts.push_back("its shortest work stretch " + days(s.workDaysUnder) + " under");
-  }
-  if (s.daysOffOver > 0) parts.push_back("its longest days off " + days(s.daysOffOver) + " over");
-  if (s.daysOffUnder > 0)
-    parts.push_back("its shortest days off " + days(s.daysOffUnder) + " under");
+  if (s.workDaysOver > 0) parts.push_back("a work stretch " + days(s.workDaysOver) + " too long");
+  if (s.workDaysUnder > 0) parts.push_back("a work stretch " + days(s.workDaysUnder) + " too short");
+  if (s.daysOffOver > 0) parts.push_back("days off together " + days(s.daysOffOver) + " too many");
+  if (s.daysOffUnder > 0) parts.push_back("days off together " + days(s.daysOffUnder) + " too few");
   if (s.weekendsShort > 0) {
-    parts.push_back("its worst " + std::to_string(rules.weekendsOff.weeks) + " weeks " +
-                    std::to_string(s.weekendsShort) +
-                    (s.weekendsShort == 1 ? " weekend off short" : " weekends off short"));
+    parts.push_back(std::to_string(s.weekendsShort) +
+                    (s.weekendsShort == 1 ? " weekend off" : " weekends off") + " too few in " +
+                    std::to_string(rules.weekendsOff.weeks) + " weeks in a row");
   }
   if (parts.empty()) return {};
-  return " It falls short by " + listed(parts, "and") + ".";
+  return " Where it falls short: " + listed(parts, "and") + ".";
 }
 
 // The lines whose own days break a rule, each pattern once with its faults.
@@ -146,23 +144,26 @@ std::string faultyLinesSentence(const planning::Rotation& r, const PatternNames&
 
 std::string rotationVerdictSentences(const planning::Rotation& r,
                                      const planning::LabourRules& rules,
-                                     const PatternNames& names) {
+                                     planning::RotationLines lines, const PatternNames& names) {
   std::vector<std::string> asked;
   for (const planning::RuleConflict& c : r.withoutRule) asked.push_back(ruleInWords(c.rule, rules));
+  const std::string these = lines == planning::RotationLines::Best    ? "the best assignment's lines"
+                            : lines == planning::RotationLines::Cover ? "the cover's lines"
+                                                                      : "these lines";
   std::string text;
   switch (r.verdict) {
     case planning::OrderVerdict::Feasible:
       text = "This order meets every rule: " + listed(asked, "and") + ".";
       break;
     case planning::OrderVerdict::ProvenNone:
-      text = "No order of these lines meets every rule (" + listed(asked, "and") +
+      text = "No order of " + these + " meets every rule (" + listed(asked, "and") +
              "), and that is proven." + conflictSentences(r, rules) +
              " The order given is the best one found." + shortfallSentence(r, rules);
       break;
     case planning::OrderVerdict::NoneFound:
-      text = "No order of these lines was found that meets every rule (" + listed(asked, "and") +
-             ") within the search's bound, and none is not proven either: the order given is the "
-             "best one found." +
+      text = "No order of " + these + " that meets every rule (" + listed(asked, "and") +
+             ") was found within the search's bound, and it is not proven that none exists. "
+             "The order given is the best one found." +
              shortfallSentence(r, rules) + conflictSentences(r, rules);
       break;
   }
@@ -170,6 +171,8 @@ std::string rotationVerdictSentences(const planning::Rotation& r,
     text += " The smallest work-stretch limit at which an order meets the other rules is " +
             days(r.smallestMaxWorkDays) +
             (r.smallestMaxWorkDaysProven ? "." : " (a smaller one is not ruled out).");
+  } else if (r.verdict != planning::OrderVerdict::Feasible && r.smallestMaxWorkDaysProven) {
+    text += " No work-stretch limit would let an order meet the other rules.";
   }
   const std::string faulty = faultySentence(r, names);
   return faulty.empty() ? text : text + " " + faulty;
@@ -316,8 +319,14 @@ std::string rosterSentences(const planning::AgreementFindings& f, const planning
       return "Another roster of " + ofRuns + ", with other days off, meets every rule (--best gives the one "
              "with the fewest split runs).";
     case planning::RosterOutcome::None:
-      return "No roster of these " + runs(runCount) + " meets every rule, whatever their days off as the week "
-             "gives them, and that is proven." + rosterConflictSentences(r.conflicts, rules, "A roster");
+      // Without --best the rotation's lines are the exchange's: no other
+      // roster of the week does better; with it, the week has none.
+      return std::string(f.lines == planning::RotationLines::Exchange ? "No other roster of these "
+                                                                       : "No roster of these ") +
+             runs(runCount) +
+             " meets every rule, whatever their days off as the week gives them, and that is "
+             "proven." +
+             rosterConflictSentences(r.conflicts, rules, "A roster");
     case planning::RosterOutcome::Unsettled:
       return "Whether another roster of " + ofRuns + " meets every rule is not settled within the search's "
              "bound." + rosterConflictSentences(r.conflicts, rules, "A roster");

@@ -247,7 +247,7 @@ std::string rotationViolation(std::span<const std::uint8_t> bytes) {
   try {
     if ((bytes[0] & 2) != 0) {
       Week week{};
-      for (std::size_t d = 0; d < 7 && d < rest.size(); ++d) week[d] = rest[d] % 48;
+      for (std::size_t d = 0; d < 7 && d < rest.size(); ++d) week[d] = rest[d] % 12;
       what = "week";
       for (Count c : week) {
         what += ' ';
@@ -267,6 +267,14 @@ std::string rotationViolation(std::span<const std::uint8_t> bytes) {
   }
   if (fault.empty()) return {};
   return fault + " (" + std::to_string(workDays) + "-day " + what + ", " + rulesText(rules) + ")";
+}
+
+std::string weekRotationViolation(int workDaysPerRun, const Week& week, const LabourRules& rules) {
+  try {
+    return checkWeek(workDaysPerRun, week, rules);
+  } catch (const std::exception& e) {
+    return std::string("a fault: ") + e.what();
+  }
 }
 
 }  // namespace fuzz

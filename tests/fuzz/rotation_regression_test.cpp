@@ -27,15 +27,13 @@ TEST(RotationFuzzInputs, KeptInputsKeepEveryRule) {
 // under at least 2 work days in a row and at most 4 days off together: the
 // rotation was left with no next line.
 TEST(RotationFuzzInputs, WeeksWhosePlanOfJunctionsNeedsItsTree) {
-  for (const std::vector<std::uint8_t>& week :
-       {std::vector<std::uint8_t>{7, 5, 4, 10, 10, 11, 9},
-        std::vector<std::uint8_t>{34, 19, 7, 17, 30, 30, 21},
-        std::vector<std::uint8_t>{42, 24, 11, 17, 23, 33, 26}}) {
-    // A four-day week of runs; work 2..6, off 1..4, no weekend rule.
-    std::vector<std::uint8_t> bytes{2, 1, 4, 0, 4, 0};
-    for (std::uint8_t d : week) bytes.push_back(d);
+  planning::LabourRules rules;
+  rules.blocks.minWorkDays = 2;
+  rules.blocks.maxDaysOff = 4;
+  for (const Week& week : {Week{7, 5, 4, 10, 10, 11, 9}, Week{34, 19, 7, 17, 30, 30, 21},
+                           Week{42, 24, 11, 17, 23, 33, 26}}) {
     SCOPED_TRACE(testing::PrintToString(week));
-    EXPECT_EQ(fuzz::rotationViolation(bytes), "");
+    EXPECT_EQ(fuzz::weekRotationViolation(4, week, rules), "");
   }
 }
 
