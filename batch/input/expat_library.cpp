@@ -4,8 +4,7 @@ namespace batch::expat_library {
 
 Loaded load(const char* fileName) {
   LibraryLookup lookup(fileName);
-  Loaded l;
-  Functions& f = l.call;
+  Functions f;
   lookup.find("XML_ParserCreate", f.XML_ParserCreate);
   lookup.find("XML_ParserCreateNS", f.XML_ParserCreateNS);
   lookup.find("XML_ParserFree", f.XML_ParserFree);
@@ -18,9 +17,7 @@ Loaded load(const char* fileName) {
   lookup.find("XML_GetErrorCode", f.XML_GetErrorCode);
   lookup.find("XML_ErrorString", f.XML_ErrorString);
   lookup.find("XML_GetCurrentLineNumber", f.XML_GetCurrentLineNumber);
-  l.error = lookup.fault("libexpat1");
-  if (!l.error.empty()) l.call = Functions{};
-  return l;
+  return lookup.loaded(f, "libexpat1");
 }
 
 const Loaded& parser() {

@@ -9,7 +9,7 @@
 //
 //   LibraryLookup lookup("libzip.so.4");
 //   lookup.find("zip_fread", functions.zip_fread);
-//   const std::string why = lookup.fault("libzip4");  // empty: all found
+//   return lookup.loaded(functions, "libzip4");  // its error empty: all found
 namespace batch {
 
 // A library's functions (a struct of pointers, each null until found), or
@@ -42,6 +42,14 @@ class LibraryLookup {
   // every function looked up was found. `package`: Debian's package that
   // installs the library.
   std::string fault(const char* package) const;
+
+  // The functions found, or none of them and the fault.
+  template <class Functions>
+  LoadedLibrary<Functions> loaded(const Functions& found, const char* package) const {
+    LoadedLibrary<Functions> l{found, fault(package)};
+    if (!l.error.empty()) l.call = Functions{};
+    return l;
+  }
 
  private:
   void* symbol(const char* name) const;

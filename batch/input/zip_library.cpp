@@ -4,8 +4,7 @@ namespace batch::zip_library {
 
 Loaded load(const char* fileName) {
   LibraryLookup lookup(fileName);
-  Loaded l;
-  Functions& f = l.call;
+  Functions f;
   lookup.find("zip_error_init", f.zip_error_init);
   lookup.find("zip_error_fini", f.zip_error_fini);
   lookup.find("zip_error_strerror", f.zip_error_strerror);
@@ -21,9 +20,7 @@ Loaded load(const char* fileName) {
   lookup.find("zip_fread", f.zip_fread);
   lookup.find("zip_fclose", f.zip_fclose);
   lookup.find("zip_file_strerror", f.zip_file_strerror);
-  l.error = lookup.fault("libzip4");
-  if (!l.error.empty()) l.call = Functions{};
-  return l;
+  return lookup.loaded(f, "libzip4");
 }
 
 const Loaded& archives() {
