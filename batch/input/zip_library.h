@@ -6,8 +6,9 @@
 
 // The zip library (libzip), loaded when the first workbook is read rather
 // than when the program starts: linked in, it and the libraries it brings
-// (libcrypto, bzip2, zlib) made every start take twice as long. The types and constants come from its header as usual; the
-// functions ZipArchive calls are looked up in the loaded library.
+// (libcrypto, bzip2, zlib) made every start take twice as long. The
+// types and constants come from its header as usual; the functions
+// ZipArchive calls are looked up in the loaded library.
 //
 //   const zip_library::Loaded& zip = zip_library::archives();
 //   if (!zip.error.empty()) throw WorkbookFault(zip.error);
