@@ -182,8 +182,9 @@ TEST(WorkbooksReadAgainByExpat, GiveEveryRowOnce) {
 // workbook read that says so; the installed ones have every function.
 TEST(WorkbookLibraries, SayWhatCannotBeLoaded) {
   const zip_library::Loaded noZip = zip_library::load("libno-such-zip.so.9");
-  EXPECT_EQ(noZip.error,
-            "cannot read workbooks: libno-such-zip.so.9 is not installed (Debian's package libzip4)");
+  EXPECT_EQ(
+      noZip.error,
+      "cannot read workbooks: libno-such-zip.so.9 is not installed (Debian's package libzip4)");
   const zip_library::Loaded notZip = zip_library::load("libc.so.6");
   EXPECT_EQ(notZip.error, "cannot read workbooks: libc.so.6 lacks zip_error_init");
   EXPECT_EQ(notZip.call.zip_file_strerror, nullptr);
