@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -18,12 +19,44 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 LineReader::LineReader(int fd, InputWait wait)
-    : fd_(fd), wait_(std::move(wait)), buffer_(std::make_unique_for_overwrite<char[]>(kChunk)) {}
+    : fd_(fd),
+      wait_(std::move(wait)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kChunk)),
+      data_(buffer_.get()) {}
+
+LineReader::LineReader(std::string_view text)
+    : fd_(-1), data_(text.data()), end_(text.size()), atEnd_(true), atStart_(false) {}
+
+std::string_view LineReader::wholeLines(std::size_t most, std::size_t mostBytes,
+                                        std::size_t& lines) {
+  lines = 0;
+  if (atStart_ || skipping_ || most == 0) return {};
+  for (bool filled = false;; filled = true) {
+    const std::size_t upTo = std::min(end_, begin_ + mostBytes);
+    const char* from = data_ + begin_;
+    const char* p = from;
+    const char* last = nullptr;  // after the last line feed taken
+    while (lines < most) {
+      const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(data_ + upTo - p));
+      if (lf == nullptr) break;
+      p = static_cast<const char*>(lf) + 1;
+      last = p;
+      ++lines;
+    }
+    if (last != nullptr) return std::string_view(from, static_cast<std::size_t>(last - from));
+    // No whole line: read more when the buffer holds no more than a line's start.
+    if (filled || atEnd_ || end_ - begin_ > kMaxLine || !buffer_) return {};
+    if (!fill()) {
+      atEnd_ = true;
+      return {};
+    }
+  }
+}
 
 std::optional<LineReader::Line> LineReader::next() {
   std::size_t scanned = begin_;
   for (;;) {
-    const char* data = buffer_.get();
+    const char* data = data_;
     const void* lf = std::memchr(data + scanned, '\n', end_ - scanned);
     if (lf != nullptr) {
       const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
@@ -69,6 +102,7 @@ std::optional<LineReader::Line> LineReader::next() {
 // Moves the unread part (at most a line's worth) to the front and reads more
 // into the rest of the buffer. Gives back false at the end of the input.
 bool LineReader::fill() {
+  if (!buffer_) return false;
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;

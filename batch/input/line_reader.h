@@ -28,6 +28,9 @@ class LineReader {
   static constexpr std::size_t kMaxLine = 4096;
 
   explicit LineReader(int fd, InputWait wait = {});
+  // The lines of text in memory that the caller keeps, from within an input
+  // (no byte-order mark is looked for).
+  explicit LineReader(std::string_view text);
 
   struct Line {
     std::string_view text;  // without the line feed; the start only when too long
@@ -41,6 +44,17 @@ class LineReader {
   // (O_NONBLOCK) is waited for.
   std::optional<Line> next();
 
+  // Whole lines from the next one on, without reading them one by one: at
+  // most `most` lines and `mostBytes` bytes, each with its line feed, as the
+  // buffer holds them (filled first when it holds no whole line); `lines`
+  // says how many. Empty when next() is to read the next line: at the start
+  // of the input, while passing over a line too long, or when the next line
+  // is no whole line in the buffer. The text stays valid until the next
+  // call; pass() takes it.
+  std::string_view wholeLines(std::size_t most, std::size_t mostBytes, std::size_t& lines);
+  // Takes `bytes` of what wholeLines gave, whole lines, as read.
+  void pass(std::size_t bytes) { begin_ += bytes; }
+
   // The bytes read so far.
   std::size_t bytesRead() const { return bytesRead_; }
 
@@ -51,7 +65,8 @@ class LineReader {
   int fd_;
   InputWait wait_;
   std::size_t bytesRead_ = 0;
-  std::unique_ptr<char[]> buffer_;  // of kChunk bytes, not cleared
+  std::unique_ptr<char[]> buffer_;  // of kChunk bytes, not cleared; none for text in memory
+  const char* data_;                // the buffer, or the text in memory
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

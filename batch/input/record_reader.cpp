@@ -1,5 +1,8 @@
 #include "batch/input/record_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "batch/input/sheet_row.h"
 #include "batch/input/week_line.h"
 #include "batch/text/blanks.h"
@@ -31,6 +34,68 @@ RecordReader::RecordReader(int fd, std::optional<char> separator, InputWait wait
     form_.separator = *separator;
     separatorFound_ = true;
   }
+}
+
+RecordReader::RecordReader(std::string_view lines, const SheetForm& form, long firstLine)
+    : lines_(lines), number_(firstLine - 1), form_(form), separatorFound_(true),
+      firstRowRead_(true) {}
+
+std::optional<InputLines> RecordReader::nextLines(std::size_t most, std::size_t mostBytes) {
+  if (!firstRowRead_ || pending_) return std::nullopt;
+  std::size_t lines = 0;
+  std::string_view text = lines_.wholeLines(most, mostBytes, lines);
+  if (text.empty()) return std::nullopt;
+  std::size_t cut = text.size();
+  if (!separatorFound_) {
+    // Up to the line that may change the form or start a row over lines.
+    const std::size_t first = text.find_first_of(",;\t\"");
+    if (first != std::string_view::npos) cut = text.rfind('\n', first) + 1;  // 0 when none
+  } else {
+    cut = recordStartBefore(text, cut);
+  }
+  if (cut == 0) return std::nullopt;
+  if (cut < text.size()) {
+    text = text.substr(0, cut);
+    lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  }
+  lines_.pass(cut);
+  const InputLines taken{text, number_ + 1, lines};
+  number_ += static_cast<long>(lines);
+  return taken;
+}
+
+// The last place at or before `end` (a line's start) in the lines (which
+// start a record) where a record starts, by the rule above; 0 when there is
+// none but the start.
+std::size_t RecordReader::recordStartBefore(std::string_view lines, std::size_t end) const {
+  while (end > 0) {
+    std::size_t from = end > kRecordSpan ? end - kRecordSpan : 0;
+    if (from > 0) from = lines.find('\n', from - 1) + 1;  // the first line starting there
+    if (std::memchr(lines.data() + from, '"', end - from) == nullptr) return end;
+    std::size_t over = end;  // the first line whose record would run over `end`
+    for (std::size_t at = from; at < end && over == end;) {
+      const std::size_t lf = lines.find('\n', at);
+      const std::string_view line = lines.substr(at, lf - at);
+      if (std::memchr(line.data(), '"', line.size()) != nullptr && line.size() <= LineReader::kMaxLine &&
+          !isBlankOrComment(line) &&
+          endsInsideQuotes(withoutCarriageReturn(line), form_.separator, false)) {
+        // The record this line would start, read as this reader reads it;
+        // one that takes every line there is may go on beyond them.
+        const std::string_view rest = lines.substr(at);
+        RecordReader record(rest, form_, 1);
+        record.next();
+        const long taken = record.linesTaken();
+        if (taken > std::count(rest.begin(), rest.begin() + static_cast<long>(end - at), '\n') ||
+            taken == std::count(rest.begin(), rest.end(), '\n')) {
+          over = at;
+        }
+      }
+      at = lf + 1;
+    }
+    if (over == end) return end;
+    end = over;
+  }
+  return 0;
 }
 
 std::optional<RecordReader::Line> RecordReader::nextLine() {

@@ -43,6 +43,9 @@ class OutputBuffer {
     text_.append(weeks);
     if (text_.size() >= flushAt_ || terminal_) flush();
   }
+  // True when `more` bytes appended would have what is collected written:
+  // they reach the flush size, or the output is a terminal.
+  bool fullWith(std::size_t more) const { return text_.size() + more >= flushAt_ || terminal_; }
   // Writes everything collected. A write error throws std::system_error.
   void flush();
   // Writes what is collected when the last write was kHoldLimit ago or more.

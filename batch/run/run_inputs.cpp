@@ -15,29 +15,65 @@ namespace batch {
 
 namespace {
 
+// The most bytes of whole lines handed on at once.
+constexpr std::size_t kLinesBytesMax = 1 << 20;
+
 // One input read to its end, or until the run stops.
 void readInput(const Running& running, const std::string& name, int ordinal, int fd,
                const InputWait& wait, const RecordSink& sink, std::size_t& bytesBefore) {
   auto source = std::make_shared<InputSource>(inputSourceOf(name, ordinal));
   RecordReader reader(fd, running.separator, wait);
+  const auto sameForm = [&] {
+    if (reader.form().header == source->form.header &&
+        reader.form().separator == source->form.separator) {
+      return;
+    }
+    auto changed = std::make_shared<InputSource>(*source);  // records given out keep theirs
+    changed->form = reader.form();
+    source = std::move(changed);
+  };
+  // Records read one by one before whole lines are tried again, once they
+  // could not be taken.
+  std::size_t oneByOne = 0;
   for (;;) {
+    std::optional<InputLines> lines;
     std::optional<InputRecord> record;
     try {
-      record = reader.next();
+      if (sink.lines && oneByOne == 0) {
+        const std::size_t wanted = sink.linesWanted();
+        lines = reader.nextLines(wanted, kLinesBytesMax);
+        if (!lines) oneByOne = wanted;
+      }
+      if (!lines) record = reader.next();
     } catch (const std::system_error& e) {
       sink.fault(source, "cannot read: " + e.code().message());
       break;
     }
-    if (!record) break;
-    if (reader.form().header != source->form.header ||
-        reader.form().separator != source->form.separator) {
-      auto changed = std::make_shared<InputSource>(*source);  // records given out keep theirs
-      changed->form = reader.form();
-      source = std::move(changed);
+    if (!lines && !record) break;
+    sameForm();
+    if (lines) {
+      sink.lines(source, *lines, bytesBefore + reader.bytesRead());
+    } else {
+      if (oneByOne > 0) --oneByOne;
+      sink.record(source, *record, bytesBefore + reader.bytesRead());
     }
-    sink.record(source, *record, bytesBefore + reader.bytesRead());
   }
   bytesBefore += reader.bytesRead();
+}
+
+// An input that is a regular file the run writes to (its standard output or
+// error), which it would read its own writing back from.
+bool isOwnOutput(int fd) {
+  struct stat input {};
+  if (::fstat(fd, &input) != 0 || !S_ISREG(input.st_mode)) return false;
+  for (const int out : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat written {};
+    if (::fstat(out, &written) == 0 && S_ISREG(written.st_mode) &&
+        written.st_dev == input.st_dev && written.st_ino == input.st_ino) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -58,18 +94,25 @@ void readInputs(const Running& running, const InputWait& wait, const RunStop& st
   const auto each = [&](const std::string& name) {
     if (stop.requested()) return;
     ++ordinal;
-    if (name == kStandardInput) {
-      readInput(running, name, ordinal, STDIN_FILENO, wait, sink, bytes);
+    const auto fault = [&](const std::string& what) {
+      sink.fault(std::make_shared<InputSource>(inputSourceOf(name)), what);
+    };
+    const bool standard = name == kStandardInput;
+    if (standard && running.standardInputClosed) {
+      fault(std::string("cannot read: ") + std::strerror(EBADF));
       return;
     }
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = standard ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      sink.fault(std::make_shared<InputSource>(inputSourceOf(name)),
-                 std::string("cannot read: ") + std::strerror(errno));
+      fault(std::string("cannot read: ") + std::strerror(errno));
       return;
     }
-    readInput(running, name, ordinal, fd, wait, sink, bytes);
-    ::close(fd);
+    if (isOwnOutput(fd)) {
+      fault("input file is output file");
+    } else {
+      readInput(running, name, ordinal, fd, wait, sink, bytes);
+    }
+    if (!standard) ::close(fd);
   };
   if (running.files.empty()) each(kStandardInput);
   for (const std::string& name : running.files) each(name);

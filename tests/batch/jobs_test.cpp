@@ -342,6 +342,47 @@ TEST(Jobs, KeepMemoryBoundedOnALongInput) {
   }
 }
 
+// Weeks of many runs each in the lines format, read late: the workers wait
+// for the writer rather than holding the output of the whole input.
+TEST(Jobs, KeepMemoryBoundedWhenTheOutputIsSlow) {
+  const std::string weeks = tempPath("weeks.txt");
+  writeFile(weeks, generatedWeeks(10, 8000, "\n", 3000));  // about 0.5 GB of lines
+  Session run({"--four", "--format", "lines", "--jobs", "8", weeks});
+  run.keepOutput = false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(run.finish(std::chrono::seconds(120)), 1);
+  EXPECT_GT(run.outLines, 5000000u);
+  if (!kSanitized) {
+    EXPECT_LT(run.usage.ru_maxrss, 200 * 1024) << "kilobytes";
+  }
+}
+
+// A write that fails in the middle of the weeks leaves the same messages
+// written before it, however many threads work.
+TEST(Jobs, WriteTheSameMessagesBeforeAFailedWrite) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const std::string weeks = tempPath("weeks.txt"), err = tempPath("err");
+  writeFile(weeks, generatedWeeks(11, 30000, "\n"));
+  std::string one;
+  for (const char* jobs : {"1", "2", "8"}) {
+    const std::string command = std::string("'") + ROTAPLAN_BINARY +
+                                "' --four --format csv --jobs " + jobs + " '" + weeks +
+                                "' >/dev/full 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string messages = readFile(err);
+    EXPECT_TRUE(messages.ends_with("rotaplan: cannot write the output: No space left on device\n"));
+    if (one.empty()) {
+      one = messages;
+      EXPECT_GT(splitText(one, '\n').size(), 100u) << "bad lines before the first write";
+    } else {
+      EXPECT_TRUE(messages == one) << "--jobs " << jobs << ": " << splitText(messages, '\n').size()
+                                   << " messages, " << splitText(one, '\n').size() << " with one";
+    }
+  }
+}
+
 TEST(Progress, IsOneLineRedrawnAndClearedAtTheEnd) {
   const std::string input = generatedWeeks(4, 3000, "\n");
   const Ran shown = runRotaplan("--four --format csv --progress", input);
