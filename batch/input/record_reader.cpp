@@ -48,8 +48,12 @@ std::optional<InputLines> RecordReader::nextLines(std::size_t most, std::size_t 
   std::size_t cut = text.size();
   if (!separatorFound_) {
     // Up to the line that may change the form or start a row over lines.
-    const std::size_t first = text.find_first_of(",;\t\"");
-    if (first != std::string_view::npos) cut = text.rfind('\n', first) + 1;  // 0 when none
+    std::size_t first = 0;
+    while (first < text.size() && text[first] != ',' && text[first] != ';' &&
+           text[first] != '\t' && text[first] != '"') {
+      ++first;
+    }
+    if (first < text.size()) cut = text.rfind('\n', first) + 1;  // 0 when none
   } else {
     cut = recordStartBefore(text, cut);
   }

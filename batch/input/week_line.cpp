@@ -110,8 +110,9 @@ std::optional<Week> parseWeekLine(std::string_view line) {
 
 bool isBlankOrComment(std::string_view line) {
   line = withoutCarriageReturn(line);
-  const std::size_t first = line.find_first_not_of(" \t");
-  return first == std::string_view::npos || line[first] == '#';
+  std::size_t first = 0;
+  while (first < line.size() && isBlank(line[first])) ++first;
+  return first == line.size() || line[first] == '#';
 }
 
 void checkLabel(std::string_view label) {

@@ -133,7 +133,13 @@ bool meantDelimited(std::string_view row, char separator, RowScratch& scratch) {
 bool mayBeWeekLine(std::string_view line) {
   const std::size_t colon = line.find(':');
   const std::string_view days = colon == std::string_view::npos ? line : line.substr(colon + 1);
-  return days.find_first_not_of("0123456789+-, \t\r") == std::string_view::npos;
+  for (const char c : days) {  // a byte at a time: the line is short, the set is not
+    if (!((c >= '0' && c <= '9') || c == ',' || c == ' ' || c == '\t' || c == '+' || c == '-' ||
+          c == '\r')) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ constexpr std::size_t kBlocksPerWorker = 3;
 // and the most output it holds before it does.
 constexpr auto kPieceTime = std::chrono::milliseconds(20);
 constexpr std::size_t kPieceOutput = kBlockOutput;
+// Pieces written whose room is kept for new ones, per worker.
+constexpr std::size_t kSparePerWorker = 2;
 // How long a wait lasts before it looks again whether the run is to stop.
 constexpr auto kStopCheck = std::chrono::milliseconds(50);
 
@@ -49,6 +51,16 @@ struct Piece {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> said;  // record, end of its messages
   ExitStatus status = kExitDone;
   long records = 0;
+
+  // Empty again, its room kept for the next piece.
+  void clear() {
+    out.clear();
+    messages.clear();
+    ends.clear();
+    said.clear();
+    status = kExitDone;
+    records = 0;
+  }
 };
 
 // Records of the inputs, and whole lines of them, one after another, and
@@ -219,6 +231,10 @@ class Pipeline {
   void workBlock(WeekWork& work, Block& block) {
     waitForRoom(block);
     Piece piece;
+    {
+      const std::lock_guard lock(mutex_);
+      takeSpare(piece);
+    }
     Clock::time_point handOn = Clock::now() + kPieceTime;
     // Works one record; false once the run is to stop.
     const auto one = [&](const InputSource& source, const InputRecord& record) {
@@ -271,11 +287,28 @@ class Pipeline {
     {
       const std::lock_guard lock(mutex_);
       held_ += piece.out.size();
-      if (piece.records > 0 || !piece.messages.empty()) block.pieces.push_back(std::move(piece));
+      if (piece.records > 0 || !piece.messages.empty()) {
+        block.pieces.push_back(std::move(piece));
+        if (!last) takeSpare(piece);
+      } else {
+        piece.clear();
+      }
       if (last) block.done = true;
     }
-    piece = Piece{};
     pieceReady_.notify_one();
+  }
+
+  // Gives the piece the room of one written before, when there is one, so
+  // that output is not copied as it grows nor its memory taken anew.
+  // Called with the mutex held.
+  void takeSpare(Piece& piece) {
+    if (spare_.empty()) {
+      piece = Piece{};
+      piece.out.reserve(kPieceOutput + (kPieceOutput >> 2));
+    } else {
+      piece = std::move(spare_.back());
+      spare_.pop_back();
+    }
   }
 
   // Waits while the output not yet written is over its bound, unless the
@@ -306,6 +339,10 @@ class Pipeline {
           {
             const std::lock_guard lock(mutex_);
             held_ -= piece.out.size();
+            if (spare_.size() < kSparePerWorker * static_cast<std::size_t>(jobs_)) {
+              piece.clear();
+              spare_.push_back(std::move(piece));
+            }
           }
           outputRoom_.notify_all();
         }
@@ -383,6 +420,7 @@ class Pipeline {
   std::deque<std::shared_ptr<Block>> todo_;   // for the workers
   std::deque<std::shared_ptr<Block>> order_;  // not yet written, in input order
   std::size_t held_ = 0;                      // output in pieces not yet written
+  std::vector<Piece> spare_;                  // written, their room kept
   bool inputDone_ = false;
   bool workersGone_ = false;
   // Only the writer's until it ends.
