@@ -31,11 +31,11 @@ constexpr std::size_t kBlockRecordsMax = 8192;
 constexpr std::size_t kBlockInputMax = 1 << 20;
 constexpr std::size_t kFirstBytesPerRecord = 512;
 // Blocks under way (read, being worked, or waiting to be written) per worker.
-constexpr std::size_t kBlocksPerWorker = 3;
+constexpr std::size_t kBlocksPerWorker = 8;
 // How long a worker works before it hands on the records it has finished,
 // and the most output it holds before it does.
 constexpr auto kPieceTime = std::chrono::milliseconds(20);
-constexpr std::size_t kPieceOutput = kBlockOutput;
+constexpr std::size_t kPieceOutput = 2 * kBlockOutput;
 // Pieces written whose room is kept for new ones, per worker.
 constexpr std::size_t kSparePerWorker = 2;
 // How long a wait lasts before it looks again whether the run is to stop.
@@ -304,7 +304,7 @@ class Pipeline {
   void takeSpare(Piece& piece) {
     if (spare_.empty()) {
       piece = Piece{};
-      piece.out.reserve(kPieceOutput + (kPieceOutput >> 2));
+      piece.out.reserve(kBlockOutput + (kBlockOutput >> 2));
     } else {
       piece = std::move(spare_.back());
       spare_.pop_back();
@@ -322,7 +322,8 @@ class Pipeline {
     }
   }
 
-  // The writer: the finished pieces in input order.
+  // The writer: the finished pieces in input order, written from where
+  // they stand; a piece is given back once the buffer has written it.
   void write(const std::string& header, const std::string& footer) {
     try {
       OutputBuffer out(outFd_);
@@ -330,24 +331,36 @@ class Pipeline {
       long records = 0;
       std::size_t bytesRead = 0;
       std::vector<Piece> pieces;
+      std::deque<std::pair<Piece, std::size_t>> kept;  // and the writes() when it was collected
+      const auto giveBack = [&] {
+        if (kept.empty() || kept.front().second == out.writes()) return;
+        const std::lock_guard lock(mutex_);
+        while (!kept.empty() && kept.front().second < out.writes()) {
+          Piece& piece = kept.front().first;
+          held_ -= piece.out.size();
+          if (spare_.size() < kSparePerWorker * static_cast<std::size_t>(jobs_)) {
+            piece.clear();
+            spare_.push_back(std::move(piece));
+          }
+          kept.pop_front();
+        }
+        outputRoom_.notify_all();
+      };
       for (;;) {
         const bool more = nextPieces(pieces, bytesRead, out);
-        for (Piece& piece : pieces) {
+        for (Piece& next : pieces) {
+          // Kept where it stays (a short text lies inside the string itself).
+          kept.emplace_back(std::move(next), 0);
+          const Piece& piece = kept.back().first;
           writePiece(out, piece);
+          kept.back().second = out.writes();
           status_ = std::max(status_, piece.status);
           records += piece.records;
-          {
-            const std::lock_guard lock(mutex_);
-            held_ -= piece.out.size();
-            if (spare_.size() < kSparePerWorker * static_cast<std::size_t>(jobs_)) {
-              piece.clear();
-              spare_.push_back(std::move(piece));
-            }
-          }
-          outputRoom_.notify_all();
+          giveBack();
         }
         pieces.clear();
         out.flushWhenDue();
+        giveBack();
         progress_.update(records, bytesRead);
         if (!more) break;
       }
@@ -369,14 +382,14 @@ class Pipeline {
       const bool says = next < piece.said.size() && piece.said[next].first == i;
       const std::size_t end = piece.ends[i];
       if (!says && !out.fullWith(end - from)) continue;  // collected with the next
-      out.append(text.substr(from, end - from));
+      out.appendKept(text.substr(from, end - from));
       from = end;
       if (says) {
         progress_.message(messages.substr(saidFrom, piece.said[next].second - saidFrom));
         saidFrom = piece.said[next++].second;
       }
     }
-    out.append(text.substr(from));
+    out.appendKept(text.substr(from));
   }
 
   // Takes the pieces that are next in order, waiting for them when there are
@@ -395,7 +408,10 @@ class Pipeline {
         roomReady_.notify_one();
         outputRoom_.notify_all();  // a block is the oldest now
       }
-      if (!pieces.empty()) return true;
+      if (!pieces.empty()) {
+        outputRoom_.notify_all();  // the worker of the oldest block may go on
+        return true;
+      }
       if (workersGone_) return false;  // the rest was cut short, or never worked
       const auto held = out.sinceWrite();
       const auto wait = held < OutputBuffer::kHoldLimit ? OutputBuffer::kHoldLimit - held
