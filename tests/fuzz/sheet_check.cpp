@@ -90,16 +90,61 @@ std::string checkRecord(const InputRecord& record, const SheetForm& form, RowScr
   return {};
 }
 
-Reading readAll(std::span<const std::uint8_t> data, std::optional<char> separator) {
-  Reading reading;
+// The bytes in a file of memory, read from its start; -1 when none can be made.
+int memoryFile(std::span<const std::uint8_t> data) {
   const int fd = ::memfd_create("sheet", MFD_CLOEXEC);
-  if (fd < 0) return {{}, "no memfd"};
+  if (fd < 0) return fd;
   for (std::size_t done = 0; done < data.size();) {
     const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);
   }
   ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// A record as the reader gave it, in its form.
+struct Taken {
+  long line;
+  std::string text;
+  std::string fault;
+  char separator;
+  bool header;
+  bool operator==(const Taken&) const = default;
+};
+
+// The records of the bytes: one by one, or (most > 0) as whole lines where
+// the reader gives them, at most `most` at a time, cut into records by a
+// reader in memory.
+std::vector<Taken> recordsOf(std::span<const std::uint8_t> data, std::optional<char> separator,
+                             std::size_t most) {
+  std::vector<Taken> taken;
+  const int fd = memoryFile(data);
+  if (fd < 0) return taken;
+  RecordReader reader(fd, separator);
+  const auto add = [&](const InputRecord& r, const SheetForm& form) {
+    taken.push_back({r.line, std::string(r.text), r.fault, form.separator, form.header});
+  };
+  for (;;) {
+    if (most > 0) {
+      if (const std::optional<batch::InputLines> lines = reader.nextLines(most, 1 << 20)) {
+        RecordReader inMemory(lines->text, reader.form(), lines->firstLine);
+        while (const std::optional<InputRecord> r = inMemory.next()) add(*r, reader.form());
+        continue;
+      }
+    }
+    const std::optional<InputRecord> r = reader.next();
+    if (!r) break;
+    add(*r, reader.form());
+  }
+  ::close(fd);
+  return taken;
+}
+
+Reading readAll(std::span<const std::uint8_t> data, std::optional<char> separator) {
+  Reading reading;
+  const int fd = memoryFile(data);
+  if (fd < 0) return {{}, "no memfd"};
   const long lines = static_cast<long>(std::count(data.begin(), data.end(), '\n')) + 1;
   RecordReader reader(fd, separator);
   RowScratch scratch;
@@ -135,7 +180,12 @@ std::string sheetViolation(std::span<const std::uint8_t> bytes) {
   constexpr std::optional<char> kSeparators[] = {std::nullopt, ',', ';', '\t'};
   const std::optional<char> separator = kSeparators[bytes[0] & 3];
   const std::span<const std::uint8_t> data = bytes.subspan(1);
-  return readAll(data, separator).violation;
+  std::string violation = readAll(data, separator).violation;
+  if (violation.empty() &&
+      recordsOf(data, separator, (bytes[0] >> 2) + 1u) != recordsOf(data, separator, 0)) {
+    violation = "whole lines cut into other records than the records one by one";
+  }
+  return violation;
 }
 
 }  // namespace fuzz
