@@ -10,9 +10,11 @@ namespace batch {
 
 // The output of the weeks, collected in memory and written to a file
 // descriptor in large pieces. Only whole weeks are written: a week's text is
-// appended through week(), and a header through text(). On a terminal each
-// week is written at once; elsewhere flushWhenDue() writes what waits once
-// kHoldLimit has passed since the last write.
+// appended through week(), and a header through text(); weeks worked
+// elsewhere are appended as they stand (append) or left where they are and
+// written from there, several pieces in one write (appendKept). On a
+// terminal each week is written at once; elsewhere flushWhenDue() writes
+// what waits once kHoldLimit has passed since the last write.
 class OutputBuffer {
  public:
   // The longest a finished week waits in the buffer, when flushWhenDue is
