@@ -41,7 +41,7 @@ RecordReader::RecordReader(std::string_view lines, const SheetForm& form, long f
       firstRowRead_(true) {}
 
 std::optional<InputLines> RecordReader::nextLines(std::size_t most, std::size_t mostBytes) {
-  if (!firstRowRead_ || pending_) return std::nullopt;
+  if (!firstRowRead_ || pending_ || number_ < searchAfter_) return std::nullopt;
   std::size_t lines = 0;
   std::string_view text = lines_.wholeLines(most, mostBytes, lines);
   if (text.empty()) return std::nullopt;
@@ -56,6 +56,8 @@ std::optional<InputLines> RecordReader::nextLines(std::size_t most, std::size_t 
     if (first < text.size()) cut = text.rfind('\n', first) + 1;  // 0 when none
   } else {
     cut = recordStartBefore(text, cut);
+    // None found: the lines are read one by one for a while before the next search.
+    if (cut == 0) searchAfter_ = number_ + static_cast<long>(lines);
   }
   if (cut == 0) return std::nullopt;
   if (cut < text.size()) {
@@ -70,8 +72,11 @@ std::optional<InputLines> RecordReader::nextLines(std::size_t most, std::size_t 
 
 // The last place at or before `end` (a line's start) in the lines (which
 // start a record) where a record starts, by the rule above; 0 when there is
-// none but the start.
+// none but the start, or when more lines than kOpenLinesRead would have to be
+// read to find one (the lines are then read one by one).
 std::size_t RecordReader::recordStartBefore(std::string_view lines, std::size_t end) const {
+  constexpr int kOpenLinesRead = 32;
+  int read = 0;
   while (end > 0) {
     std::size_t from = end > kRecordSpan ? end - kRecordSpan : 0;
     if (from > 0) from = lines.find('\n', from - 1) + 1;  // the first line starting there
@@ -80,17 +85,22 @@ std::size_t RecordReader::recordStartBefore(std::string_view lines, std::size_t 
     for (std::size_t at = from; at < end && over == end;) {
       const std::size_t lf = lines.find('\n', at);
       const std::string_view line = lines.substr(at, lf - at);
-      if (std::memchr(line.data(), '"', line.size()) != nullptr && line.size() <= LineReader::kMaxLine &&
-          !isBlankOrComment(line) &&
+      if (std::memchr(line.data(), '"', line.size()) != nullptr &&
+          line.size() <= LineReader::kMaxLine && !isBlankOrComment(line) &&
           endsInsideQuotes(withoutCarriageReturn(line), form_.separator, false)) {
-        // The record this line would start, read as this reader reads it;
-        // one that takes every line there is may go on beyond them.
-        const std::string_view rest = lines.substr(at);
-        RecordReader record(rest, form_, 1);
+        if (++read > kOpenLinesRead) return 0;
+        // The record this line would start, read as this reader reads it,
+        // from the lines within kRecordSpan of it; one that takes all of
+        // them may go on beyond them.
+        std::size_t viewEnd = lines.find('\n', std::min(at + kRecordSpan, lines.size() - 1));
+        viewEnd = viewEnd == std::string_view::npos ? lines.size() : viewEnd + 1;
+        const std::string_view view = lines.substr(at, viewEnd - at);
+        RecordReader record(view, form_, 1);
         record.next();
         const long taken = record.linesTaken();
-        if (taken > std::count(rest.begin(), rest.begin() + static_cast<long>(end - at), '\n') ||
-            taken == std::count(rest.begin(), rest.end(), '\n')) {
+        const auto upToEnd = view.begin() + static_cast<long>(end - at);
+        if (taken > std::count(view.begin(), upToEnd, '\n') ||
+            taken == std::count(view.begin(), view.end(), '\n')) {
           over = at;
         }
       }

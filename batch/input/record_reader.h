@@ -38,8 +38,9 @@
 //   lines past it: a quote is looked for first, only lines that hold one and
 //   end inside a quoted field are read further, and each such line's record
 //   is read as next() reads it. Where one would run past, the cut moves back
-//   to that line's start and is tried again; when no place is left, next()
-//   reads the lines.
+//   to that line's start and is tried again. When no place is found (or the
+//   quotes are too many to read so), next() reads the lines that were
+//   offered, one by one, before whole lines are looked for again.
 // - Line numbers count the lines as the line reader gives them.
 namespace batch {
 
@@ -103,6 +104,7 @@ class RecordReader {
   SheetForm form_;
   bool separatorFound_ = false;
   bool firstRowRead_ = false;
+  long searchAfter_ = 0;  // no place to cut whole lines is looked for before this line
   std::optional<Line> pending_;  // a line read ahead, in pendingText_
   std::string pendingText_;
   std::string joined_;

@@ -146,6 +146,9 @@ bool mayBeWeekLine(std::string_view line) {
 
 std::optional<LabelledWeek> readWeekRecord(std::string_view record, const SheetForm& form,
                                            RowScratch& scratch) {
+  // The common line first: without a header it is read as a week line, as
+  // below, and it is neither blank nor a comment.
+  if (LabelledWeek plain; !form.header && plainWeekLine(record, plain.week)) return plain;
   if (isBlankOrComment(record)) return std::nullopt;
   if (form.header) {
     try {

@@ -32,18 +32,11 @@ void readInput(const Running& running, const std::string& name, int ordinal, int
     changed->form = reader.form();
     source = std::move(changed);
   };
-  // Records read one by one before whole lines are tried again, once they
-  // could not be taken.
-  std::size_t oneByOne = 0;
   for (;;) {
     std::optional<InputLines> lines;
     std::optional<InputRecord> record;
     try {
-      if (sink.lines && oneByOne == 0) {
-        const std::size_t wanted = sink.linesWanted();
-        lines = reader.nextLines(wanted, kLinesBytesMax);
-        if (!lines) oneByOne = wanted;
-      }
+      if (sink.lines) lines = reader.nextLines(sink.linesWanted(), kLinesBytesMax);
       if (!lines) record = reader.next();
     } catch (const std::system_error& e) {
       sink.fault(source, "cannot read: " + e.code().message());
@@ -54,7 +47,6 @@ void readInput(const Running& running, const std::string& name, int ordinal, int
     if (lines) {
       sink.lines(source, *lines, bytesBefore + reader.bytesRead());
     } else {
-      if (oneByOne > 0) --oneByOne;
       sink.record(source, *record, bytesBefore + reader.bytesRead());
     }
   }

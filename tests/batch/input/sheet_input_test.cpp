@@ -496,7 +496,9 @@ TEST(Records, TakenAsWholeLinesAreTheRecordsOneByOne) {
       const FileRead whole = recordsOf(text, separator, most);
       EXPECT_EQ(whole.records, one.records) << most << " lines at most";
       EXPECT_EQ(whole.forms, one.forms) << most << " lines at most";
-      if (text.size() > 10000) {
+      // Lines are taken whole here; of many lines at once, the dense quotes
+      // may leave no place to cut.
+      if (text.size() > 10000 && most <= 100) {
         EXPECT_GT(whole.wholeLines, one.records.size() / 4) << most << " lines at most";
       }
     }
