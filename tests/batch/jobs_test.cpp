@@ -361,6 +361,10 @@ TEST(Jobs, KeepMemoryBoundedWhenTheOutputIsSlow) {
 // written before it, however many threads work.
 TEST(Jobs, WriteTheSameMessagesBeforeAFailedWrite) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  // The first write comes once the output holds 1 MiB, some thousand weeks
+  // in; at the sanitizer's pace the output's time limit comes first, at a
+  // week that depends on the pace of each run.
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's pace";
   const std::string weeks = tempPath("weeks.txt"), err = tempPath("err");
   writeFile(weeks, generatedWeeks(11, 30000, "\n"));
   std::string one;
