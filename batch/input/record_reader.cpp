@@ -76,7 +76,7 @@ std::optional<InputLines> RecordReader::nextLines(std::size_t most, std::size_t 
 // read to find one (the lines are then read one by one).
 std::size_t RecordReader::recordStartBefore(std::string_view lines, std::size_t end) const {
   constexpr int kOpenLinesRead = 32;
-  int read = 0;
+  int opened = 0;
   while (end > 0) {
     std::size_t from = end > kRecordSpan ? end - kRecordSpan : 0;
     if (from > 0) from = lines.find('\n', from - 1) + 1;  // the first line starting there
@@ -88,19 +88,19 @@ std::size_t RecordReader::recordStartBefore(std::string_view lines, std::size_t 
       if (std::memchr(line.data(), '"', line.size()) != nullptr &&
           line.size() <= LineReader::kMaxLine && !isBlankOrComment(line) &&
           endsInsideQuotes(withoutCarriageReturn(line), form_.separator, false)) {
-        if (++read > kOpenLinesRead) return 0;
+        if (++opened > kOpenLinesRead) return 0;
         // The record this line would start, read as this reader reads it,
-        // from the lines within kRecordSpan of it; one that takes all of
+        // from the lines within kRecordSpan of it; one that reads all of
         // them may go on beyond them.
         std::size_t viewEnd = lines.find('\n', std::min(at + kRecordSpan, lines.size() - 1));
         viewEnd = viewEnd == std::string_view::npos ? lines.size() : viewEnd + 1;
         const std::string_view view = lines.substr(at, viewEnd - at);
         RecordReader record(view, form_, 1);
         record.next();
-        const long taken = record.linesTaken();
+        const long read = record.linesRead();
         const auto upToEnd = view.begin() + static_cast<long>(end - at);
-        if (taken > std::count(view.begin(), upToEnd, '\n') ||
-            taken == std::count(view.begin(), view.end(), '\n')) {
+        if (read > std::count(view.begin(), upToEnd, '\n') ||
+            read == std::count(view.begin(), view.end(), '\n')) {
           over = at;
         }
       }

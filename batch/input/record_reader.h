@@ -32,12 +32,13 @@
 // - Only at a line feed after which the reader starts a record: no record
 //   runs over it. A record that runs over lines starts on a line that ends
 //   inside a quoted field when read from its start (endsInsideQuotes), and
-//   is at most kRecordSpan bytes long; the lines it takes follow from that
-//   line alone. So a line feed is such a place when no line that starts
-//   within kRecordSpan bytes before it would, as the start of a record, take
-//   lines past it: a quote is looked for first, only lines that hold one and
-//   end inside a quoted field are read further, and each such line's record
-//   is read as next() reads it. Where one would run past, the cut moves back
+//   is at most kRecordSpan bytes long; the lines it takes, and the line
+//   after them that may end it, follow from that line alone. So a line feed
+//   is such a place when no line that starts within kRecordSpan bytes before
+//   it would, as the start of a record, read lines past it (the line that
+//   ends it among them): a quote is looked for first, only lines that hold
+//   one and end inside a quoted field are read further, and each such line's
+//   record is read as next() reads it. Where one would run past, the cut moves back
 //   to that line's start and is tried again. When no place is found (or the
 //   quotes are too many to read so), next() reads the lines that were
 //   offered, one by one, before whole lines are looked for again.
@@ -78,9 +79,9 @@ class RecordReader {
   // before them (see above): at most `most` lines and `mostBytes` bytes.
   // None when next() is to read the next record.
   std::optional<InputLines> nextLines(std::size_t most, std::size_t mostBytes);
-  // The lines the records given so far took, blank and comment lines among
-  // them, but not a line read ahead.
-  long linesTaken() const { return number_ - (pending_ ? 1 : 0); }
+  // The lines read so far, blank and comment lines among them, and a line
+  // read ahead to find where a record ends.
+  long linesRead() const { return number_; }
 
   // How the records read so far are read. It changes only before the first
   // record, or when a file without a header finds its separator.

@@ -484,6 +484,8 @@ TEST(Records, TakenAsWholeLinesAreTheRecordsOneByOne) {
       {"\"North,1,2\nmore\n1 2 3 4 5 6 7\n\"x\n", std::nullopt},
       {"1 1 1 1 1 1 1\n2 2 2 2 2 2 2\n\"a,b\",1,1,1,1,1,1,1\n3 3 3 3 3 3 3\n", std::nullopt},
       {"1 1 1 1 1 1 1\n# 1,2\n\"x\" 2 2 2 2 2 2 2\n3\t3\t3\t3\t3\t3\t3\n", std::nullopt},
+      // The open row ends before the week line, seen only when read with it.
+      {"\t0\t0\t0\n\"open\n\"o:1 1 1 1 1 1 1\n", std::nullopt},
       {hostileLines(1, 3000, false), std::nullopt},
       {hostileLines(2, 3000, true), std::nullopt},
       {hostileLines(3, 3000, false), ';'},
