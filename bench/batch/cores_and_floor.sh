@@ -2,7 +2,7 @@
 # Every core and the floor, measured side by side: the builds named run in
 # turn, round after round, and each figure is the least of the rounds.
 #
-#   bench/batch/cores_and_floor.sh BUILD [OTHER_ROTAPLAN] [ROUNDS]
+#   bench/batch/cores_and_floor.sh BUILD [OTHER_ROTAPLAN] [ROUNDS] [OTHER_INPUT_JOBS_BENCH]
 #
 # 1. The curve: ten million full-range 4-day weeks into csv with --jobs 1,
 #    2, 4, 8 and 15, to a file and to /dev/null; the speed-up is the time of
@@ -17,13 +17,15 @@
 #    for once per file.
 #
 # Run it when the machine is quiet (uptime); the figures are printed as a
-# table. It writes its inputs to /tmp once (about 0.4 GB) and its outputs
-# to /tmp/cores_and_floor.
+# table. It writes its inputs to /tmp once (about 0.5 GB) and its outputs
+# to /tmp/cores_and_floor (about 2 GB). A file's figures are bounded by
+# what the system takes to write as many bytes, shown beside them (dd).
+#
+#   bench/batch/cores_and_floor.sh build /work/ref/rotaplan.before 3 OTHER/input_jobs_bench
 set -euo pipefail
 build=$1
 other=${2:-}
 rounds=${3:-3}
-here=$(cd "$(dirname "$0")" && pwd)
 bins=("$build/rotaplan")
 [ -n "$other" ] && bins+=("$other")
 floor=$build/bench/batch/io_floor
@@ -43,20 +45,21 @@ with open(path, "w") as f:
 PY
 }
 jobs_file=/tmp/rotaplan_cores_10m.txt
-gen $jobs_file 10000000 $((9999 * 7 / 4 / 7)) 1
+gen $jobs_file 10000000 3121 1  # the 4-day limit over seven days
 gen /tmp/rotaplan_floor_4_depot.txt 1000000 400 2
-gen /tmp/rotaplan_floor_4_full.txt 1000000 $((9999 * 7 / 4 / 7)) 3
+gen /tmp/rotaplan_floor_4_full.txt 1000000 3121 3
 gen /tmp/rotaplan_floor_5_depot.txt 1000000 400 4
-gen /tmp/rotaplan_floor_5_full.txt 1000000 $((9999 * 7 / 5 / 7)) 5
+gen /tmp/rotaplan_floor_5_full.txt 1000000 5851 5  # the 5-day limit over seven days
 
 now() { date +%s.%N; }
 declare -A best
 keep() {  # KEY SECONDS: the least
   if [ -z "${best[$1]:-}" ] || (( $(echo "$2 < ${best[$1]}" | bc) )); then best[$1]=$2; fi
 }
-timed() {  # KEY COMMAND...: runs it, keeps its time
+timed() {  # KEY COMMAND...: runs it, keeps its time; the output file of before is gone first
   local key=$1; shift
   local start end
+  rm -f $out/*.csv
   start=$(now); "$@"; end=$(now)
   keep "$key" "$(echo "$end - $start" | bc)"
 }
@@ -69,10 +72,13 @@ for ((r = 1; r <= rounds; ++r)); do
     for j in 1 2 4 8 15; do
       timed "cores $b $j file" sh -c "'$bin' --four --format csv --jobs $j $jobs_file > $out/jobs.csv"
       sum=$(sha256sum < $out/jobs.csv)
+      bytes=$(wc -c < $out/jobs.csv)
       [ $j = 1 ] && hash[$b]=$sum
       [ "$sum" = "${hash[$b]}" ] || echo "DIFFERENT: ${bin} --jobs $j"
       timed "cores $b $j null" sh -c "'$bin' --four --format csv --jobs $j $jobs_file > /dev/null"
     done
+    # What writing as many bytes to that file costs the system alone, in 1 MiB writes.
+    timed "cores $b dd file" dd if=/dev/zero of=$out/jobs.csv bs=1M count=$((bytes >> 20)) status=none
     for kind in 4_depot 4_full 5_depot 5_full; do
       f=/tmp/rotaplan_floor_$kind.txt
       v=--four; [ "${kind:0:1}" = 5 ] && v=--five
@@ -94,6 +100,7 @@ for b in "${!bins[@]}"; do
     printf '%6s %10.2f %8.2f %10.2f %8.2f\n' "$j" "$f" "$(echo "${best["cores $b 1 file"]} / $f" | bc -l)" \
       "$n" "$(echo "${best["cores $b 1 null"]} / $n" | bc -l)"
   done
+  printf 'the same bytes written to the file by dd alone: %.2f s\n' "${best["cores $b dd file"]}"
   echo "plain csv beside the I/O floor, a million weeks, to a file (least of $rounds)"
   printf '%10s %8s %8s %8s\n' weeks "csv s" "floor s" ratio
   for kind in 4_depot 4_full 5_depot 5_full; do
@@ -108,8 +115,7 @@ for bench in "$build/bench/batch/input_jobs_bench" ${4:-}; do
   echo
   echo "$bench: reading the same weeks apart at commas and at blanks"
   "$bench" --benchmark_filter='BM_ReadForm/[01]' --benchmark_repetitions=$rounds \
-    --benchmark_report_aggregates_only=false 2>/dev/null | grep -E 'BM_ReadForm/[01] ' |
-    awk '{ t[$1] = (t[$1] == "" || $2 < t[$1]) ? $2 : t[$1] } END {
-      printf "commas %.0f ms, blanks %.0f ms: blanks/commas %.2f\n", t["BM_ReadForm/0"], t["BM_ReadForm/1"],
-        t["BM_ReadForm/1"] / t["BM_ReadForm/0"] }'
+    2>/dev/null | grep -E '^BM_ReadForm/[01]/iterations:1 ' |
+    awk '{ k = substr($1, 13, 1); t[k] = (t[k] == "" || $2 < t[k]) ? $2 : t[k] } END {
+      printf "commas %.1f ms, blanks %.1f ms: blanks/commas %.2f\n", t["0"], t["1"], t["1"] / t["0"] }'
 done
