@@ -37,7 +37,10 @@ RecordReader::RecordReader(int fd, std::optional<char> separator, InputWait wait
 }
 
 RecordReader::RecordReader(std::string_view lines, const SheetForm& form, long firstLine)
-    : lines_(lines), number_(firstLine - 1), form_(form), separatorFound_(true),
+    : lines_(lines),
+      number_(firstLine - 1),
+      form_(form),
+      separatorFound_(true),
       firstRowRead_(true) {}
 
 std::optional<InputLines> RecordReader::nextLines(std::size_t most, std::size_t mostBytes) {
@@ -49,8 +52,8 @@ std::optional<InputLines> RecordReader::nextLines(std::size_t most, std::size_t 
   if (!separatorFound_) {
     // Up to the line that may change the form or start a row over lines.
     std::size_t first = 0;
-    while (first < text.size() && text[first] != ',' && text[first] != ';' &&
-           text[first] != '\t' && text[first] != '"') {
+    while (first < text.size() && text[first] != ',' && text[first] != ';' && text[first] != '\t' &&
+           text[first] != '"') {
       ++first;
     }
     if (first < text.size()) cut = text.rfind('\n', first) + 1;  // 0 when none

@@ -105,7 +105,7 @@ class RecordReader {
   SheetForm form_;
   bool separatorFound_ = false;
   bool firstRowRead_ = false;
-  long searchAfter_ = 0;  // no place to cut whole lines is looked for before this line
+  long searchAfter_ = 0;         // no place to cut whole lines is looked for before this line
   std::optional<Line> pending_;  // a line read ahead, in pendingText_
   std::string pendingText_;
   std::string joined_;

@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <ctime>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 namespace batch {
 
@@ -53,7 +52,8 @@ namespace {
 // std::system_error on a write error.
 void writeAll(int fd, iovec* pieces, std::size_t count) {
   while (count > 0) {
-    const ssize_t put = ::writev(fd, pieces, static_cast<int>(std::min<std::size_t>(count, IOV_MAX)));
+    const ssize_t put =
+        ::writev(fd, pieces, static_cast<int>(std::min<std::size_t>(count, IOV_MAX)));
     if (put < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -63,7 +63,8 @@ void writeAll(int fd, iovec* pieces, std::size_t count) {
       }
       throw std::system_error(errno, std::generic_category());
     }
-    for (auto left = static_cast<std::size_t>(put); left > 0 || (count > 0 && pieces->iov_len == 0);) {
+    for (auto left = static_cast<std::size_t>(put);
+         left > 0 || (count > 0 && pieces->iov_len == 0);) {
       const std::size_t taken = std::min(left, pieces->iov_len);
       pieces->iov_base = static_cast<char*>(pieces->iov_base) + taken;
       pieces->iov_len -= taken;

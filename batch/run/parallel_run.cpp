@@ -47,7 +47,7 @@ constexpr auto kStopCheck = std::chrono::milliseconds(50);
 struct Piece {
   std::string out;
   std::string messages;
-  std::vector<std::uint32_t> ends;                             // of each record's output
+  std::vector<std::uint32_t> ends;                            // of each record's output
   std::vector<std::pair<std::uint32_t, std::uint32_t>> said;  // record, end of its messages
   ExitStatus status = kExitDone;
   long records = 0;
@@ -240,8 +240,7 @@ class Pipeline {
     const auto one = [&](const InputSource& source, const InputRecord& record) {
       if (stop_.requested()) return false;
       const std::size_t said = piece.messages.size();
-      piece.status =
-          std::max(piece.status, work.record(source, record, piece.out, piece.messages));
+      piece.status = std::max(piece.status, work.record(source, record, piece.out, piece.messages));
       piece.ends.push_back(static_cast<std::uint32_t>(piece.out.size()));
       if (piece.messages.size() != said) {
         piece.said.emplace_back(static_cast<std::uint32_t>(piece.records),

@@ -60,8 +60,8 @@ bool isOwnOutput(int fd) {
   if (::fstat(fd, &input) != 0 || !S_ISREG(input.st_mode)) return false;
   for (const int out : {STDOUT_FILENO, STDERR_FILENO}) {
     struct stat written {};
-    if (::fstat(out, &written) == 0 && S_ISREG(written.st_mode) &&
-        written.st_dev == input.st_dev && written.st_ino == input.st_ino) {
+    if (::fstat(out, &written) == 0 && S_ISREG(written.st_mode) && written.st_dev == input.st_dev &&
+        written.st_ino == input.st_ino) {
       return true;
     }
   }

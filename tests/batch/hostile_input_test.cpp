@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/plan_fixture.h"
 #include "run_child.h"
 #include "run_rotaplan.h"
+#include "support/plan_fixture.h"
 
 namespace {
 
@@ -217,19 +217,19 @@ const char* const kCannotWrite = "rotaplan: cannot write the output: Bad file de
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, Closed,
-    testing::Values(
-        ClosedStreams{"--four --format csv <&- >/dev/null", kCannotRead},
-        ClosedStreams{"--four --format csv --jobs 4 <&- >/dev/null", kCannotRead},
-        ClosedStreams{"--four --format csv <&- >&-",
-                      "rotaplan: -: cannot read: Bad file descriptor\n"
-                      "rotaplan: cannot write the output: Bad file descriptor\n"},
-        ClosedStreams{"--four --format csv --jobs 4 <&- >&-",
-                      "rotaplan: -: cannot read: Bad file descriptor\n"
-                      "rotaplan: cannot write the output: Bad file descriptor\n"},
-        ClosedStreams{"--five --format json --jobs 4 <&- >&-", kCannotRead},  // nothing to write
-        ClosedStreams{"--four WEEK - <&- >/dev/null", kCannotRead},
-        ClosedStreams{"--four WEEK >&-", kCannotWrite},
-        ClosedStreams{"--help >&-", kCannotWrite}),
+    testing::Values(ClosedStreams{"--four --format csv <&- >/dev/null", kCannotRead},
+                    ClosedStreams{"--four --format csv --jobs 4 <&- >/dev/null", kCannotRead},
+                    ClosedStreams{"--four --format csv <&- >&-",
+                                  "rotaplan: -: cannot read: Bad file descriptor\n"
+                                  "rotaplan: cannot write the output: Bad file descriptor\n"},
+                    ClosedStreams{"--four --format csv --jobs 4 <&- >&-",
+                                  "rotaplan: -: cannot read: Bad file descriptor\n"
+                                  "rotaplan: cannot write the output: Bad file descriptor\n"},
+                    ClosedStreams{"--five --format json --jobs 4 <&- >&-",
+                                  kCannotRead},  // nothing to write
+                    ClosedStreams{"--four WEEK - <&- >/dev/null", kCannotRead},
+                    ClosedStreams{"--four WEEK >&-", kCannotWrite},
+                    ClosedStreams{"--help >&-", kCannotWrite}),
     [](const testing::TestParamInfo<ClosedStreams>& c) { return std::to_string(c.index); });
 
 // An input that is the file standard output or error is written to would

@@ -373,8 +373,9 @@ FileRead recordsOf(const std::string& text, std::optional<char> separator = std:
   for (;;) {
     if (most > 0) {
       if (const std::optional<InputLines> lines = reader.nextLines(most, 1 << 20)) {
-        EXPECT_EQ(static_cast<std::size_t>(std::count(lines->text.begin(), lines->text.end(), '\n')),
-                  lines->lines);
+        EXPECT_EQ(
+            static_cast<std::size_t>(std::count(lines->text.begin(), lines->text.end(), '\n')),
+            lines->lines);
         read.wholeLines += lines->lines;
         RecordReader inMemory(lines->text, reader.form(), lines->firstLine);
         while (const std::optional<InputRecord> r = inMemory.next()) add(*r, reader.form());
@@ -456,21 +457,51 @@ std::string hostileLines(unsigned seed, int lines, bool header) {
   std::string text = header ? "Depot;Mon;Tue;Wed;Thu;Fri;Sat;Sun;Notes\n" : "";
   for (int i = 0; i < lines; ++i) {
     switch (kind(rng)) {
-      case 0: text += "\"Depot, \"\"north\"\"\"," + week(","); break;
-      case 1: text += "\"Never closed," + week(","); break;
-      case 2: text += "\"North\r\ndepot\"," + week(","); break;
-      case 3: text += "\"two\nlines\nor three\";" + week(";") + ";\"a\nnote\""; break;
-      case 4: text += std::string(4000 + static_cast<std::size_t>(day(rng)) * 3, 'x') + "\""; break;
-      case 5: text += "a\"b,\"c"; break;
-      case 6: text += "# a comment, with \"a quote"; break;
-      case 7: text += "\r"; break;
-      case 8: text += week(";"); break;
-      case 9: text += week("\t"); break;
-      case 10: text += "\"open"; break;
-      case 11: text += "close\"," + week(","); break;
-      case 12: text += ""; break;
-      case 13: text += "North;" + week(";") + ";\"one\r\ntwo\""; break;
-      default: text += week(i % 2 ? " " : ","); break;
+      case 0:
+        text += "\"Depot, \"\"north\"\"\"," + week(",");
+        break;
+      case 1:
+        text += "\"Never closed," + week(",");
+        break;
+      case 2:
+        text += "\"North\r\ndepot\"," + week(",");
+        break;
+      case 3:
+        text += "\"two\nlines\nor three\";" + week(";") + ";\"a\nnote\"";
+        break;
+      case 4:
+        text += std::string(4000 + static_cast<std::size_t>(day(rng)) * 3, 'x') + "\"";
+        break;
+      case 5:
+        text += "a\"b,\"c";
+        break;
+      case 6:
+        text += "# a comment, with \"a quote";
+        break;
+      case 7:
+        text += "\r";
+        break;
+      case 8:
+        text += week(";");
+        break;
+      case 9:
+        text += week("\t");
+        break;
+      case 10:
+        text += "\"open";
+        break;
+      case 11:
+        text += "close\"," + week(",");
+        break;
+      case 12:
+        text += "";
+        break;
+      case 13:
+        text += "North;" + week(";") + ";\"one\r\ntwo\"";
+        break;
+      default:
+        text += week(i % 2 ? " " : ",");
+        break;
     }
     text += "\n";
   }
