@@ -114,9 +114,7 @@ std::optional<InputRecord> WorkbookReader::next() {
       if (!row_.fault.empty()) {
         return InputRecord{number, {}, row_.fault, {}};
       }
-      if (std::optional<InputRecord> record = table_.take(InputRecord{number, row_.text, {}, {}})) {
-        return record;
-      }
+      if (InputRecord record{number, row_.text, {}, {}}; table_.take(record)) return record;
       continue;
     }
     if (!rows_.rows().empty()) {
