@@ -22,12 +22,13 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_STRIP_FILES ON)
-# Depends: the run-time libraries the programs are linked with (ncursesw,
-# libzip and expat for the workbooks, and the C library), as dpkg-shlibdeps
-# finds them, and libcups, which the interactive programs load when they
-# print to a queue (the version of the newest function they call).
+# Depends: the run-time libraries the programs are linked with (ncursesw
+# and the C library), as dpkg-shlibdeps finds them, and those loaded when
+# they are first needed, each at the version of the newest function called:
+# libcups, when the interactive programs print to a queue, and libzip and
+# expat, when rotaplan reads a workbook.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2 (>= 1.7.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2 (>= 1.7.0), libzip4 (>= 1.0), libexpat1 (>= 2.0.1)")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "rotaplan4 and rotaplan5 plan the weekly runs of transit operators with 4 or\n 5 working days and print the result; rotaplan works out many weeks at once.")
 

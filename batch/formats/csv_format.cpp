@@ -192,12 +192,14 @@ void appendSideHeader(std::string& out, const CsvSide& side, std::string_view pr
 void appendSideFields(std::string& out, const CsvSide& side, const VariantAnswer* a) {
   NumberWriter row(out);
   eachSideColumn(side, a, [&](std::string_view, std::string_view, auto&& value) {
-    row.put(',');
-    if (a == nullptr) return;
-    if constexpr (std::is_same_v<decltype(value()), std::string>) {
-      for (const char c : value()) row.put(c);
+    if (a == nullptr) {
+      row.emptyField();
+    } else if constexpr (std::is_same_v<decltype(value()), std::string>) {
+      row.textField(value());
     } else if (const Field field = value()) {
-      row.number(*field);
+      row.field(*field);
+    } else {
+      row.emptyField();
     }
   });
   row.finish();
@@ -220,10 +222,7 @@ void appendSourceFields(std::string& out, const WeekSource& source) {
 
 void appendDays(std::string& out, const Week& days) {
   NumberWriter row(out);
-  for (Count n : days) {
-    row.put(',');
-    row.number(n);
-  }
+  for (const Count n : days) row.field(n);
   row.finish();
 }
 

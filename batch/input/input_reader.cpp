@@ -28,14 +28,6 @@ InputReader::InputReader(int fd, InputReading reading, InputWait wait)
 
 InputReader::~InputReader() = default;
 
-const SheetForm& InputReader::form() const {
-  return workbook_ ? workbook_->form() : text_.form();
-}
-
-std::string_view InputReader::sheet() const {
-  return workbook_ ? std::string_view(workbook_->sheet()) : std::string_view();
-}
-
 // Looks at the first bytes: a workbook is read whole into memory, a kind
 // that is not read is said once.
 std::optional<InputRecord> InputReader::firstLook() {
@@ -78,6 +70,11 @@ std::optional<InputRecord> InputReader::next() {
   }
   if (ended_) return std::nullopt;
   return workbook_ ? workbook_->next() : text_.next();
+}
+
+std::optional<InputLines> InputReader::nextLines(std::size_t most, std::size_t mostBytes) {
+  if (!looked_ || ended_ || workbook_) return std::nullopt;
+  return text_.nextLines(most, mostBytes);
 }
 
 }  // namespace batch

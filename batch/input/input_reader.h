@@ -39,12 +39,18 @@ class InputReader {
   // The next record; none at the end of the input. A read error throws
   // std::system_error.
   std::optional<InputRecord> next();
+  // Whole lines of text whose rows need nothing read before them
+  // (RecordReader::nextLines); none when next() is to read the next record,
+  // and never of a workbook.
+  std::optional<InputLines> nextLines(std::size_t most, std::size_t mostBytes);
 
-  const SheetForm& form() const;
+  const SheetForm& form() const { return workbook_ ? workbook_->form() : text_.form(); }
   std::size_t bytesRead() const { return text_.bytesRead(); }
 
   // The sheet read, for a workbook once it is known; empty for text.
-  std::string_view sheet() const;
+  std::string_view sheet() const {
+    return workbook_ ? std::string_view(workbook_->sheet()) : std::string_view();
+  }
 
  private:
   std::optional<InputRecord> firstLook();

@@ -8,8 +8,8 @@
 #include <vector>
 
 // The lines of an open file descriptor, read through a buffer of fixed size
-// so that memory stays bounded whatever the input, and what a reader does
-// while its input has nothing ready.
+// so that memory stays bounded whatever the input, or of text in memory; and
+// what a reader does while its input has nothing ready.
 namespace batch {
 
 // What a reader does when its input has nothing ready: it calls `idle`
@@ -29,6 +29,9 @@ class LineReader {
   static constexpr std::size_t kMaxLine = 4096;
 
   explicit LineReader(int fd, InputWait wait = {});
+  // The lines of text in memory that the caller keeps, from within an input
+  // (no byte-order mark is looked for); its end is the input's end.
+  explicit LineReader(std::string_view text);
 
   struct Line {
     std::string_view text;  // without the line feed; the start only when too long
@@ -52,11 +55,28 @@ class LineReader {
   // to its end, once `out` would hold more than `most` bytes.
   bool readAll(std::string& out, std::size_t most);
 
+  // Whole lines from the next one on, without reading them one by one: at
+  // most `most` lines and `mostBytes` bytes, each with its line end (as
+  // next() ends lines), as the buffer holds them (filled first when it holds
+  // no whole line); `lines` says how many. A carriage return is taken only
+  // once the byte after it is read. Empty when next() is to read the next
+  // line: at the start of the input, while passing over a line too long, or
+  // when the next line is no whole line in the buffer. The text stays valid
+  // until the next call; pass() takes it.
+  std::string_view wholeLines(std::size_t most, std::size_t mostBytes, std::size_t& lines);
+  // Takes `bytes` of what wholeLines gave, whole lines, as read.
+  void pass(std::size_t bytes) { begin_ += bytes; }
+
+  // Of text in memory: the bytes taken so far, the lines given and passed.
+  std::size_t taken() const { return begin_; }
+
   // The bytes read so far.
   std::size_t bytesRead() const { return bytesRead_; }
 
  private:
-  std::size_t lineEnd(std::size_t from) const;
+  std::size_t lineEnd(std::size_t from);
+  std::size_t afterLineEnds(std::size_t from, std::size_t upTo, std::size_t most,
+                            std::size_t& lines) const;
   Line take(std::size_t from, std::size_t to, bool tooLong);
   bool fill();
   bool waitForInput();
@@ -64,9 +84,15 @@ class LineReader {
   int fd_;
   InputWait wait_;
   std::size_t bytesRead_ = 0;
-  std::unique_ptr<char[]> buffer_;  // of kChunk bytes, not cleared
+  std::unique_ptr<char[]> buffer_;  // of kChunk bytes, not cleared; none for text in memory
+  const char* data_;                // the buffer, or the text in memory
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  // The first carriage return at or after crFrom_ is at crAt_ (end_ when
+  // there is none), while crKnown_: until the buffer is filled again.
+  std::size_t crFrom_ = 0;
+  std::size_t crAt_ = 0;
+  bool crKnown_ = false;
   bool atEnd_ = false;
   bool atStart_ = true;    // no line given back yet
   bool skipping_ = false;  // passing over the rest of a line that is too long

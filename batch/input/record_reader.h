@@ -44,18 +44,55 @@
 //   holds most (TableRows); what a line is (a week by itself, inside
 //   quotes) is judged with the separator known when it is read.
 //
+// Lines that need no reading one after another can be taken whole
+// (nextLines) and cut into records elsewhere, by a reader of the same lines
+// in memory, in the form they were taken in, with the same records and
+// numbers as this reader would have given. Where the lines are cut:
+//
+// - Only where no row reads anything from the rows before it: after the
+//   first row, in a table without a header (TableRows::rowsReadAlone; the
+//   rows of totals under a header need the weeks above them, so a table
+//   with a header is read row by row, here). Before the separator is found,
+//   lines are taken only up to the first one that holds a separator or a
+//   quote: the lines before it change nothing, and no row goes on over them.
+// - Only at a line end, as the rules above end lines (a carriage return
+//   once the byte after it is read), after which a row starts: the lines
+//   are read from the row they start with, as next() would read them, but
+//   for the lines no quote is in: each of those is a row of its own. From a
+//   line that holds a quote on, the rows are read as next() reads them, a
+//   row over lines with the line it reads ahead to end it; one that reaches
+//   the end of the lines taken may go on beyond them (a quoted field passed
+//   over to its closing quote has no bound), and the cut comes before it.
+//   When that is the first row, next() reads it.
+// - The rows are counted as they are read, and number the lines after them.
+//
 //   RecordReader reader(fd, std::nullopt);
 //   while (const std::optional<InputRecord> r = reader.next()) { ... reader.form() ... }
 namespace batch {
+
+// Whole lines of an input that start a row, taken in the form their records
+// are read in.
+struct InputLines {
+  std::string_view text;  // each line with its line end; valid until the next call
+  long firstRow = 0;      // the number of the row they start with
+  long rows = 0;          // the rows they hold, as they are numbered
+};
 
 class RecordReader {
  public:
   // separator: the one given for every file, or none to find it.
   RecordReader(int fd, std::optional<char> separator, InputWait wait = {});
+  // The records of lines that nextLines took, read in the form they were
+  // taken in; the first row is numbered `firstRow`.
+  RecordReader(std::string_view lines, const SheetForm& form, long firstRow);
 
   // The next record; none at the end of the input. A read error throws
   // std::system_error.
   std::optional<InputRecord> next();
+  // Whole lines from the next one on whose rows need nothing read before
+  // them (see above): at most `most` lines and `mostBytes` bytes. None when
+  // next() is to read the next record.
+  std::optional<InputLines> nextLines(std::size_t most, std::size_t mostBytes);
 
   // How the records read so far are read. It changes only before the first
   // record, or when a file without a header finds its separator.
@@ -75,6 +112,7 @@ class RecordReader {
   void keepPending(const Line& line);
   std::optional<InputRecord> nextRow();
   std::optional<InputRecord> joinQuotedRow(std::string_view first);
+  std::size_t wholeRows(std::string_view lines, long& rows) const;
 
   LineReader lines_;
   TableRows table_;

@@ -1,6 +1,7 @@
 #include "batch/input/sheet_row.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "batch/text/blanks.h"
@@ -107,7 +108,33 @@ bool endsInsideQuotes(std::string_view line, char separator, bool inside) {
   }
 }
 
+namespace {
+
+// True when the row holds ',', ';' or a tab anywhere, looked for eight bytes
+// at a time: most rows of a blank-separated file hold none.
+bool holdsSeparator(std::string_view row) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  // A byte of w that equals c sets its high bit in the result.
+  const auto equal = [](std::uint64_t w, unsigned char c) {
+    const std::uint64_t x = w ^ (kOnes * c);
+    return (x - kOnes) & ~x & kHighs;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= row.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, row.data() + i, 8);
+    if ((equal(w, ',') | equal(w, ';') | equal(w, '\t')) != 0) return true;
+  }
+  for (; i < row.size(); ++i) {
+    if (row[i] == ',' || row[i] == ';' || row[i] == '\t') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 char mostUsedSeparator(std::string_view row) {
+  if (!holdsSeparator(row)) return '\0';
   std::array<std::size_t, 3> uses{};  // of ';', '\t', ','
   constexpr std::array<char, 3> kByPreference = {';', '\t', ','};
   bool quoted = false, fieldStart = true;

@@ -29,6 +29,14 @@ TableRows::TableRows(std::optional<char> separator) {
   }
 }
 
+TableRows TableRows::readingOn(const SheetForm& form) {
+  if (form.header) throw InternalError("rows under a header read apart from the rows above them");
+  TableRows table(form.separator);
+  table.form_ = form;
+  table.firstRowRead_ = true;
+  return table;
+}
+
 void TableRows::readFirstRow(std::string_view row) {
   firstRowRead_ = true;
   if (isWeekLine(row)) return;
@@ -45,33 +53,34 @@ void TableRows::readFirstRow(std::string_view row) {
   }
 }
 
-std::optional<InputRecord> TableRows::take(const InputRecord& record) {
-  if (refused_) return std::nullopt;
-  if (!record.fault.empty() || !record.warning.empty()) return record;
-  if (isBlankOrComment(record.text)) return std::nullopt;
+bool TableRows::take(InputRecord& record) {
+  if (refused_) return false;
+  if (!record.fault.empty() || !record.warning.empty()) return true;
+  if (isBlankOrComment(record.text)) return false;
   if (!firstRowRead_) {
     try {
       readFirstRow(record.text);
     } catch (const BadWeek& e) {
       refused_ = true;
-      return InputRecord{record.line, {}, std::string(e.what()) + "; the rows under it are passed over", {}};
+      record = {record.line, {}, std::string(e.what()) + "; the rows under it are passed over", {}};
+      return true;
     }
-    if (form_.header) return std::nullopt;  // the header is no week
+    if (form_.header) return false;  // the header is no week
   } else if (!separatorFound_) {
     if (const char separator = mostUsedSeparator(withoutCarriageReturn(record.text))) {
       form_.separator = separator;
       separatorFound_ = true;
     }
   }
-  if (form_.header) return checkTotal(record);
-  return record;
+  return !form_.header || checkTotal(record);
 }
 
-std::optional<InputRecord> TableRows::checkTotal(const InputRecord& record) {
+bool TableRows::checkTotal(InputRecord& record) {
   const auto total = [&](const std::string& why) {
     sums_ = {};
     weeksSummed_ = weeksAbove_ = 0;
-    return InputRecord{record.line, {}, {}, "a row of totals (" + why + "), passed over"};
+    record = {record.line, {}, {}, "a row of totals (" + why + "), passed over"};
+    return true;
   };
   // By its label first: a row of totals whose formulas keep no values is
   // passed over all the same.
@@ -86,16 +95,16 @@ std::optional<InputRecord> TableRows::checkTotal(const InputRecord& record) {
         }
       }
     } catch (const BadWeek&) {
-      return record;  // its reader says what is wrong
+      return true;  // its reader says what is wrong
     }
   }
   std::optional<LabelledWeek> week;
   try {
     week = readWeekRecord(record.text, form_, scratch_);
   } catch (const BadWeek&) {
-    return record;  // its reader says what is wrong
+    return true;  // its reader says what is wrong
   }
-  if (!week) return std::nullopt;  // a row of empty cells
+  if (!week) return false;  // a row of empty cells
   if (!week->label.empty() && isTotalWord(foldedWord(week->label))) {  // a week line's label
     return total("labelled " + quotedText(week->label));
   }
@@ -112,7 +121,7 @@ std::optional<InputRecord> TableRows::checkTotal(const InputRecord& record) {
   for (std::size_t d = 0; d < 7; ++d) sums_[d] += week->week[d];
   if (!zero) ++weeksSummed_;
   ++weeksAbove_;
-  return record;
+  return true;
 }
 
 bool TableRows::isWeekByItself(std::string_view line) {

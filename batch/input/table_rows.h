@@ -14,13 +14,18 @@
 // totals, and the rows a refused header leaves unread.
 //
 //   TableRows table(std::nullopt);
-//   if (std::optional<InputRecord> r = table.take(record)) { ... table.form() ... }
+//   if (table.take(record)) { ... record ... table.form() ... }
 namespace batch {
 
 class TableRows {
  public:
   // separator: the one given, or none to find it.
   explicit TableRows(std::optional<char> separator);
+
+  // A table whose first row is read, without a header, read in `form`: the
+  // rows that follow the rows a table read alone has taken, to read apart
+  // from it.
+  static TableRows readingOn(const SheetForm& form);
 
   // How the rows taken so far are read. It changes only at the first row,
   // or when a table without a header finds its separator.
@@ -40,20 +45,26 @@ class TableRows {
   // with a label of its own names a depot, whatever its numbers: depots of
   // 1 and 3 runs a day and one of 4 are three depots.
   //
-  // Gives back what the record is to the run: itself (a week, or a row whose
-  // fault reading it says), a fault or a warning in its place, or none for a
-  // row that gives nothing (blank, a comment, the header, a row after a
-  // refused header).
-  std::optional<InputRecord> take(const InputRecord& record);
+  // Gives back whether the record goes to the run, as it stands then:
+  // itself (a week, or a row whose fault reading it says), or a fault or a
+  // warning put in its place; false for a row that gives nothing (blank, a
+  // comment, the header, a row after a refused header).
+  bool take(InputRecord& record);
 
   // True when the line, read alone, is a whole week in the table's form
   // (a week line, or a row that reads as a week): such a line is a row of
   // its own, and never goes on with a quoted field of the lines before it.
   bool isWeekByItself(std::string_view line);
 
+  // True when what take() gives for a row depends on that row alone and
+  // on the form, and the form changes no more but for the separator, if
+  // it is still to be found: past the first row, without a header.
+  bool rowsReadAlone() const { return firstRowRead_ && !form_.header && !refused_; }
+  bool separatorFound() const { return separatorFound_; }
+
  private:
   void readFirstRow(std::string_view row);
-  std::optional<InputRecord> checkTotal(const InputRecord& record);
+  bool checkTotal(InputRecord& record);
 
   SheetForm form_;
   bool separatorFound_ = false;

@@ -149,8 +149,9 @@ std::optional<Week> parseWeekLine(std::string_view line) {
 
 bool isBlankOrComment(std::string_view line) {
   line = withoutCarriageReturn(line);
-  const std::size_t first = line.find_first_not_of(" \t");
-  return first == std::string_view::npos || line[first] == '#';
+  std::size_t first = 0;
+  while (first < line.size() && isBlank(line[first])) ++first;
+  return first == line.size() || line[first] == '#';
 }
 
 void checkLabel(std::string_view label) {
@@ -175,15 +176,7 @@ void checkLabel(std::string_view label) {
   }
 }
 
-namespace {
-
-// The common line read in one pass: seven numbers of plain digits within
-// the day range, separated as parseWeekLine takes them, with nothing else
-// but blanks and tabs around them and a carriage return at the end. Gives
-// back false for any other line, which then goes the whole way (a label, a
-// sign, a comment, a blank line, and every line that is not a week, with
-// its message).
-bool plainWeek(std::string_view line, Week& week) {
+bool plainWeekLine(std::string_view line, Week& week) {
   const char* p = line.data();
   const char* end = p + line.size();
   if (p != end && end[-1] == '\r') --end;
@@ -211,10 +204,8 @@ bool plainWeek(std::string_view line, Week& week) {
   return count == 7;
 }
 
-}  // namespace
-
 std::optional<LabelledWeek> parseLabelledWeekLine(std::string_view line) {
-  if (LabelledWeek plain; plainWeek(line, plain.week)) return plain;
+  if (LabelledWeek plain; plainWeekLine(line, plain.week)) return plain;
   const std::size_t first = line.find_first_not_of(" \t");
   if (first == std::string_view::npos || line[first] == '#') return std::nullopt;
   const std::size_t colon = line.find(':');

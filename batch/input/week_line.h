@@ -40,6 +40,14 @@ inline constexpr std::size_t kLabelMaxChars = 60;
 // ("North depot 6 6 6 6 6 6 6") is told so, with the line as it reads.
 std::optional<LabelledWeek> parseLabelledWeekLine(std::string_view line);
 
+// The common line read in one pass: seven numbers of plain digits within
+// the day range, separated as parseWeekLine takes them, with nothing else
+// but blanks and tabs around them and a carriage return at the end; the
+// week parseLabelledWeekLine gives for it. False for any other line, which
+// then goes the whole way (a label, a sign, a comment, a blank line, and
+// every line that is not a week, with its message).
+bool plainWeekLine(std::string_view line, Week& week);
+
 // The pieces of a week line that the delimited rows read the same way.
 
 // True for a line that gives no week: blank (but for a carriage return at

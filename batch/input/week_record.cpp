@@ -136,7 +136,13 @@ bool meantDelimited(std::string_view row, char separator, RowScratch& scratch) {
 bool mayBeWeekLine(std::string_view line) {
   const std::size_t colon = line.find(':');
   const std::string_view days = colon == std::string_view::npos ? line : line.substr(colon + 1);
-  return days.find_first_not_of("0123456789+-, \t\r") == std::string_view::npos;
+  for (const char c : days) {  // a byte at a time: the line is short, the set is not
+    if (!((c >= '0' && c <= '9') || c == ',' || c == ' ' || c == '\t' || c == '+' || c == '-' ||
+          c == '\r')) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The week of a record, or its BadWeek, before the separator is named.
@@ -174,6 +180,9 @@ std::optional<LabelledWeek> weekOf(std::string_view record, const SheetForm& for
 
 std::optional<LabelledWeek> readWeekRecord(std::string_view record, const SheetForm& form,
                                            RowScratch& scratch) {
+  // The common line first: without a header it is read as a week line, as
+  // weekOf reads it, and it is neither blank nor a comment.
+  if (LabelledWeek plain; !form.header && plainWeekLine(record, plain.week)) return plain;
   if (isBlankOrComment(record)) return std::nullopt;
   try {
     return weekOf(record, form, scratch);

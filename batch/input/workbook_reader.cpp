@@ -17,9 +17,7 @@ std::optional<InputRecord> WorkbookReader::next() {
       if (!row_.fault.empty()) {
         return InputRecord{number, {}, row_.fault, {}};
       }
-      if (std::optional<InputRecord> record = table_.take(InputRecord{number, row_.text, {}, {}})) {
-        return record;
-      }
+      if (InputRecord record{number, row_.text, {}, {}}; table_.take(record)) return record;
       continue;
     }
     if (taken_ < rows_.size()) {

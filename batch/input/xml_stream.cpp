@@ -1,11 +1,10 @@
 #include "batch/input/xml_stream.h"
 
-#include <expat.h>
-
 #include <cstring>
 #include <exception>
 #include <limits>
 
+#include "batch/input/expat_library.h"
 #include "batch/text/quoted_text.h"
 
 namespace batch {
@@ -14,13 +13,18 @@ namespace {
 
 constexpr char kSeparator = '|';
 
+// expat's functions, found: an XmlStream is made only once they are.
+const expat_library::Functions& expat() {
+  return expat_library::parser().call;
+}
+
 }  // namespace
 
 struct XmlStream::Parser {
   XML_Parser parser = nullptr;
   XmlHandler* handler = nullptr;
-  std::string doctype;  // set when the part has a document type
-  std::exception_ptr thrown;  // by a handler: no exception crosses expat's C frames
+  std::string doctype;                   // set when the part has a document type
+  std::exception_ptr thrown;             // by a handler: no exception crosses expat's C frames
   std::vector<XmlAttribute> attributes;  // of the element being started
   template <class F>
   void guarded(F&& f) {
@@ -29,11 +33,11 @@ struct XmlStream::Parser {
       f();
     } catch (...) {
       thrown = std::current_exception();
-      XML_StopParser(parser, XML_FALSE);
+      expat().XML_StopParser(parser, XML_FALSE);
     }
   }
   ~Parser() {
-    if (parser != nullptr) XML_ParserFree(parser);
+    if (parser != nullptr) expat().XML_ParserFree(parser);
   }
 };
 
@@ -46,11 +50,14 @@ XmlName xmlName(std::string_view name) {
 
 XmlStream::XmlStream(XmlHandler& handler, std::string part, bool namespaces)
     : parser_(std::make_unique<Parser>()), part_(std::move(part)) {
-  parser_->parser = namespaces ? XML_ParserCreateNS(nullptr, kSeparator) : XML_ParserCreate(nullptr);
+  if (const std::string& why = expat_library::parser().error; !why.empty())
+    throw WorkbookFault(why);
+  parser_->parser = namespaces ? expat().XML_ParserCreateNS(nullptr, kSeparator)
+                               : expat().XML_ParserCreate(nullptr);
   if (parser_->parser == nullptr) throw std::bad_alloc();
   parser_->handler = &handler;
-  XML_SetUserData(parser_->parser, parser_.get());
-  XML_SetElementHandler(
+  expat().XML_SetUserData(parser_->parser, parser_.get());
+  expat().XML_SetElementHandler(
       parser_->parser,
       [](void* data, const XML_Char* name, const XML_Char** attributes) {
         auto* p = static_cast<Parser*>(data);
@@ -66,15 +73,16 @@ XmlStream::XmlStream(XmlHandler& handler, std::string part, bool namespaces)
         auto* p = static_cast<Parser*>(data);
         p->guarded([&] { p->handler->end(xmlName(name)); });
       });
-  XML_SetCharacterDataHandler(parser_->parser, [](void* data, const XML_Char* text, int length) {
+  expat().XML_SetCharacterDataHandler(parser_->parser, [](void* data, const XML_Char* text,
+                                                          int length) {
     auto* p = static_cast<Parser*>(data);
     p->guarded([&] { p->handler->text(std::string_view(text, static_cast<std::size_t>(length))); });
   });
-  XML_SetStartDoctypeDeclHandler(
+  expat().XML_SetStartDoctypeDeclHandler(
       parser_->parser, [](void* data, const XML_Char* name, const XML_Char*, const XML_Char*, int) {
         auto* parser = static_cast<Parser*>(data);
         parser->doctype = name;
-        XML_StopParser(parser->parser, XML_FALSE);
+        expat().XML_StopParser(parser->parser, XML_FALSE);
       });
 }
 
@@ -83,16 +91,17 @@ XmlStream::~XmlStream() = default;
 void XmlStream::feed(std::string_view piece, bool last) {
   while (!piece.empty() || last) {
     const std::size_t size = std::min<std::size_t>(piece.size(), std::numeric_limits<int>::max());
-    if (XML_Parse(parser_->parser, piece.data(), static_cast<int>(size), last && size == piece.size()) ==
-        XML_STATUS_ERROR) {
+    if (expat().XML_Parse(parser_->parser, piece.data(), static_cast<int>(size),
+                          last && size == piece.size()) == XML_STATUS_ERROR) {
       if (parser_->thrown) std::rethrow_exception(parser_->thrown);
       if (!parser_->doctype.empty()) {
         throw WorkbookFault("the workbook's part " + quotedText(part_) +
                             " has a document type, which no workbook has: not read");
       }
       throw WorkbookFault("the workbook's part " + quotedText(part_) + " is broken XML (line " +
-                          std::to_string(XML_GetCurrentLineNumber(parser_->parser)) + ": " +
-                          XML_ErrorString(XML_GetErrorCode(parser_->parser)) + "): not read");
+                          std::to_string(expat().XML_GetCurrentLineNumber(parser_->parser)) + ": " +
+                          expat().XML_ErrorString(expat().XML_GetErrorCode(parser_->parser)) +
+                          "): not read");
     }
     piece.remove_prefix(size);
     if (piece.empty()) return;

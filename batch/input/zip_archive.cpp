@@ -1,52 +1,62 @@
 #include "batch/input/zip_archive.h"
 
-#include <zip.h>
-
 #include <memory>
 
+#include "batch/input/zip_library.h"
 #include "batch/text/quoted_text.h"
 
 namespace batch {
 
+namespace {
+
+// libzip's functions, found: a ZipArchive is made only once they are.
+const zip_library::Functions& libzip() {
+  return zip_library::archives().call;
+}
+
+}  // namespace
+
 struct ZipArchive::Handle {
   zip_t* archive = nullptr;
   ~Handle() {
-    if (archive != nullptr) zip_discard(archive);
+    if (archive != nullptr) libzip().zip_discard(archive);
   }
 };
 
 ZipArchive::ZipArchive(std::string_view bytes) : zip_(std::make_unique<Handle>()) {
+  if (const std::string& why = zip_library::archives().error; !why.empty())
+    throw WorkbookFault(why);
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  libzip().zip_error_init(&error);
+  zip_source_t* source = libzip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (source == nullptr) {
-    const std::string why = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    const std::string why = libzip().zip_error_strerror(&error);
+    libzip().zip_error_fini(&error);
     throw WorkbookFault("a damaged zip archive (" + why + ")");
   }
-  zip_->archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+  zip_->archive = libzip().zip_open_from_source(source, ZIP_RDONLY, &error);
   if (zip_->archive == nullptr) {
-    zip_source_free(source);
-    const std::string why = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    libzip().zip_source_free(source);
+    const std::string why = libzip().zip_error_strerror(&error);
+    libzip().zip_error_fini(&error);
     throw WorkbookFault("a damaged zip archive (" + why + ")");
   }
-  zip_error_fini(&error);
+  libzip().zip_error_fini(&error);
 }
 
 ZipArchive::~ZipArchive() = default;
 
 bool ZipArchive::has(const std::string& name) const {
-  return zip_name_locate(zip_->archive, name.c_str(), 0) >= 0;
+  return libzip().zip_name_locate(zip_->archive, name.c_str(), 0) >= 0;
 }
 
 namespace {
 
 zip_file_t* openFile(zip_t* archive, const std::string& name, zip_int64_t index) {
-  zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+  zip_file_t* file = libzip().zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) {
     throw WorkbookFault("the workbook's part " + quotedText(name) + " cannot be unpacked (" +
-                        zip_strerror(archive) + ")");
+                        libzip().zip_strerror(archive) + ")");
   }
   return file;
 }
@@ -54,11 +64,11 @@ zip_file_t* openFile(zip_t* archive, const std::string& name, zip_int64_t index)
 }  // namespace
 
 std::unique_ptr<ZipArchive::Entry> ZipArchive::open(const std::string& name) {
-  const zip_int64_t index = zip_name_locate(zip_->archive, name.c_str(), 0);
+  const zip_int64_t index = libzip().zip_name_locate(zip_->archive, name.c_str(), 0);
   if (index < 0) throw WorkbookFault("the workbook has no part " + quotedText(name));
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(zip_->archive, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
+  libzip().zip_stat_init(&stat);
+  if (libzip().zip_stat_index(zip_->archive, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
       (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
     throw WorkbookFault("the workbook is encrypted (protected by a password): save it without one");
   }
@@ -74,11 +84,11 @@ ZipArchive::Entry::Entry(ZipArchive& archive, std::string name, std::uint64_t in
       buffer_(std::make_unique_for_overwrite<char[]>(kPiece)) {}
 
 ZipArchive::Entry::~Entry() {
-  if (file_ != nullptr) zip_fclose(static_cast<zip_file_t*>(file_));
+  if (file_ != nullptr) libzip().zip_fclose(static_cast<zip_file_t*>(file_));
 }
 
 void ZipArchive::Entry::restart() {
-  zip_fclose(static_cast<zip_file_t*>(file_));
+  libzip().zip_fclose(static_cast<zip_file_t*>(file_));
   file_ = nullptr;
   archive_.unpacked_ -= unpacked_;
   unpacked_ = 0;
@@ -91,10 +101,10 @@ std::string_view ZipArchive::Entry::next() {
 
 std::size_t ZipArchive::Entry::next(char* into) {
   auto* file = static_cast<zip_file_t*>(file_);
-  const zip_int64_t got = zip_fread(file, into, kPiece);
+  const zip_int64_t got = libzip().zip_fread(file, into, kPiece);
   if (got < 0) {
     throw WorkbookFault("the workbook's part " + quotedText(name_) + " is damaged (" +
-                        zip_file_strerror(file) + ")");
+                        libzip().zip_file_strerror(file) + ")");
   }
   unpacked_ += static_cast<std::size_t>(got);
   archive_.unpacked_ += static_cast<std::size_t>(got);

@@ -36,6 +36,7 @@ struct Running {
   std::optional<std::string> sheet;
   int jobs = 1;  // 0: one per core
   enum class Progress { Auto, On, Off } progress = Progress::Auto;
+  bool standardInputClosed = false;  // closed when the program started: it cannot be read
 };
 
 struct Options {

@@ -11,11 +11,16 @@ namespace batch {
 
 // The weeks of a run worked by `jobs` threads at once, each with its own
 // WeekWork, and written in input order: byte for byte what one thread
-// writes. This thread reads the inputs into blocks of records; a worker
-// works a whole block; a writer thread writes the finished records of the
-// oldest block, a piece at a time, so that a slow block holds back no
+// writes, the messages in the same order, and on a failed write the same
+// messages written before it. This thread reads the inputs into blocks:
+// whole lines where the reader can cut them (RecordReader::nextLines says
+// where), records one by one where it cannot. A worker cuts a block's lines
+// into records and works them; a writer thread writes the finished records
+// of the oldest block, a piece at a time, so that a slow block holds back no
 // finished week for long. At most a few blocks per worker are under way,
-// and a block aims at a fixed size of output, so memory stays bounded.
+// a block aims at a fixed size of output, and a worker waits while the
+// output not yet written is over a few blocks' worth per worker, so memory
+// stays bounded however slow the output.
 // Gives back the exit status as runBatch does (without the signal's); a
 // failed write throws std::system_error once every thread has ended.
 int runParallel(const Options& options, const Variants& variants, int outFd, int jobs,

@@ -15,31 +15,77 @@ namespace batch {
 
 namespace {
 
+// The most bytes of whole lines handed on at once.
+constexpr std::size_t kLinesBytesMax = 1 << 20;
+
 // One input read to its end, or until the run stops.
 void readInput(const Running& running, const std::string& name, int ordinal, int fd,
                const InputWait& wait, const RecordSink& sink, std::size_t& bytesBefore) {
   auto source = std::make_shared<InputSource>(inputSourceOf(name, ordinal));
   InputReader reader(fd, {running.separator, running.sheet}, wait);
-  for (;;) {
-    std::optional<InputRecord> record;
+  const auto sameForm = [&] {
+    if (reader.form().header == source->form.header &&
+        reader.form().separator == source->form.separator && reader.sheet() == source->sheet) {
+      return;
+    }
+    // records given out keep theirs
+    auto changed = std::make_shared<InputSource>(
+        reader.sheet() != source->sheet ? inputSourceOf(name, ordinal, reader.sheet()) : *source);
+    changed->form = reader.form();
+    source = std::move(changed);
+  };
+  // The reading alone, a failure said once (what the sink does may throw too).
+  bool failed = false;
+  const auto cannotRead = [&](const std::system_error& e) {
+    sink.fault(source, "cannot read: " + e.code().message());
+    failed = true;
+  };
+  const auto nextLines = [&]() -> std::optional<InputLines> {
     try {
-      record = reader.next();
+      return reader.nextLines(sink.linesWanted(), kLinesBytesMax);
     } catch (const std::system_error& e) {
-      sink.fault(source, "cannot read: " + e.code().message());
-      break;
+      cannotRead(e);
+      return std::nullopt;
     }
+  };
+  const auto next = [&]() -> std::optional<InputRecord> {
+    try {
+      return reader.next();
+    } catch (const std::system_error& e) {
+      cannotRead(e);
+      return std::nullopt;
+    }
+  };
+  for (;;) {
+    if (sink.lines) {
+      if (const std::optional<InputLines> lines = nextLines()) {
+        sameForm();
+        sink.lines(source, *lines, bytesBefore + reader.bytesRead());
+        continue;
+      }
+      if (failed) break;
+    }
+    const std::optional<InputRecord> record = next();
     if (!record) break;
-    if (reader.form().header != source->form.header ||
-        reader.form().separator != source->form.separator || reader.sheet() != source->sheet) {
-      // records given out keep theirs
-      auto changed = std::make_shared<InputSource>(
-          reader.sheet() != source->sheet ? inputSourceOf(name, ordinal, reader.sheet()) : *source);
-      changed->form = reader.form();
-      source = std::move(changed);
-    }
+    sameForm();
     sink.record(source, *record, bytesBefore + reader.bytesRead());
   }
   bytesBefore += reader.bytesRead();
+}
+
+// An input that is a regular file the run writes to (its standard output or
+// error), which it would read its own writing back from.
+bool isOwnOutput(int fd) {
+  struct stat input {};
+  if (::fstat(fd, &input) != 0 || !S_ISREG(input.st_mode)) return false;
+  for (const int out : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat written {};
+    if (::fstat(out, &written) == 0 && S_ISREG(written.st_mode) && written.st_dev == input.st_dev &&
+        written.st_ino == input.st_ino) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -62,18 +108,25 @@ void readInputs(const Running& running, const InputWait& wait, const RunStop& st
   const auto each = [&](const std::string& name) {
     if (stop.requested()) return;
     ++ordinal;
-    if (name == kStandardInput) {
-      readInput(running, name, ordinal, STDIN_FILENO, wait, sink, bytes);
+    const auto fault = [&](const std::string& what) {
+      sink.fault(std::make_shared<InputSource>(inputSourceOf(name)), what);
+    };
+    const bool standard = name == kStandardInput;
+    if (standard && running.standardInputClosed) {
+      fault(std::string("cannot read: ") + std::strerror(EBADF));
       return;
     }
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = standard ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      sink.fault(std::make_shared<InputSource>(inputSourceOf(name)),
-                 std::string("cannot read: ") + std::strerror(errno));
+      fault(std::string("cannot read: ") + std::strerror(errno));
       return;
     }
-    readInput(running, name, ordinal, fd, wait, sink, bytes);
-    ::close(fd);
+    if (isOwnOutput(fd)) {
+      fault("input file is output file");
+    } else {
+      readInput(running, name, ordinal, fd, wait, sink, bytes);
+    }
+    if (!standard) ::close(fd);
   };
   if (running.files.empty()) each(kStandardInput);
   for (const std::string& name : running.files) each(name);

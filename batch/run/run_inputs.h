@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "batch/input/line_reader.h"
 #include "batch/input/input_record.h"
+#include "batch/input/line_reader.h"
+#include "batch/input/record_reader.h"
 #include "batch/input/sheet_form.h"
 #include "batch/run/options.h"
 #include "batch/run/run_stop.h"
@@ -37,11 +38,15 @@ InputSource inputSourceOf(const std::string& name, int ordinal = 0, std::string_
 // Where the records go. record: one record of an input, with its source
 // (kept alive for as long as the record needs it) and the bytes of all the
 // inputs read so far. fault: an input that cannot be opened or read, with
-// what is wrong.
+// what is wrong. lines, when set: whole lines of an input whose records a
+// reader in memory gives (RecordReader::nextLines), at most linesWanted() of
+// them at once, with their source and the bytes read so far.
 struct RecordSink {
-  std::function<void(const std::shared_ptr<const InputSource>&, const InputRecord&, std::size_t)>
-      record;
-  std::function<void(const std::shared_ptr<const InputSource>&, const std::string&)> fault;
+  using Source = std::shared_ptr<const InputSource>;
+  std::function<void(const Source&, const InputRecord&, std::size_t)> record;
+  std::function<void(const Source&, const std::string&)> fault;
+  std::function<void(const Source&, const InputLines&, std::size_t)> lines;
+  std::function<std::size_t()> linesWanted;
 };
 
 // A sink's way to end the reading early: thrown by record(), caught by the run.

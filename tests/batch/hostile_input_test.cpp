@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/plan_fixture.h"
 #include "run_child.h"
 #include "run_rotaplan.h"
+#include "support/plan_fixture.h"
 
 namespace {
 
@@ -170,5 +170,99 @@ TEST_P(FullOutput, IsAnErrorForHelpAndVersion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, FullOutput, testing::Values("--help", "--version"));
+
+// A command run by the shell as it stands (its redirections with it), within
+// a time limit: status 124 when it had to be stopped.
+Ran runShell(const std::string& command) {
+  const std::string err = tempPath("err");
+  const int raw = std::system(("(timeout 20 " + command + ") 2>'" + err + "'").c_str());
+  Ran run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.err = readFile(err);
+  return run;
+}
+
+std::string binary() {
+  return std::string("'") + ROTAPLAN_BINARY + "'";
+}
+
+struct ClosedStreams {
+  const char* args;  // with the descriptors closed
+  const char* err;   // the whole of standard error
+};
+
+void PrintTo(const ClosedStreams& c, std::ostream* os) {
+  *os << c.args;
+}
+
+class Closed : public testing::TestWithParam<ClosedStreams> {};
+
+// A standard stream closed when the program starts is not taken by a
+// descriptor the run opens (the pipe that stops it): reading or writing it
+// fails at once, as on any descriptor that is not open.
+TEST_P(Closed, StandardStreamsFailAtOnce) {
+  const std::string week = tempPath("week.txt");
+  writeFile(week, "1 1 1 1 1 1 1\n");
+  std::string args = GetParam().args;
+  if (const std::size_t at = args.find("WEEK"); at != std::string::npos) {
+    args.replace(at, 4, "'" + week + "'");
+  }
+  const Ran run = runShell(binary() + " " + args);
+  EXPECT_EQ(run.status, 1) << "124: it hung";
+  EXPECT_EQ(run.err, GetParam().err);
+}
+
+const char* const kCannotRead = "rotaplan: -: cannot read: Bad file descriptor\n";
+const char* const kCannotWrite = "rotaplan: cannot write the output: Bad file descriptor\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, Closed,
+    testing::Values(ClosedStreams{"--four --format csv <&- >/dev/null", kCannotRead},
+                    ClosedStreams{"--four --format csv --jobs 4 <&- >/dev/null", kCannotRead},
+                    ClosedStreams{"--four --format csv <&- >&-",
+                                  "rotaplan: -: cannot read: Bad file descriptor\n"
+                                  "rotaplan: cannot write the output: Bad file descriptor\n"},
+                    ClosedStreams{"--four --format csv --jobs 4 <&- >&-",
+                                  "rotaplan: -: cannot read: Bad file descriptor\n"
+                                  "rotaplan: cannot write the output: Bad file descriptor\n"},
+                    ClosedStreams{"--five --format json --jobs 4 <&- >&-",
+                                  kCannotRead},  // nothing to write
+                    ClosedStreams{"--four WEEK - <&- >/dev/null", kCannotRead},
+                    ClosedStreams{"--four WEEK >&-", kCannotWrite},
+                    ClosedStreams{"--help >&-", kCannotWrite}),
+    [](const testing::TestParamInfo<ClosedStreams>& c) { return std::to_string(c.index); });
+
+// An input that is the file standard output or error is written to would
+// be read back without end: it is refused, as cat refuses it.
+TEST(OwnOutput, IsRefusedAsInput) {
+  const std::string weeks = "1 1 1 1 1 1 1\n2 2 2 2 2 2 2\n";
+  const std::string x = tempPath("x.txt"), other = tempPath("other.txt");
+  const std::string refused = "rotaplan: " + x + ": input file is output file\n";
+  for (const char* jobs : {"1", "4"}) {
+    const std::string run = binary() + " --four --format csv --jobs " + jobs + " ";
+    writeFile(x, weeks);
+    Ran got = runShell(run + "'" + x + "' >/dev/null 2>>'" + x + "'");
+    EXPECT_EQ(got.status, 1) << "124: it read its own messages";
+    EXPECT_EQ(readFile(x), weeks + refused);
+
+    writeFile(x, weeks);
+    got = runShell(run + "'" + x + "' >>'" + x + "'");
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.err, refused);
+    EXPECT_EQ(splitText(readFile(x), '\n').size(), 3u) << "the weeks and the csv header";
+
+    writeFile(x, weeks);
+    got = runShell(run + "- <'" + x + "' >>'" + x + "'");
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.err, "rotaplan: -: input file is output file\n");
+
+    // Another file is read as ever, and its messages go to the same file.
+    writeFile(x, "");
+    writeFile(other, weeks + "x\n");
+    got = runShell(run + "'" + other + "' >/dev/null 2>>'" + x + "'");
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(readFile(x), "rotaplan: " + other + ":3: \"x\" is not a whole number\n");
+  }
+}
 
 }  // namespace

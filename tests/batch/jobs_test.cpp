@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <atomic>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -66,6 +67,51 @@ std::string generatedWeeks(unsigned seed, int lines, const std::string& lineEnd,
   return text;
 }
 
+// A depot table as a spreadsheet writes it: a header in German, rows with
+// labels, rows of totals (labelled, and without a label under the weeks
+// above them), blank quoted rows, a stray quote and labels over lines.
+std::string depotTable(unsigned seed, int rows) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> day(0, 300), kind(0, 19);
+  std::string text = "Depot;Mo;Di;Mi;Do;Fr;Sa;So\r\n";
+  std::array<int, 7> sums{};
+  const auto row = [&](const std::string& label, const std::array<int, 7>& week) {
+    text += label;
+    for (const int d : week) {
+      text += ';';
+      text += std::to_string(d);
+    }
+    text += "\r\n";
+  };
+  for (int i = 0; i < rows; ++i) {
+    std::array<int, 7> week;
+    for (int& d : week) d = day(rng);
+    switch (kind(rng)) {
+      case 0:
+        row("", sums);  // the sum of the weeks above
+        sums = {};
+        break;
+      case 1:
+        row("Summe", week);
+        sums = {};
+        break;
+      case 2:
+        text += "\"\";\"\";\"\"\r\n";
+        break;
+      case 3:
+        text += "\"Nord\r\n";  // a quote never closed, before the next week
+        break;
+      case 4:
+        row("\"Nord\r\nwest\"", week);
+        break;
+      default:
+        row("Depot " + std::to_string(i), week);
+        for (std::size_t d = 0; d < 7; ++d) sums[d] += week[d];
+    }
+  }
+  return text;
+}
+
 struct JobsCase {
   const char* args;
   int lines;          // per input
@@ -80,7 +126,8 @@ class JobsAgainstOne : public testing::TestWithParam<JobsCase> {};
 
 // The inputs: a file of CRLF lines longer than the reader's buffer, whose
 // CRLF falls across the buffer's end; a file that is missing; a second file
-// with a byte-order mark; a directory; standard input.
+// with a byte-order mark; one whose lines end at a carriage return alone; a
+// depot table with rows of totals; a workbook; a directory; standard input.
 TEST_P(JobsAgainstOne, WriteTheSameBytesMessagesAndStatus) {
   const std::string a = tempPath("a.txt"), b = tempPath("b.txt");
   std::string first = generatedWeeks(1, GetParam().lines, "\r\n", GetParam().dayMax);
@@ -93,10 +140,14 @@ TEST_P(JobsAgainstOne, WriteTheSameBytesMessagesAndStatus) {
   }
   writeFile(a, first);
   writeFile(b, "\xEF\xBB\xBF" + generatedWeeks(2, GetParam().lines / 4, "\n"));
+  const std::string c = tempPath("c.txt"), d = tempPath("d.csv");
+  writeFile(c, generatedWeeks(4, GetParam().lines / 4, "\r"));
+  writeFile(d, depotTable(5, GetParam().lines / 4));
   const std::string input = generatedWeeks(3, GetParam().lines / 4, "\r\n");
   const std::string missing = tempPath("missing.txt");
-  const std::string files =
-      " '" + a + "' '" + missing + "' '" + b + "' '" + testing::TempDir() + "' -";
+  const std::string files = " '" + a + "' '" + missing + "' '" + b + "' '" + c + "' '" + d +
+                            "' '" ROTAPLAN_WORKBOOKS "/libreoffice.xlsx' '" + testing::TempDir() +
+                            "' -";
   const std::string args = GetParam().args;
   const Ran one = runRotaplan(args + files, input);
   ASSERT_EQ(one.status, 1) << one.err.substr(0, 400);
@@ -351,6 +402,51 @@ TEST(Jobs, KeepMemoryBoundedOnALongInput) {
   EXPECT_GT(run.outLines, 1500000u);
   if (!kSanitized) {
     EXPECT_LT(run.usage.ru_maxrss, 120 * 1024) << "kilobytes";
+  }
+}
+
+// Weeks of many runs each in the lines format, read late: the workers wait
+// for the writer rather than holding the output of the whole input.
+TEST(Jobs, KeepMemoryBoundedWhenTheOutputIsSlow) {
+  const std::string weeks = tempPath("weeks.txt");
+  writeFile(weeks, generatedWeeks(10, 8000, "\n", 3000));  // about 0.5 GB of lines
+  Session run({"--four", "--format", "lines", "--jobs", "8", weeks});
+  run.keepOutput = false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(run.finish(std::chrono::seconds(120)), 1);
+  EXPECT_GT(run.outLines, 5000000u);
+  if (!kSanitized) {
+    EXPECT_LT(run.usage.ru_maxrss, 200 * 1024) << "kilobytes";
+  }
+}
+
+// A write that fails in the middle of the weeks leaves the same messages
+// written before it, however many threads work.
+TEST(Jobs, WriteTheSameMessagesBeforeAFailedWrite) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  // The first write comes once the output holds 1 MiB, some thousand weeks
+  // in; at the sanitizer's pace the output's time limit comes first, at a
+  // week that depends on the pace of each run.
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's pace";
+  const std::string weeks = tempPath("weeks.txt"), err = tempPath("err");
+  writeFile(weeks, generatedWeeks(11, 30000, "\n"));
+  std::string one;
+  for (const char* jobs : {"1", "2", "8"}) {
+    const std::string command = std::string("'") + ROTAPLAN_BINARY +
+                                "' --four --format csv --jobs " + jobs + " '" + weeks +
+                                "' >/dev/full 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string messages = readFile(err);
+    EXPECT_TRUE(messages.ends_with("rotaplan: cannot write the output: No space left on device\n"));
+    if (one.empty()) {
+      one = messages;
+      EXPECT_GT(splitText(one, '\n').size(), 100u) << "bad lines before the first write";
+    } else {
+      EXPECT_TRUE(messages == one) << "--jobs " << jobs << ": " << splitText(messages, '\n').size()
+                                   << " messages, " << splitText(one, '\n').size() << " with one";
+    }
   }
 }
 

@@ -1,11 +1,13 @@
 #include "tests/fuzz/sheet_check.h"
 
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "batch/input/record_reader.h"
@@ -90,16 +92,101 @@ std::string checkRecord(const InputRecord& record, const SheetForm& form, RowScr
   return {};
 }
 
-Reading readAll(std::span<const std::uint8_t> data, std::optional<char> separator) {
-  Reading reading;
+// The bytes in a file of memory, read from its start; -1 when none can be made.
+int memoryFile(std::span<const std::uint8_t> data) {
   const int fd = ::memfd_create("sheet", MFD_CLOEXEC);
-  if (fd < 0) return {{}, "no memfd"};
+  if (fd < 0) return fd;
   for (std::size_t done = 0; done < data.size();) {
     const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);
   }
   ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// The bytes as an input whose reads end every `piece` bytes, as those of a
+// pipe written slowly may: each read gives one packet of a socket pair at
+// most, which a thread of its own writes.
+class PiecedInput {
+ public:
+  PiecedInput(std::span<const std::uint8_t> data, std::size_t piece) {
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds_) != 0) return;
+    writer_ = std::thread([this, data, piece] {
+      for (std::size_t at = 0; at < data.size(); at += piece) {
+        // Fails once the reader is gone.
+        if (::send(fds_[1], data.data() + at, std::min(piece, data.size() - at), MSG_NOSIGNAL) < 0) {
+          break;
+        }
+      }
+      ::close(fds_[1]);
+    });
+  }
+  ~PiecedInput() {
+    if (fds_[0] < 0) return;
+    ::close(fds_[0]);
+    writer_.join();
+  }
+  PiecedInput(const PiecedInput&) = delete;
+  PiecedInput& operator=(const PiecedInput&) = delete;
+
+  int fd() const { return fds_[0]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+  std::thread writer_;
+};
+
+// A record as the reader gave it, in its form.
+struct Taken {
+  long line;
+  std::string text;
+  std::string fault;
+  std::string warning;
+  char separator;
+  bool header;
+  bool operator==(const Taken&) const = default;
+};
+
+// The records of an input: one by one, or (most > 0) as whole lines where
+// the reader gives them, at most `most` at a time, cut into records by a
+// reader in memory.
+std::vector<Taken> recordsOf(int fd, std::optional<char> separator, std::size_t most) {
+  std::vector<Taken> taken;
+  if (fd < 0) return taken;
+  RecordReader reader(fd, separator);
+  const auto add = [&](const InputRecord& r, const SheetForm& form) {
+    taken.push_back(
+        {r.line, std::string(r.text), r.fault, r.warning, form.separator, form.header});
+  };
+  for (;;) {
+    if (most > 0) {
+      if (const std::optional<batch::InputLines> lines = reader.nextLines(most, 1 << 20)) {
+        RecordReader inMemory(lines->text, reader.form(), lines->firstRow);
+        while (const std::optional<InputRecord> r = inMemory.next()) add(*r, reader.form());
+        continue;
+      }
+    }
+    const std::optional<InputRecord> r = reader.next();
+    if (!r) break;
+    add(*r, reader.form());
+  }
+  return taken;
+}
+
+// The same, the input in memory.
+std::vector<Taken> recordsOf(std::span<const std::uint8_t> data, std::optional<char> separator,
+                             std::size_t most) {
+  const int fd = memoryFile(data);
+  std::vector<Taken> taken = recordsOf(fd, separator, most);
+  if (fd >= 0) ::close(fd);
+  return taken;
+}
+
+Reading readAll(std::span<const std::uint8_t> data, std::optional<char> separator) {
+  Reading reading;
+  const int fd = memoryFile(data);
+  if (fd < 0) return {{}, "no memfd"};
   // Each line feed and carriage return may end a line.
   const long lines = static_cast<long>(std::count(data.begin(), data.end(), '\n') +
                                        std::count(data.begin(), data.end(), '\r')) +
@@ -138,7 +225,20 @@ std::string sheetViolation(std::span<const std::uint8_t> bytes) {
   constexpr std::optional<char> kSeparators[] = {std::nullopt, ',', ';', '\t'};
   const std::optional<char> separator = kSeparators[bytes[0] & 3];
   const std::span<const std::uint8_t> data = bytes.subspan(1);
-  return readAll(data, separator).violation;
+  std::string violation = readAll(data, separator).violation;
+  if (!violation.empty()) return violation;
+  const std::size_t most = (bytes[0] >> 2) + 1u, piece = 7 + (bytes[0] >> 2) * 41u % 509;
+  const std::vector<Taken> one = recordsOf(data, separator, 0);
+  if (recordsOf(data, separator, most) != one) {
+    return "whole lines cut into other records than the records one by one";
+  }
+  if (recordsOf(PiecedInput(data, piece).fd(), separator, 0) != one) {
+    return "reads that end elsewhere give other records";
+  }
+  if (recordsOf(PiecedInput(data, piece).fd(), separator, most) != one) {
+    return "whole lines of reads that end elsewhere cut into other records";
+  }
+  return {};
 }
 
 }  // namespace fuzz

@@ -14,7 +14,11 @@ namespace fuzz {
 // line; a header whose columns are apart and within its width; a week of
 // counts within the day range and a label within the label's rules; a
 // message or fault of printable text of bounded length; a week line read as
-// the week-line reader reads it.
+// the week-line reader reads it; whole lines taken a few at a time (the
+// first byte's other bits say how many) and cut into records in memory give
+// the records read one by one, in the same forms, with the same numbers,
+// faults and warnings; and so do reads that end every few bytes (as many
+// again), one by one and as whole lines.
 std::string sheetViolation(std::span<const std::uint8_t> bytes);
 
 }  // namespace fuzz

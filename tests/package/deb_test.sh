@@ -19,7 +19,7 @@ deb=$(ls "$root"/out/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(echo "$depends" | tr ',' '\n' | sed 's/(.*//; s/ //g')
-for library in libncursesw6 libcups2 libc6; do
+for library in libncursesw6 libcups2 libzip4 libexpat1 libc6; do
   grep -qxF "$library" <<<"$names" || fail "Depends lacks $library"
 done
 # CBC is the tests' oracle only.

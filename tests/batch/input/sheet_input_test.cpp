@@ -400,18 +400,42 @@ void PrintTo(const ReadRecord& r, std::ostream* os) {
 
 struct FileRead {
   std::vector<ReadRecord> records;
+  std::vector<std::pair<char, bool>> forms;  // each record's separator and header
   SheetForm form;
+  std::size_t wholeLines = 0;  // taken whole
 };
 
-FileRead recordsOf(const std::string& text, std::optional<char> separator = std::nullopt) {
+// With `most`, lines are taken whole where the reader gives them, at most
+// `most` at a time, and cut into records by a reader in memory.
+FileRead recordsOf(const std::string& text, std::optional<char> separator = std::nullopt,
+                   std::size_t most = 0) {
   const std::string path = tempPath("records.txt");
   writeFile(path, text);
   const int fd = ::open(path.c_str(), O_RDONLY);
   RecordReader reader(fd, separator);
   FileRead read;
-  while (const std::optional<InputRecord> r = reader.next()) {
+  const auto add = [&](const InputRecord& r, const SheetForm& form) {
     read.records.push_back(
-        {r->line, r->fault.empty() ? std::string(r->text) : r->fault, !r->fault.empty()});
+        {r.line, !r.fault.empty() ? r.fault : !r.warning.empty() ? r.warning : std::string(r.text),
+         !r.fault.empty()});
+    read.forms.emplace_back(form.separator, form.header);
+  };
+  for (;;) {
+    if (most > 0) {
+      if (const std::optional<InputLines> lines = reader.nextLines(most, 1 << 20)) {
+        read.wholeLines += static_cast<std::size_t>(lines->rows);
+        RecordReader inMemory(lines->text, reader.form(), lines->firstRow);
+        while (const std::optional<InputRecord> r = inMemory.next()) {
+          EXPECT_GE(r->line, lines->firstRow);
+          EXPECT_LT(r->line, lines->firstRow + lines->rows) << "a row beyond the lines' rows";
+          add(*r, reader.form());
+        }
+        continue;
+      }
+    }
+    const std::optional<InputRecord> r = reader.next();
+    if (!r) break;
+    add(*r, reader.form());
   }
   read.form = reader.form();
   ::close(fd);
@@ -537,6 +561,124 @@ TEST(Records, UnderARefusedHeaderArePassedOver) {
   ASSERT_EQ(read.records.size(), 1u);
   EXPECT_TRUE(read.records[0].fault);
   EXPECT_TRUE(read.records[0].text.ends_with("; the rows under it are passed over"));
+}
+
+// Lines of every kind a cut of whole lines must not split wrongly: rows
+// whose quoted field runs over lines (closed, never closed, met by a week
+// line, running on far beyond the longest row), stray quotes, quotes in
+// comments and in unquoted fields, lines too long, carriage returns (CR LF
+// and on their own), blank quoted rows, separators that come late, rows of
+// totals.
+std::string hostileLines(unsigned seed, int lines, bool header) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> kind(0, 23), day(0, 400);
+  const auto week = [&](const char* separator) {
+    std::string w = std::to_string(day(rng));
+    for (int d = 1; d < 7; ++d) w += separator + std::to_string(day(rng));
+    return w;
+  };
+  std::string text = header ? "Depot;Mon;Tue;Wed;Thu;Fri;Sat;Sun;Notes\n" : "";
+  for (int i = 0; i < lines; ++i) {
+    switch (kind(rng)) {
+      case 0:
+        text += "\"Depot, \"\"north\"\"\"," + week(",");
+        break;
+      case 1:
+        text += "\"Never closed," + week(",");
+        break;
+      case 2:
+        text += "\"North\r\ndepot\"," + week(",");
+        break;
+      case 3:
+        text += "\"two\nlines\nor three\";" + week(";") + ";\"a\nnote\"";
+        break;
+      case 4:
+        text += std::string(4000 + static_cast<std::size_t>(day(rng)) * 3, 'x') + "\"";
+        break;
+      case 5:
+        text += "a\"b,\"c";
+        break;
+      case 6:
+        text += "# a comment, with \"a quote";
+        break;
+      case 7:
+        text += "\r";
+        break;
+      case 8:
+        text += week(";");
+        break;
+      case 9:
+        text += week("\t");
+        break;
+      case 10:
+        text += "\"open";
+        break;
+      case 11:
+        text += "close\"," + week(",");
+        break;
+      case 12:
+        text += "";
+        break;
+      case 13:
+        text += "North;" + week(";") + ";\"one\r\ntwo\"";
+        break;
+      case 14:
+        text += week(",") + "\r" + week(" ") + "\r\r";
+        break;
+      case 15:
+        text += "\"over a CR\rof its own\"," + week(",");
+        break;
+      case 16:
+        text += i % 2 ? "\"\",\"\"" : "\"\";\" \";\"\"";
+        break;
+      case 17:  // now and then passed over far beyond the longest row, to its closing quote
+        text += "\"runs on";
+        for (int l = 0; l < (i % 4 == 0 ? 180 : 3); ++l) {
+          text += "\nthe same field, line " + std::to_string(l);
+        }
+        text += "\"," + week(",");
+        break;
+      case 18:
+        text += "Total;" + week(";");
+        break;
+      default:
+        text += week(i % 2 ? " " : ",");
+        break;
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// Whole lines, however many at a time, cut into records in memory, are the
+// records one by one, in the same forms.
+TEST(Records, TakenAsWholeLinesAreTheRecordsOneByOne) {
+  const std::vector<std::pair<std::string, std::optional<char>>> inputs = {
+      {"\"North,1,2\nmore\n1 2 3 4 5 6 7\n\"x\n", std::nullopt},
+      {"1 1 1 1 1 1 1\n2 2 2 2 2 2 2\n\"a,b\",1,1,1,1,1,1,1\n3 3 3 3 3 3 3\n", std::nullopt},
+      {"1 1 1 1 1 1 1\n# 1,2\n\"x\" 2 2 2 2 2 2 2\n3\t3\t3\t3\t3\t3\t3\n", std::nullopt},
+      // The open row ends before the week line, seen only when read with it.
+      {"\t0\t0\t0\n\"open\no:1 1 1 1 1 1 1\n", std::nullopt},
+      {"\t0\t0\t0\n\"open\n\"o:1 1 1 1 1 1 1\n", std::nullopt},
+      {hostileLines(1, 3000, false), std::nullopt},
+      {hostileLines(2, 3000, true), std::nullopt},
+      {hostileLines(3, 3000, false), ';'},
+      {"1 1 1 1 1 1 1\n" + hostileLines(4, 3000, false), std::nullopt},
+  };
+  for (const auto& [text, separator] : inputs) {
+    const FileRead one = recordsOf(text, separator);
+    ASSERT_GE(one.records.size(), 2u);
+    for (const std::size_t most : {1u, 2u, 3u, 7u, 100u, 100000u}) {
+      const FileRead whole = recordsOf(text, separator, most);
+      EXPECT_EQ(whole.records, one.records) << most << " lines at most";
+      EXPECT_EQ(whole.forms, one.forms) << most << " lines at most";
+      // Lines are taken whole here; of many lines at once, the dense quotes
+      // may leave no place to cut.
+      if (text.size() > 10000 && most <= 100 && !one.forms.front().second) {
+        EXPECT_GT(whole.wholeLines, one.records.size() / 4) << most << " lines at most";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 // Workbooks read as tables: the kept workbooks that openpyxl and
 // LibreOffice wrote (.xlsx and .ods) give their sheets' weeks by the rows a
 // spreadsheet shows, and every hostile archive or file is one clear fault;
-// the pieces: numbers stored as floats, cell references.
+// the pieces: numbers stored as floats, cell references; libzip and expat
+// loaded by the program only when it reads a workbook.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "batch/input/expat_library.h"
 #include "batch/input/input_reader.h"
 #include "batch/input/sheet_cells.h"
 #include "batch/input/week_record.h"
+#include "batch/input/zip_library.h"
 #include "run_rotaplan.h"
 
 namespace batch {
@@ -172,6 +176,54 @@ TEST(WorkbooksReadAgainByExpat, GiveEveryRowOnce) {
       EXPECT_EQ(std::stol(record), ++row) << file;
     }
   }
+}
+
+// A library that is missing, or that lacks a function, is a fault of every
+// workbook read that says so; the installed ones have every function.
+TEST(WorkbookLibraries, SayWhatCannotBeLoaded) {
+  const zip_library::Loaded noZip = zip_library::load("libno-such-zip.so.9");
+  EXPECT_EQ(
+      noZip.error,
+      "cannot read workbooks: libno-such-zip.so.9 is not installed (Debian's package libzip4)");
+  const zip_library::Loaded notZip = zip_library::load("libc.so.6");
+  EXPECT_EQ(notZip.error, "cannot read workbooks: libc.so.6 lacks zip_error_init");
+  EXPECT_EQ(notZip.call.zip_file_strerror, nullptr);
+  EXPECT_EQ(zip_library::archives().error, "");
+  EXPECT_NE(zip_library::archives().call.zip_file_strerror, nullptr);
+
+  EXPECT_EQ(expat_library::load("libno-such-expat.so.9").error,
+            "cannot read workbooks: libno-such-expat.so.9 is not installed (Debian's package "
+            "libexpat1)");
+  const expat_library::Loaded notExpat = expat_library::load("libc.so.6");
+  EXPECT_EQ(notExpat.error, "cannot read workbooks: libc.so.6 lacks XML_ParserCreate");
+  EXPECT_EQ(notExpat.call.XML_GetCurrentLineNumber, nullptr);
+  EXPECT_EQ(expat_library::parser().error, "");
+  EXPECT_NE(expat_library::parser().call.XML_GetCurrentLineNumber, nullptr);
+}
+
+// The libraries the program loads, as the dynamic loader reports them.
+std::string librariesLoaded(const std::string& input) {
+  const std::string err = tempPath("loader");
+  const std::string command = std::string("LD_DEBUG=files '") + ROTAPLAN_BINARY +
+                              "' --four --format csv '" + input + "' >/dev/null 2>'" + err + "'";
+  EXPECT_NE(std::system(command.c_str()), -1);
+  const std::string said = readFile(err);
+  std::remove(err.c_str());
+  return said;
+}
+
+// Its start pays for neither: a week line loads them not, a workbook both.
+TEST(WorkbookLibraries, AreLoadedOnlyForAWorkbook) {
+  const std::string week = tempPath("week.txt");
+  writeFile(week, "6,6,6,6,6,6,6\n");
+  const std::string plain = librariesLoaded(week);
+  std::remove(week.c_str());
+  ASSERT_NE(plain.find("file=libc.so.6"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("libzip.so"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("libexpat.so"), std::string::npos) << plain;
+  const std::string book = librariesLoaded(kWorkbooks + "/openpyxl.xlsx");
+  EXPECT_NE(book.find("file=libzip.so.4 [0];  dynamically loaded by"), std::string::npos) << book;
+  EXPECT_NE(book.find("file=libexpat.so.1 [0];  dynamically loaded by"), std::string::npos) << book;
 }
 
 TEST(WorkbookCells, NumbersStoredAsFloatsAreWholeWhereTheyAreSo) {
