@@ -865,68 +865,13 @@ class RosterProgram {
   // (per start type) through the allowed junctions.
   using Plan = std::array<std::array<long, kBlockTypes>, kBlockTypes>;
 
-  Plan transport(std::array<long, kBlockTypes> supply, std::array<long, kBlockTypes> demand) const {
-    Plan plan{};
-    for (;;) {
-      // A path from an end with supply left to a start with demand left,
-      // through allowed cells forward and planned cells backward.
-      std::array<int, kBlockTypes> endFrom{}, startFrom{};
-      endFrom.fill(-2);
-      startFrom.fill(-2);
-      std::vector<int> queue;
-      for (int e = 0; e < kBlockTypes; ++e) {
-        if (supply[static_cast<std::size_t>(e)] > 0) {
-          endFrom[static_cast<std::size_t>(e)] = -1;
-          queue.push_back(e);
-        }
-      }
-      int reached = -1;
-      for (std::size_t head = 0; head < queue.size() && reached < 0; ++head) {
-        const int e = queue[head];
-        for (int s = 0; s < kBlockTypes && reached < 0; ++s) {
-          if (!junctions_.allowed(e, s) || startFrom[static_cast<std::size_t>(s)] != -2) continue;
-          startFrom[static_cast<std::size_t>(s)] = e;
-          if (demand[static_cast<std::size_t>(s)] > 0) {
-            reached = s;
-            break;
-          }
-          for (int e2 = 0; e2 < kBlockTypes; ++e2) {
-            if (plan[static_cast<std::size_t>(e2)][static_cast<std::size_t>(s)] > 0 && endFrom[static_cast<std::size_t>(e2)] == -2) {
-              endFrom[static_cast<std::size_t>(e2)] = s;
-              queue.push_back(e2);
-            }
-          }
-        }
-      }
-      if (reached < 0) break;
-      long amount = demand[static_cast<std::size_t>(reached)];
-      for (int at = reached;;) {
-        const int e = startFrom[static_cast<std::size_t>(at)];
-        const int back = endFrom[static_cast<std::size_t>(e)];
-        if (back == -1) {
-          amount = std::min(amount, supply[static_cast<std::size_t>(e)]);
-          break;
-        }
-        amount = std::min(amount, plan[static_cast<std::size_t>(e)][static_cast<std::size_t>(back)]);
-        at = back;
-      }
-      demand[static_cast<std::size_t>(reached)] -= amount;
-      for (int at = reached;;) {
-        const int e = startFrom[static_cast<std::size_t>(at)];
-        plan[static_cast<std::size_t>(e)][static_cast<std::size_t>(at)] += amount;
-        const int back = endFrom[static_cast<std::size_t>(e)];
-        if (back == -1) {
-          supply[static_cast<std::size_t>(e)] -= amount;
-          break;
-        }
-        plan[static_cast<std::size_t>(e)][static_cast<std::size_t>(back)] -= amount;
-        at = back;
-      }
-    }
-    for (long s : supply) {
-      if (s != 0) throw InternalError("a layer of excursions whose junctions do not close");
-    }
-    return plan;
+  Plan transport(const std::array<long, kBlockTypes>& supply,
+                 const std::array<long, kBlockTypes>& demand) const {
+    const JunctionFlow f = mostJunctionFlow(junctions_, supply, demand);
+    long lines = 0;
+    for (long s : supply) lines += s;
+    if (f.total != lines) throw InternalError("a layer of excursions whose junctions do not close");
+    return f.flow;
   }
 
   // The excursions of a whole point: each layer's transportation, followed

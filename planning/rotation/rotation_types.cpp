@@ -466,9 +466,15 @@ long mostJunctions(const Junctions& junctions, std::span<const TypedLines> from,
     supply[static_cast<std::size_t>(l.end)] += std::max<Count>(0, l.count);
   for (const TypedLines& l : to)
     demand[static_cast<std::size_t>(l.start)] += std::max<Count>(0, l.count);
+  return mostJunctionFlow(junctions, supply, demand).total;
+}
+
+JunctionFlow mostJunctionFlow(const Junctions& junctions, std::array<long, kBlockTypes> supply,
+                              std::array<long, kBlockTypes> demand) {
   // flow[e][s], augmented along shortest paths through the residual cells.
-  std::array<std::array<long, kBlockTypes>, kBlockTypes> flow{};
-  long total = 0;
+  JunctionFlow result;
+  auto& flow = result.flow;
+  long& total = result.total;
   for (;;) {
     std::array<int, kBlockTypes> endFrom{}, startFrom{};  // -1 from the source, -2 unreached
     endFrom.fill(-2);
@@ -500,7 +506,7 @@ long mostJunctions(const Junctions& junctions, std::span<const TypedLines> from,
         }
       }
     }
-    if (reached < 0) return total;
+    if (reached < 0) return result;
     long amount = demand[static_cast<std::size_t>(reached)];
     for (int at = reached;;) {
       const int e = startFrom[static_cast<std::size_t>(at)];

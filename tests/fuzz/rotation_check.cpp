@@ -10,71 +10,23 @@
 #include "planning/rotation/rotation.h"
 #include "planning/rules/labour_rules.h"
 #include "planning/week/week_planner.h"
+#include "planning/rotation/cycle_walk.h"
 #include "support/plan_fixture.h"
 
 namespace fuzz {
 
 namespace {
 
-using planning::LabourRule;
+namespace cycle_walk = planning::cycle_walk;
+
 using planning::LabourRules;
 using planning::OrderVerdict;
 
 // Lines given one a byte: few enough that every order of them is tried.
 constexpr std::size_t kMostLines = 8;
 
-// A cycle's figures, read from the days themselves: a line's pattern code
-// names its days off (one digit a day, 1 for Monday).
-struct Walked {
-  int longestWork = 0, shortestWork = 100, longestOff = 0, shortestOff = 100;
-  int fewestWeekends = 0;  // in any window of the rule's weeks
-};
-
-std::array<bool, 7> workDays(int code) {
-  std::array<bool, 7> work{};
-  work.fill(true);
-  for (int c = code; c > 0; c /= 10) work[static_cast<std::size_t>(c % 10 - 1)] = false;
-  return work;
-}
-
-// Walks the days three times round, counting each block that both starts
-// and ends within the middle lap (each line has work days and days off, so
-// every block is shorter than a lap); every window of `weeks` lines from
-// each line on, round the cycle as often as needed.
-Walked walk(const std::vector<int>& cycle, int weeks) {
-  Walked w;
-  std::vector<bool> days;
-  for (int lap = 0; lap < 3; ++lap) {
-    for (int code : cycle) {
-      for (bool work : workDays(code)) days.push_back(work);
-    }
-  }
-  const std::size_t lap = days.size() / 3;
-  std::size_t begin = 0;
-  for (std::size_t i = 1; i < days.size(); ++i) {
-    if (days[i] == days[i - 1]) continue;
-    if (begin >= lap && begin < 2 * lap) {
-      const int length = static_cast<int>(i - begin);
-      int& longest = days[begin] ? w.longestWork : w.longestOff;
-      int& shortest = days[begin] ? w.shortestWork : w.shortestOff;
-      longest = std::max(longest, length);
-      shortest = std::min(shortest, length);
-    }
-    begin = i;
-  }
-  if (weeks > 0) {
-    w.fewestWeekends = weeks;
-    for (std::size_t start = 0; start < cycle.size(); ++start) {
-      int count = 0;
-      for (int k = 0; k < weeks; ++k) {
-        const auto work = workDays(cycle[(start + static_cast<std::size_t>(k)) % cycle.size()]);
-        count += !work[5] && !work[6] ? 1 : 0;
-      }
-      w.fewestWeekends = std::min(w.fewestWeekends, count);
-    }
-  }
-  return w;
-}
+using cycle_walk::walk;
+using cycle_walk::Walked;
 
 bool meets(const Walked& w, const LabourRules& rules) {
   const planning::BlockRules& b = rules.blocks;
