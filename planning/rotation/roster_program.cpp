@@ -84,8 +84,14 @@
 // The lines are what the question allows (the given counts; the counts
 // whose days off per day are given; any runs whose work covers each day's
 // need), and the best is the least of the ranked costs. The search is
-// branch and bound (branch_and_bound.h): exact when it ends within its
-// parts. Every roster given is walked day by day before it is given.
+// branch and bound (linear_branch_and_bound.h): exact when it ends within
+// its parts. Every roster given is walked day by day before it is given.
+//
+// Why one file: the model's columns (lines, layers, excursions, the walk's
+// steps, the places), the rows added as whole points break them, the check
+// of a whole point and the roster read back from it all index the same
+// tables of RosterProgram, which the proof above ties together; the
+// stages below it only ask it questions.
 
 namespace planning {
 
