@@ -592,7 +592,7 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
   if (rotationHasRuleVerdict(r)) {
     out += r.feasible() ? "<p class=\"summary\"" : "<p class=\"refused\"";
     out += " data-field=\"rotation.verdict\">";
-    appendHtmlText(out, rotationVerdictSentences(r, rules, w.answer.answer.agreement.lines,
+    appendHtmlText(out, rotationVerdictSentences(r, rules, w.answer.answer.agreement,
                                                 w.side.names()));
     out += "</p>\n";
     rosterFigures(out, w);

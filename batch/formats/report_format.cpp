@@ -221,7 +221,7 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out += r.largestWeekendGap == 1 ? " week" : " weeks";
   }
   out += '\n';
-  const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, rules, agreement.lines, names)
+  const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, rules, agreement, names)
                                                      : faultyLinesSentence(r, names);
   const auto paragraph = [&](const std::string& text) {
     if (text.empty()) return;

@@ -60,6 +60,14 @@ std::string listed(const std::vector<std::string>& parts, std::string_view last)
   return text;
 }
 
+// The rules that bind, in words, in the order of LabourRule.
+std::vector<std::string> rulesInWords(const planning::LabourRules& rules) {
+  std::vector<std::string> words;
+  for (planning::LabourRule rule : planning::rulesThatBind(rules))
+    words.push_back(ruleInWords(rule, rules));
+  return words;
+}
+
 // Which rules stand in the way: those without which an order exists.
 std::string conflictSentences(const planning::Rotation& r, const planning::LabourRules& rules) {
   std::vector<std::string> freeing, unknown;
@@ -144,13 +152,24 @@ std::string faultyLinesSentence(const planning::Rotation& r, const PatternNames&
 
 std::string rotationVerdictSentences(const planning::Rotation& r,
                                      const planning::LabourRules& rules,
-                                     planning::RotationLines lines, const PatternNames& names) {
+                                     const planning::AgreementFindings& findings,
+                                     const PatternNames& names) {
   std::vector<std::string> asked;
   for (const planning::RuleConflict& c : r.withoutRule) asked.push_back(ruleInWords(c.rule, rules));
+  const planning::RotationLines lines = findings.lines;
   const std::string these = lines == planning::RotationLines::Best    ? "the best assignment's lines"
                             : lines == planning::RotationLines::Cover ? "the cover's lines"
                                                                       : "these lines";
   std::string text;
+  if (r.verdict == planning::OrderVerdict::ProvenNone && lines == planning::RotationLines::Best &&
+      findings.roster != nullptr && findings.roster->outcome == planning::RosterOutcome::None) {
+    // The roster's sentences after these say it of the week, with the rules
+    // and what stands in the way.
+    text = "No order of " + these + " meets every rule, and that is proven. The order given is "
+           "the best one found." + shortfallSentence(r, rules);
+    const std::string faulty = faultySentence(r, names);
+    return faulty.empty() ? text : text + " " + faulty;
+  }
   switch (r.verdict) {
     case planning::OrderVerdict::Feasible:
       text = "This order meets every rule: " + listed(asked, "and") + ".";
@@ -171,8 +190,6 @@ std::string rotationVerdictSentences(const planning::Rotation& r,
     text += " The smallest work-stretch limit at which an order meets the other rules is " +
             days(r.smallestMaxWorkDays) +
             (r.smallestMaxWorkDaysProven ? "." : " (a smaller one is not ruled out).");
-  } else if (r.verdict != planning::OrderVerdict::Feasible && r.smallestMaxWorkDaysProven) {
-    text += " No work-stretch limit would let an order meet the other rules.";
   }
   const std::string faulty = faultySentence(r, names);
   return faulty.empty() ? text : text + " " + faulty;
@@ -321,11 +338,15 @@ std::string rosterSentences(const planning::AgreementFindings& f, const planning
     case planning::RosterOutcome::None:
       // Without --best the rotation's lines are the exchange's: no other
       // roster of the week does better; with it, the week has none.
-      return std::string(f.lines == planning::RotationLines::Exchange ? "No other roster of these "
-                                                                       : "No roster of these ") +
-             runs(runCount) +
-             " meets every rule, whatever their days off as the week gives them, and that is "
-             "proven." +
+      if (f.lines == planning::RotationLines::Exchange) {
+        return "No other roster of these " + runs(runCount) +
+               " meets every rule either, whatever their days off as the week gives them, and "
+               "that is proven." +
+               rosterConflictSentences(r.conflicts, rules, "A roster");
+      }
+      return "No roster of these " + runs(runCount) + " meets every rule (" +
+             listed(rulesInWords(rules), "and") +
+             "), whatever their days off as the week gives them, and that is proven." +
              rosterConflictSentences(r.conflicts, rules, "A roster");
     case planning::RosterOutcome::Unsettled:
       return "Whether another roster of " + ofRuns + " meets every rule is not settled within the search's "

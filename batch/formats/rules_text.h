@@ -30,11 +30,14 @@ std::string faultyLinesSentence(const planning::Rotation& rotation, const Patter
 // The verdict of a rotation on its rules in a few plain sentences, one
 // paragraph: whether this order meets them, proven or not, which rules stand
 // in the way, how far the order falls short, and the lines whose own days
-// break a rule. `lines` says which lines they are: "these lines" for the
-// exchange's, the best assignment's or the cover's by name.
+// break a rule. The findings say which lines they are ("these lines" for
+// the exchange's, the best assignment's or the cover's by name); when the
+// roster of the week's runs is proven impossible its sentences say the
+// rules and what stands in the way, and these say only the order's verdict.
 std::string rotationVerdictSentences(const planning::Rotation& rotation,
                                      const planning::LabourRules& rules,
-                                     planning::RotationLines lines, const PatternNames& names);
+                                     const planning::AgreementFindings& findings,
+                                     const PatternNames& names);
 
 // The weekend rule's verdict on a week in a few plain sentences: the
 // weekend-off runs it asks, whether the exchange's lines have them and, with
