@@ -27,7 +27,7 @@ class OdsContent : public XmlHandler {
  public:
   // sheet: the table to read, or none for the first.
   OdsContent(std::optional<std::string> sheet, SheetRows& rows);
-  void start(XmlName name, const char** attributes) override;
+  void start(XmlName name, XmlAttributes attributes) override;
   void end(XmlName name) override;
   void text(std::string_view text) override;
 
@@ -51,8 +51,13 @@ class OdsContent : public XmlHandler {
   std::size_t column_ = 0;
   std::size_t cellRepeat_ = 1;
   bool inCell_ = false;
-  std::string valueType_;
+  // The cell's office:value-type: none, a string (its text), a number (float,
+  // percentage, currency, or an unknown type, which has no value attribute),
+  // a boolean, a date or time (as stored).
+  enum class ValueType { none, string, number, boolean, asStored };
+  ValueType valueType_ = ValueType::none;
   std::string value_;      // from the attributes
+  std::string number_;     // the number, as read
   std::string text_;       // the string's text
   int paragraphs_ = 0;
   int inParagraph_ = 0;

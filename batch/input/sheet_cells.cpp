@@ -9,6 +9,12 @@
 namespace batch {
 
 std::string numberOfCell(std::string_view stored) {
+  // Digits without a leading zero, fewer than 16: a whole number below
+  // 2^53, which a double holds exactly and to_string writes as it stands.
+  if (!stored.empty() && stored.size() < 16 && (stored[0] != '0' || stored.size() == 1) &&
+      std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::string(stored);
+  }
   double value = 0;
   const char* end = stored.data() + stored.size();
   const auto [ptr, ec] = std::from_chars(stored.data(), end, value);
@@ -42,7 +48,7 @@ std::string columnName(std::size_t column) {
   return name;
 }
 
-void SheetRows::cell(std::size_t column, std::string text, std::size_t repeat) {
+void SheetRows::cell(std::size_t column, std::string_view text, std::size_t repeat) {
   if (full_ || text.empty()) return;
   if (column >= kSheetMaxColumns || repeat > kSheetMaxColumns - column) {
     if (!widthSaid_) {
@@ -52,12 +58,14 @@ void SheetRows::cell(std::size_t column, std::string text, std::size_t repeat) {
     if (column >= kSheetMaxColumns) return;
     repeat = kSheetMaxColumns - column;
   }
+  const std::size_t at = cellText_.size();
+  cellText_ += text;
   for (std::size_t k = 0; k < repeat; ++k) {
     if (++cellCount_ > kSheetMaxCells) {
       full_ = true;
       return;
     }
-    cells_.emplace_back(column + k, text);
+    cells_.push_back({column + k, at, text.size()});
   }
 }
 
@@ -70,6 +78,7 @@ void SheetRows::endRow(long number, long repeat) {
                            ", which are not read", 1});
     }
     cells_.clear();
+    cellText_.clear();
     return;
   }
   if (pendingWide_) {
@@ -81,12 +90,20 @@ void SheetRows::endRow(long number, long repeat) {
     pendingWide_.reset();
   }
   if (cells_.empty()) return;
-  std::sort(cells_.begin(), cells_.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Cells of one column keep the order the sort gives them (the sort's,
+  // which is no stable one); cells in rising columns, as a sheet writes
+  // them, are in the only order there is.
+  const auto byColumn = [](const Cell& a, const Cell& b) { return a.column < b.column; };
+  if (std::adjacent_find(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
+        return a.column >= b.column;
+      }) != cells_.end()) {
+    std::sort(cells_.begin(), cells_.end(), byColumn);
+  }
   std::string text;
   std::size_t at = 0;
-  for (const auto& [column, cell] : cells_) {
-    for (; at < column; ++at) text += ',';
+  for (const Cell& entry : cells_) {
+    const std::string_view cell(cellText_.data() + entry.at, entry.size);
+    for (; at < entry.column; ++at) text += ',';
     if (needsCsvQuotes(cell) || cell.front() == ' ' || cell.back() == ' ' || cell.front() == '\t' ||
         cell.back() == '\t') {
       text += '"';
@@ -101,6 +118,7 @@ void SheetRows::endRow(long number, long repeat) {
     if (text.size() > kSheetMaxRowBytes) break;
   }
   cells_.clear();
+  cellText_.clear();
   if (text.size() > kSheetMaxRowBytes) {
     rows_.push_back({number, {}, "a row of more than " + std::to_string(kSheetMaxRowBytes) +
                                      " bytes of text, passed over", 1});

@@ -45,7 +45,7 @@ class SheetRows {
   // The cell at `column` of the row being read, `repeat` times over to the
   // right. Cells beyond kSheetMaxColumns are passed over (once said);
   // beyond kSheetMaxCells the sheet ends (full()).
-  void cell(std::size_t column, std::string text, std::size_t repeat = 1);
+  void cell(std::size_t column, std::string_view text, std::size_t repeat = 1);
 
   // Ends the row numbered `number` (from 1), `repeat` times over downwards.
   void endRow(long number, long repeat = 1);
@@ -60,7 +60,13 @@ class SheetRows {
   std::deque<WorkbookRow>& rows() { return rows_; }
 
  private:
-  std::vector<std::pair<std::size_t, std::string>> cells_;  // of the row being read
+  // The cells of the row being read: each its column and where its text
+  // lies in cellText_ (the repeats of a cell share its text).
+  struct Cell {
+    std::size_t column, at, size;
+  };
+  std::vector<Cell> cells_;
+  std::string cellText_;
   std::deque<WorkbookRow> rows_;
   std::size_t cellCount_ = 0;
   bool widthSaid_ = false;                  // cells beyond the columns were found and said

@@ -66,16 +66,16 @@ class Relationships : public XmlHandler {
  public:
   std::map<std::string, Relationship> byId;
   std::string officeDocument;  // the target of the package's main part
-  void start(XmlName name, const char** attributes) override {
+  void start(XmlName name, XmlAttributes attributes) override {
     if (name.local != "Relationship") return;
-    const char* id = xmlAttribute(attributes, "Id");
-    const char* type = xmlAttribute(attributes, "Type");
-    const char* target = xmlAttribute(attributes, "Target");
-    if (id == nullptr || type == nullptr || target == nullptr) return;
-    std::string_view kind(type);
+    const std::optional<std::string_view> id = xmlAttribute(attributes, "Id");
+    const std::optional<std::string_view> type = xmlAttribute(attributes, "Type");
+    const std::optional<std::string_view> target = xmlAttribute(attributes, "Target");
+    if (!id || !type || !target) return;
+    std::string_view kind = *type;
     kind = kind.substr(kind.rfind('/') + 1);
-    byId[id] = {std::string(kind), target};
-    if (kind == "officeDocument" && officeDocument.empty()) officeDocument = target;
+    byId[std::string(*id)] = {std::string(kind), std::string(*target)};
+    if (kind == "officeDocument" && officeDocument.empty()) officeDocument = *target;
   }
   void end(XmlName) override {}
   void text(std::string_view) override {}
@@ -91,9 +91,9 @@ Relationships relationshipsOf(ZipArchive& zip, const std::string& part) {
   return relationships;
 }
 
-constexpr const char* kRelationshipsSpace =
+constexpr std::string_view kRelationshipsSpace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr const char* kStrictRelationshipsSpace =
+constexpr std::string_view kStrictRelationshipsSpace =
     "http://purl.oclc.org/ooxml/officeDocument/relationships";
 
 class WorkbookList : public XmlHandler {
@@ -102,12 +102,12 @@ class WorkbookList : public XmlHandler {
     std::string name, id;
   };
   std::vector<Listed> sheets;
-  void start(XmlName name, const char** attributes) override {
+  void start(XmlName name, XmlAttributes attributes) override {
     if (name.local != "sheet") return;
-    const char* sheetName = xmlAttribute(attributes, "name");
-    const char* id = xmlAttribute(attributes, "id", kRelationshipsSpace);
-    if (id == nullptr) id = xmlAttribute(attributes, "id", kStrictRelationshipsSpace);
-    if (sheetName != nullptr) sheets.push_back({sheetName, id != nullptr ? id : ""});
+    const std::optional<std::string_view> sheetName = xmlAttribute(attributes, "name");
+    std::optional<std::string_view> id = xmlAttribute(attributes, kRelationshipsSpace, "id");
+    if (!id) id = xmlAttribute(attributes, kStrictRelationshipsSpace, "id");
+    if (sheetName) sheets.push_back({std::string(*sheetName), std::string(id.value_or(""))});
   }
   void end(XmlName) override {}
   void text(std::string_view) override {}
@@ -126,7 +126,7 @@ std::string workbookPart(ZipArchive& zip) {
 class SharedStrings : public XmlHandler {
  public:
   std::vector<std::string> strings;
-  void start(XmlName name, const char**) override {
+  void start(XmlName name, XmlAttributes) override {
     if (name.local == "si") {
       strings.emplace_back();
     } else if (name.local == "rPh") {
@@ -196,15 +196,14 @@ std::vector<std::string> xlsxSharedStrings(ZipArchive& zip) {
 XlsxSheet::XlsxSheet(const std::vector<std::string>& strings, SheetRows& rows)
     : strings_(strings), rows_(rows) {}
 
-void XlsxSheet::start(XmlName name, const char** attributes) {
+void XlsxSheet::start(XmlName name, XmlAttributes attributes) {
   const std::string_view local = name.local;
   if (local == "row") {
     long number = row_ + 1;
-    if (const char* r = xmlAttribute(attributes, "r")) {
-      const std::string_view text(r);
+    if (const std::optional<std::string_view> r = xmlAttribute(attributes, "r")) {
       long given = 0;
-      const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), given);
-      if (ec == std::errc() && ptr == text.data() + text.size() && given > row_) number = given;
+      const auto [ptr, ec] = std::from_chars(r->data(), r->data() + r->size(), given);
+      if (ec == std::errc() && ptr == r->data() + r->size() && given > row_) number = given;
     }
     if (number > kSheetMaxRows) throw WorkbookFault("the sheet has rows beyond row " + std::to_string(kSheetMaxRows) + ": the rest is not read");
     row_ = number;
@@ -214,11 +213,11 @@ void XlsxSheet::start(XmlName name, const char** attributes) {
     type_ = CellType::number;
     value_.clear();
     inline_.clear();
-    if (const char* r = xmlAttribute(attributes, "r")) {
-      if (const std::optional<std::size_t> column = columnOfReference(r)) column_ = *column;
+    if (const std::optional<std::string_view> r = xmlAttribute(attributes, "r")) {
+      if (const std::optional<std::size_t> column = columnOfReference(*r)) column_ = *column;
     }
-    if (const char* t = xmlAttribute(attributes, "t")) {
-      const std::string_view type(t);
+    if (const std::optional<std::string_view> t = xmlAttribute(attributes, "t")) {
+      const std::string_view type = *t;
       type_ = type == "s"           ? CellType::shared
               : type == "inlineStr" ? CellType::inlineString
               : type == "b"         ? CellType::boolean
@@ -248,7 +247,7 @@ void XlsxSheet::end(XmlName name) {
     inInline_ = false;
   } else if (local == "c" && inCell_) {
     inCell_ = false;
-    std::string cell;
+    std::string_view cell;
     if (type_ == CellType::shared) {
       std::size_t index = 0;
       const auto [ptr, ec] = std::from_chars(value_.data(), value_.data() + value_.size(), index);
@@ -256,15 +255,16 @@ void XlsxSheet::end(XmlName name) {
         cell = strings_[index];
       }
     } else if (type_ == CellType::inlineString) {
-      cell = std::move(inline_);
+      cell = inline_;
     } else if (type_ == CellType::boolean) {
-      cell = value_ == "1" ? "TRUE" : value_ == "0" ? "FALSE" : value_;
+      cell = value_ == "1" ? "TRUE" : value_ == "0" ? "FALSE" : std::string_view(value_);
     } else if (type_ == CellType::text) {
-      cell = std::move(value_);
+      cell = value_;
     } else if (!value_.empty()) {
-      cell = numberOfCell(value_);
+      number_ = numberOfCell(value_);
+      cell = number_;
     }
-    rows_.cell(column_, std::move(cell));
+    rows_.cell(column_, cell);
     ++column_;
   } else if (local == "row") {
     rows_.endRow(row_);

@@ -39,7 +39,7 @@ std::vector<std::string> xlsxSharedStrings(ZipArchive& zip);
 class XlsxSheet : public XmlHandler {
  public:
   XlsxSheet(const std::vector<std::string>& strings, SheetRows& rows);
-  void start(XmlName name, const char** attributes) override;
+  void start(XmlName name, XmlAttributes attributes) override;
   void end(XmlName name) override;
   void text(std::string_view text) override;
 
@@ -52,6 +52,7 @@ class XlsxSheet : public XmlHandler {
   CellType type_ = CellType::number;  // of the cell being read
   std::string value_;         // its <v>
   std::string inline_;        // its <is> text
+  std::string number_;        // its number as read
   bool inCell_ = false, inValue_ = false, inInline_ = false, inText_ = false;
   int phonetic_ = 0;          // inside <rPh>, whose text is no part of the string
 };

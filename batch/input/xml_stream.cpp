@@ -21,6 +21,7 @@ struct XmlStream::Parser {
   XmlHandler* handler = nullptr;
   std::string doctype;  // set when the part has a document type
   std::exception_ptr thrown;  // by a handler: no exception crosses expat's C frames
+  std::vector<XmlAttribute> attributes;  // of the element being started
   template <class F>
   void guarded(F&& f) {
     if (thrown) return;
@@ -36,20 +37,11 @@ struct XmlStream::Parser {
   }
 };
 
-XmlName xmlName(const char* name) {
-  const std::string_view whole(name);
-  std::size_t cut = whole.find(kSeparator);
-  if (cut == std::string_view::npos) cut = whole.find(':');  // read without namespaces
-  if (cut == std::string_view::npos) return {{}, whole};
-  return {whole.substr(0, cut), whole.substr(cut + 1)};
-}
-
-const char* xmlAttribute(const char** attributes, std::string_view local, const char* space) {
-  for (const char** a = attributes; a[0] != nullptr; a += 2) {
-    const XmlName name = xmlName(a[0]);
-    if (name.local == local && (space == nullptr || name.space == space)) return a[1];
-  }
-  return nullptr;
+XmlName xmlName(std::string_view name) {
+  std::size_t cut = name.find(kSeparator);
+  if (cut == std::string_view::npos) cut = name.find(':');  // read without namespaces
+  if (cut == std::string_view::npos) return {{}, name};
+  return {name.substr(0, cut), name.substr(cut + 1)};
 }
 
 XmlStream::XmlStream(XmlHandler& handler, std::string part, bool namespaces)
@@ -62,7 +54,13 @@ XmlStream::XmlStream(XmlHandler& handler, std::string part, bool namespaces)
       parser_->parser,
       [](void* data, const XML_Char* name, const XML_Char** attributes) {
         auto* p = static_cast<Parser*>(data);
-        p->guarded([&] { p->handler->start(xmlName(name), attributes); });
+        p->guarded([&] {
+          p->attributes.clear();
+          for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
+            p->attributes.push_back({xmlName(a[0]), a[1]});
+          }
+          p->handler->start(xmlName(name), p->attributes);
+        });
       },
       [](void* data, const XML_Char* name) {
         auto* p = static_cast<Parser*>(data);

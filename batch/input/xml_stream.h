@@ -1,15 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/input/zip_archive.h"
 
 // XML read as a stream of elements and text (through expat), a piece at a
 // time, for the parts of a workbook: names with their namespaces, no
 // document type (a workbook's parts never have one, so no entity can grow
-// within them), and broken XML as a WorkbookFault.
+// within them), and broken XML as a WorkbookFault. What a reader of a part
+// is handed (XmlHandler) is the same from XmlScanner, the faster reader of
+// plain XML in front of this one.
 namespace batch {
 
 // An element's or attribute's name: its namespace and its local name.
@@ -18,24 +23,48 @@ struct XmlName {
   std::string_view local;
 };
 
-// What the reader of a part does with what the stream finds.
+// An attribute as its element gives it: its name, and its value with its
+// references replaced and its blanks made spaces. Without namespaces, the
+// declarations (xmlns:p) are attributes too.
+struct XmlAttribute {
+  XmlName name;
+  std::string_view value;
+};
+
+// An element's attributes in the order the element has them; valid for the
+// call they are handed to.
+using XmlAttributes = std::span<const XmlAttribute>;
+
+// What the reader of a part does with what the stream finds. A text may
+// come in any number of pieces, as the bytes arrive; its reader joins them.
 class XmlHandler {
  public:
   virtual ~XmlHandler() = default;
-  // attributes: name, value, name, value, ..., nullptr, as expat gives them
-  // (names as "URI|local").
-  virtual void start(XmlName name, const char** attributes) = 0;
+  virtual void start(XmlName name, XmlAttributes attributes) = 0;
   virtual void end(XmlName name) = 0;
   virtual void text(std::string_view text) = 0;
 };
 
 // The name "URI|local" apart, or "prefix:local" read without namespaces.
-XmlName xmlName(const char* name);
+XmlName xmlName(std::string_view name);
 
-// The value of the attribute named `local` in the namespace `space` (any
-// namespace when `space` is null), or null.
-const char* xmlAttribute(const char** attributes, std::string_view local,
-                         const char* space = nullptr);
+// The value of the first attribute named `local`, in any namespace or in
+// `space` (inline: with the names known, the comparisons are written out).
+inline std::optional<std::string_view> xmlAttribute(XmlAttributes attributes,
+                                                    std::string_view local) {
+  for (const XmlAttribute& a : attributes) {
+    if (a.name.local == local) return a.value;
+  }
+  return std::nullopt;
+}
+inline std::optional<std::string_view> xmlAttribute(XmlAttributes attributes,
+                                                    std::string_view space,
+                                                    std::string_view local) {
+  for (const XmlAttribute& a : attributes) {
+    if (a.name.local == local && a.name.space == space) return a.value;
+  }
+  return std::nullopt;
+}
 
 class XmlStream {
  public:

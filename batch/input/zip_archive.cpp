@@ -41,7 +41,16 @@ bool ZipArchive::has(const std::string& name) const {
 }
 
 namespace {
-constexpr std::size_t kPiece = 1 << 16;
+
+zip_file_t* openFile(zip_t* archive, const std::string& name, zip_int64_t index) {
+  zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+  if (file == nullptr) {
+    throw WorkbookFault("the workbook's part " + quotedText(name) + " cannot be unpacked (" +
+                        zip_strerror(archive) + ")");
+  }
+  return file;
+}
+
 }  // namespace
 
 std::unique_ptr<ZipArchive::Entry> ZipArchive::open(const std::string& name) {
@@ -53,35 +62,47 @@ std::unique_ptr<ZipArchive::Entry> ZipArchive::open(const std::string& name) {
       (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
     throw WorkbookFault("the workbook is encrypted (protected by a password): save it without one");
   }
-  zip_file_t* file = zip_fopen_index(zip_->archive, static_cast<zip_uint64_t>(index), 0);
-  if (file == nullptr) {
-    throw WorkbookFault("the workbook's part " + quotedText(name) + " cannot be unpacked (" +
-                        zip_strerror(zip_->archive) + ")");
-  }
-  return std::unique_ptr<Entry>(new Entry(*this, name, file));
+  return std::unique_ptr<Entry>(new Entry(*this, name, static_cast<std::uint64_t>(index),
+                                          openFile(zip_->archive, name, index)));
 }
 
-ZipArchive::Entry::Entry(ZipArchive& archive, std::string name, void* file)
-    : archive_(archive), name_(std::move(name)), file_(file),
+ZipArchive::Entry::Entry(ZipArchive& archive, std::string name, std::uint64_t index, void* file)
+    : archive_(archive),
+      name_(std::move(name)),
+      index_(index),
+      file_(file),
       buffer_(std::make_unique_for_overwrite<char[]>(kPiece)) {}
 
 ZipArchive::Entry::~Entry() {
+  if (file_ != nullptr) zip_fclose(static_cast<zip_file_t*>(file_));
+}
+
+void ZipArchive::Entry::restart() {
   zip_fclose(static_cast<zip_file_t*>(file_));
+  file_ = nullptr;
+  archive_.unpacked_ -= unpacked_;
+  unpacked_ = 0;
+  file_ = openFile(archive_.zip_->archive, name_, static_cast<zip_int64_t>(index_));
 }
 
 std::string_view ZipArchive::Entry::next() {
+  return {buffer_.get(), next(buffer_.get())};
+}
+
+std::size_t ZipArchive::Entry::next(char* into) {
   auto* file = static_cast<zip_file_t*>(file_);
-  const zip_int64_t got = zip_fread(file, buffer_.get(), kPiece);
+  const zip_int64_t got = zip_fread(file, into, kPiece);
   if (got < 0) {
     throw WorkbookFault("the workbook's part " + quotedText(name_) + " is damaged (" +
                         zip_file_strerror(file) + ")");
   }
+  unpacked_ += static_cast<std::size_t>(got);
   archive_.unpacked_ += static_cast<std::size_t>(got);
   if (archive_.unpacked_ > kMaxUnpacked) {
     throw WorkbookFault("the workbook unpacks to more than " + std::to_string(kMaxUnpacked >> 20) +
                         " MiB (a zip bomb?): the rest is not read");
   }
-  return std::string_view(buffer_.get(), static_cast<std::size_t>(got));
+  return static_cast<std::size_t>(got);
 }
 
 void ZipArchive::read(const std::string& name, const std::function<void(std::string_view)>& chunk) {

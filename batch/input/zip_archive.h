@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -23,6 +24,8 @@ class ZipArchive {
  public:
   // The most that all the entries read from one archive unpack to, together.
   static constexpr std::size_t kMaxUnpacked = std::size_t{256} << 20;
+  // The size of the pieces an entry is unpacked in, the last but shorter.
+  static constexpr std::size_t kPiece = std::size_t{1} << 16;
 
   // Opens the archive in `bytes`, which must outlive it. A damaged archive
   // is a WorkbookFault.
@@ -44,13 +47,22 @@ class ZipArchive {
     // the next call. A damaged entry, or one that unpacks beyond what is
     // left of kMaxUnpacked, is a WorkbookFault.
     std::string_view next();
+    // The same into `into` (kPiece bytes): the size of the piece, 0 at the end.
+    std::size_t next(char* into);
+
+    // Unpacks the entry again from its start; what it unpacked so far no
+    // longer counts against kMaxUnpacked, so that the bytes read twice
+    // count once.
+    void restart();
 
    private:
     friend class ZipArchive;
-    Entry(ZipArchive& archive, std::string name, void* file);
+    Entry(ZipArchive& archive, std::string name, std::uint64_t index, void* file);
     ZipArchive& archive_;
     std::string name_;
+    std::uint64_t index_;
     void* file_;
+    std::size_t unpacked_ = 0;  // by this entry, since its start
     std::unique_ptr<char[]> buffer_;
   };
 

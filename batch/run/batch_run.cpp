@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "batch/run/exit_status.h"
@@ -55,11 +57,24 @@ int runInline(const Options& options, const Variants& variants, int outFd, RunSt
     messages.clear();
     status = std::max(status, kExitBadInput);
   };
-  const InputWait wait{[&] { out.flush(); }, stop.fd()};
+  // The output written while the input has nothing more yet. A failed write
+  // there is the output's fault, not the input's: it leaves the reading and
+  // is thrown again once out of it.
+  std::exception_ptr writeFault;
+  const InputWait wait{[&] {
+                         try {
+                           out.flush();
+                         } catch (const std::system_error&) {
+                           writeFault = std::current_exception();
+                           throw RunStopped();
+                         }
+                       },
+                       stop.fd()};
   try {
     readInputs(options.running, wait, stop, sink);
   } catch (const RunStopped&) {
   }
+  if (writeFault) std::rethrow_exception(writeFault);
   work.appendFooter(out.text());
   out.flush();
   return status;

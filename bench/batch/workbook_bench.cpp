@@ -9,7 +9,8 @@
 // written as csv: BM_RunWeeks), is the figure to read (at most 3);
 // BM_ReadWeeks is the reading alone, whose ratio is the cost of the
 // workbook's bytes (its XML is ten times the csv, and unpacking it alone
-// takes longer than reading the csv).
+// takes longer than reading the csv). A workbook is unpacked and read on
+// threads of their own: the times are the wall clock's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -186,7 +187,7 @@ void BM_ReadWeeks(benchmark::State& state) {
   state.SetItemsProcessed(read);
   state.SetLabel(kNames[kind]);
 }
-BENCHMARK(BM_ReadWeeks)->DenseRange(kCsv, kOds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWeeks)->DenseRange(kCsv, kOds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole run: read, planned, written as csv (to /dev/null), 4-day runs.
 void BM_RunWeeks(benchmark::State& state) {
@@ -203,7 +204,7 @@ void BM_RunWeeks(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWeeks);
   state.SetLabel(kNames[kind]);
 }
-BENCHMARK(BM_RunWeeks)->DenseRange(kCsv, kOds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunWeeks)->DenseRange(kCsv, kOds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace batch

@@ -319,6 +319,18 @@ TEST_P(Threads, EndAtOnceWhenTheOutputCloses) {
   EXPECT_EQ(run.err, "rotaplan: cannot write the output: Broken pipe\n");
 }
 
+// An output closed while the input has nothing more yet is the output's
+// fault: the week waiting to be written fails on it, not the reading.
+TEST_P(Threads, SayTheOutputFailedWhileTheInputWaits) {
+  Session run({"--four", "--format", "csv", "--jobs", GetParam()});
+  run.closeOutput();
+  run.write("6 6 6 6 6 6 6\n");
+  const int status = run.finish(std::chrono::seconds(20));
+  run.closeInput();
+  EXPECT_EQ(status, 1) << "-1: it went on for 20 s";
+  EXPECT_EQ(run.err, "rotaplan: cannot write the output: Broken pipe\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(OneAndMany, Threads, testing::Values("1", "4"),
                          [](const testing::TestParamInfo<const char*>& c) {
                            return std::string("jobs_") + c.param;

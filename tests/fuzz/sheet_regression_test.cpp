@@ -36,8 +36,9 @@ TEST(SheetFuzzInputs, KeptInputsKeepEveryRule) {
 }
 
 // The kept workbooks, real and hostile (a zip bomb, a part outside the
-// workbook, a sheet of a million columns, broken XML, ...), with each
-// choice of sheet.
+// workbook, a sheet of a million columns, broken XML, a sheet that leaves
+// the scanner's subset after its first pieces, ...), with each choice of
+// sheet.
 TEST(WorkbookFuzzInputs, KeptInputsKeepEveryRule) {
   for (const int sheet : {0, 1, 2, 3}) {
     checkCorpus(ROTAPLAN_WORKBOOK_CORPUS, [&](std::vector<std::uint8_t> bytes) {

@@ -13,7 +13,11 @@ namespace fuzz {
 // rules: no crash and no leak (the sanitizers, memory within libFuzzer's
 // limit); records in the order of their rows, within the rows a sheet has;
 // a fault or warning of printable text of bounded length; a week of counts
-// within the day range and a label within the label's rules.
+// within the day range and a label within the label's rules. And the
+// sheet's XML read through XmlScanner gives what expat alone gives: a
+// workbook the same records and faults, and bytes that are no zip archive,
+// read as a sheet's XML, the same elements and text (xml_check.h; the first
+// byte's bits above the sheet's choose the size of the pieces).
 std::string workbookViolation(std::span<const std::uint8_t> bytes);
 
 }  // namespace fuzz

@@ -153,6 +153,27 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Sheets that leave the XML scanner's subset after their first pieces (a
+// comment after the last row, CDATA in it), the rows before already given
+// when expat reads the part again: every row once, in order, the last as
+// only expat reads it.
+TEST(WorkbooksReadAgainByExpat, GiveEveryRowOnce) {
+  for (const auto& [file, last] :
+       {std::pair{"late_comment.xlsx", "1001 Depot 0 & Co 0 1 2 3 4 5 6"},
+        std::pair{"late_cdata.ods",
+                  "2002 warning: a row of totals (labelled \"Summe\"), passed over"}}) {
+    const Read read =
+        readInput(std::string(ROTAPLAN_WORKBOOK_CORPUS) + "/" + file, std::nullopt, 1);
+    EXPECT_EQ(read.sheet, "Depots") << file;
+    ASSERT_FALSE(read.records.empty()) << file;
+    EXPECT_EQ(read.records.back(), last) << file;
+    long row = 1;
+    for (const std::string& record : read.records) {
+      EXPECT_EQ(std::stol(record), ++row) << file;
+    }
+  }
+}
+
 TEST(WorkbookCells, NumbersStoredAsFloatsAreWholeWhereTheyAreSo) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"6", "6"},     {"6.0", "6"},   {"6E0", "6"},         {"5.9999999999999991", "6"},
