@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "core/cpu_clones.h"
 #include "planning/assignment/known_duals.h"
@@ -85,6 +86,15 @@ constexpr int kDuals = ranked::kDualsPerBlock;
 // AVX2); the operators act lane by lane, each rounding as the scalar one
 // does.
 using Quad = double __attribute__((vector_size(kLanes * sizeof(double))));
+using Lanes = std::int64_t __attribute__((vector_size(kLanes * sizeof(std::int64_t))));
+
+// The vectors of the program's and the known duals' tables, read whole from
+// their 32-byte places (ranked_programs.h, known_duals.h): one load each, not
+// two halves that the next whole read of the copy would have to wait for.
+template <typename Vector, typename Scalar>
+[[gnu::always_inline]] inline void read(Vector& v, const Scalar* from) {
+  std::memcpy(&v, __builtin_assume_aligned(from, 32), sizeof v);
+}
 using Octet = float __attribute__((vector_size(kDuals * sizeof(float))));
 
 // The bounds of one rank: each dual's v, eight at a time, and the largest
@@ -105,16 +115,16 @@ template <int Rows>
   for (int k = 0; k < count; ++k) {
     const ranked::DualBlock& block = blocks[k];
     Octet sum, w, scale;
-    std::memcpy(&sum, block.constant.data(), sizeof sum);
+    read(sum, block.constant.data());
     for (int i = 0; i < Rows; ++i) {
-      std::memcpy(&w, block.row[static_cast<std::size_t>(i)].data(), sizeof w);
+      read(w, block.row[static_cast<std::size_t>(i)].data());
       sum += w * b[static_cast<std::size_t>(i)];
     }
     for (int q = 0; q < rank; ++q) {
-      std::memcpy(&w, block.above[static_cast<std::size_t>(q)].data(), sizeof w);
+      read(w, block.above[static_cast<std::size_t>(q)].data());
       sum += w * above[static_cast<std::size_t>(q)];
     }
-    std::memcpy(&scale, block.scale.data(), sizeof scale);
+    read(scale, block.scale.data());
     const Octet v = sum / scale;
     quotient[static_cast<std::size_t>(k)] = v;
     most = v > most ? v : most;
@@ -172,7 +182,7 @@ struct Tableau {
   std::array<int, Rows> basis;           // each row's basic column, -1 for its artificial
   std::array<Entries, kMaxColumns + 1> column;
 
-  double& at(int c, int i) { return column[static_cast<std::size_t>(c)][static_cast<std::size_t>(i / kLanes)][i % kLanes]; }
+  void set(int c, int i, double v) { column[static_cast<std::size_t>(c)][static_cast<std::size_t>(i / kLanes)][i % kLanes] = v; }
   double at(int c, int i) const { return column[static_cast<std::size_t>(c)][static_cast<std::size_t>(i / kLanes)][i % kLanes]; }
 };
 
@@ -201,18 +211,19 @@ template <int Rows>
   double cost = 0;
   for (int i = 0; i < Rows; ++i) {
     const double v = static_cast<double>(b[static_cast<std::size_t>(i)]);
-    t.at(0, i) = v;
+    t.set(0, i, v);
     if (artificial >> i & 1) cost -= v;
   }
-  t.at(0, Rows) = cost;
+  t.set(0, Rows, cost);
   t.columns = 1;
   for (std::uint64_t left = columns; left != 0; left &= left - 1) {
     const int j = std::countr_zero(left);
     const int c = t.columns++;
     t.out[static_cast<std::size_t>(c)] = j;
-    std::memcpy(&t.column[static_cast<std::size_t>(c)], p.entries[static_cast<std::size_t>(j)].data(), sizeof(Entries));
-    t.at(c, Rows) = std::popcount(p.minusOnes[static_cast<std::size_t>(j)] & artificial) -
-                    std::popcount(p.ones[static_cast<std::size_t>(j)] & artificial);
+    for (std::size_t k = 0; k < Tableau<Rows>::kQuads; ++k)
+      read(t.column[static_cast<std::size_t>(c)][k], &p.entries[static_cast<std::size_t>(j)][k * kLanes]);
+    t.set(c, Rows, std::popcount(p.minusOnes[static_cast<std::size_t>(j)] & artificial) -
+                    std::popcount(p.ones[static_cast<std::size_t>(j)] & artificial));
   }
 }
 
@@ -221,21 +232,31 @@ template <int Rows>
 // row keeping that quotient), and column q then holding the variable that
 // left (1 / pivot in row p, minus the entry over the pivot elsewhere); an
 // artificial that left gives up its column to the last one.
+// Row p's entries are put in place lane by lane (a blend), never by a store
+// of one double into a vector the next step reads whole, which would wait
+// for the store to reach the cache.
 template <int Rows>
 [[gnu::always_inline]] inline void exchange(Tableau<Rows>& t, int p, int q) {
   using Entries = typename Tableau<Rows>::Entries;
+  constexpr std::size_t kQuads = Tableau<Rows>::kQuads;
+  const Lanes lane = {0, 1, 2, 3};
+  std::array<Lanes, kQuads> atP;
+  for (std::size_t k = 0; k < kQuads; ++k)
+    atP[k] = lane + static_cast<std::int64_t>(k * kLanes) == std::int64_t{p};
   const double inverse = 1 / t.at(q, p);
   Entries entering = t.column[static_cast<std::size_t>(q)];
-  entering[static_cast<std::size_t>(p / kLanes)][p % kLanes] = 0;
+  for (std::size_t k = 0; k < kQuads; ++k) entering[k] = atP[k] ? Quad{} : entering[k];
   for (int c = 0; c < t.columns; ++c) {
     Entries& column = t.column[static_cast<std::size_t>(c)];
     const double share = t.at(c, p) * inverse;
-    for (std::size_t k = 0; k < Entries().size(); ++k) column[k] -= share * entering[k];
-    t.at(c, p) = share;
+    const Quad shares = Quad{} + share;
+    for (std::size_t k = 0; k < kQuads; ++k)
+      column[k] = atP[k] ? shares : column[k] - share * entering[k];
   }
   Entries& leaving = t.column[static_cast<std::size_t>(q)];
-  for (std::size_t k = 0; k < Entries().size(); ++k) leaving[k] = entering[k] * -inverse;
-  t.at(q, p) = inverse;
+  const Quad inverses = Quad{} + inverse;
+  for (std::size_t k = 0; k < kQuads; ++k)
+    leaving[k] = atP[k] ? inverses : entering[k] * -inverse;
   const int left = t.basis[static_cast<std::size_t>(p)];
   t.basis[static_cast<std::size_t>(p)] = t.out[static_cast<std::size_t>(q)];
   t.out[static_cast<std::size_t>(q)] = left;
@@ -246,18 +267,24 @@ template <int Rows>
 }
 
 // The entering column: the most negative cost, the first of equals; after
-// kSteepestSteps the first negative one. -1 when none is below 0.
+// kSteepestSteps the first negative one. -1 when none is below 0. The
+// choices are selections, not branches: which column wins is the data's,
+// and a branch would guess wrong on it most steps.
 template <int Rows>
 [[gnu::always_inline]] inline int entering(const Tableau<Rows>& t, int step) {
+  if (step >= kSteepestSteps) {
+    for (int c = 1; c < t.columns; ++c) {
+      if (t.at(c, Rows) < -kZero) return c;
+    }
+    return -1;
+  }
   int q = -1;
   double least = -kZero;
   for (int c = 1; c < t.columns; ++c) {
     const double z = t.at(c, Rows);
-    if (z < least) {
-      if (step >= kSteepestSteps) return c;
-      q = c;
-      least = z;
-    }
+    const bool take = z < least;
+    q = take ? c : q;
+    least = take ? z : least;
   }
   return q;
 }
@@ -267,18 +294,29 @@ template <int Rows>
 // first column. -1 when no entry is positive.
 template <int Rows>
 [[gnu::always_inline]] inline int leaving(const Tableau<Rows>& t, int q) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  constexpr std::size_t kQuads = Tableau<Rows>::kQuads;
+  // The ratios four rows at a time. A right-hand side a rounding below 0 is
+  // one at 0; a row whose entry is not positive, and the places past the
+  // rows, take no part (their ratio is none).
+  const Lanes lane = {0, 1, 2, 3};
+  std::array<Quad, kQuads> ratios;
+  for (std::size_t k = 0; k < kQuads; ++k) {
+    const Quad a = t.column[static_cast<std::size_t>(q)][k];
+    const Quad rhs = t.column[0][k];
+    const Quad ratio = (rhs > 0 ? rhs : Quad{}) / a;
+    const Quad none = Quad{} + kNone;
+    ratios[k] = ((a < kZero) | (lane + static_cast<std::int64_t>(k * kLanes) >= Rows)) ? none : ratio;
+  }
   int p = -1;
-  double least = 0;
+  double least = kNone;
   for (int i = 0; i < Rows; ++i) {
-    const double a = t.at(q, i);
-    if (a < kZero) continue;
-    // A right-hand side a rounding below 0 is one at 0.
-    const double ratio = std::max(t.at(0, i), 0.0) / a;
-    if (p < 0 || ratio < least ||
-        (ratio == least && t.basis[static_cast<std::size_t>(i)] < t.basis[static_cast<std::size_t>(p)])) {
-      p = i;
-      least = ratio;
-    }
+    const double ratio = ratios[static_cast<std::size_t>(i / kLanes)][i % kLanes];
+    const int basic = t.basis[static_cast<std::size_t>(i)];
+    const int held = t.basis[static_cast<std::size_t>(p < 0 ? 0 : p)];
+    const bool take = (ratio < least) | ((ratio == least) & (ratio < kNone) & (basic < held));
+    p = take ? i : p;
+    least = take ? ratio : least;
   }
   return p;
 }
@@ -299,12 +337,13 @@ template <int Rows>
     const double runs = std::nearbyint(t.at(0, i));
     if (runs < 0 || runs > static_cast<double>(kMostOfARow)) return false;
     s.count[static_cast<std::size_t>(j)] = static_cast<Count>(runs);
-    Entries column;
-    std::memcpy(&column, p.entries[static_cast<std::size_t>(j)].data(), sizeof column);
-    for (std::size_t k = 0; k < column.size(); ++k) met[k] += column[k] * runs;
-    Quad cost;
-    std::memcpy(&cost, p.rankCost[static_cast<std::size_t>(j)].data(), sizeof cost);
-    ranks += cost * runs;
+    Quad entry;
+    for (std::size_t k = 0; k < met.size(); ++k) {
+      read(entry, &p.entries[static_cast<std::size_t>(j)][k * kLanes]);
+      met[k] += entry * runs;
+    }
+    read(entry, p.rankCost[static_cast<std::size_t>(j)].data());
+    ranks += entry * runs;
   }
   for (int i = 0; i < Rows; ++i) {
     const double want = static_cast<double>(b[static_cast<std::size_t>(i)]);
@@ -320,7 +359,8 @@ template <int Rows>
 }
 
 template <int Rows>
-ROTAPLAN_AVX2_CLONES std::optional<Settled> settleWith(const RankedProgram& p, const RightHandSide& b) {
+[[gnu::always_inline]] inline std::optional<Settled> settleWith(const RankedProgram& p,
+                                                                const RightHandSide& b) {
   Bounds bounds;
   if (!boundsOf<Rows>(p, b, bounds)) return std::nullopt;
   Tableau<Rows> t;
@@ -339,6 +379,19 @@ ROTAPLAN_AVX2_CLONES std::optional<Settled> settleWith(const RankedProgram& p, c
   return s;
 }
 
+// The method for each number of rows, built for the CPU it runs on (the
+// clones are plain functions: a template cannot be one with every compiler).
+ROTAPLAN_AVX2_CLONES std::optional<Settled> settleBest(const RankedProgram& p, const RightHandSide& b) {
+  return settleWith<ranked::kDays>(p, b);
+}
+ROTAPLAN_AVX2_CLONES std::optional<Settled> settleCover(const RankedProgram& p, const RightHandSide& b) {
+  return settleWith<ranked::kRunsRow + 1>(p, b);
+}
+ROTAPLAN_AVX2_CLONES std::optional<Settled> settleCoverWithWeekends(const RankedProgram& p,
+                                                                    const RightHandSide& b) {
+  return settleWith<kMaxRows>(p, b);
+}
+
 }  // namespace
 
 std::optional<Settled> settle(const RankedProgram& p, const RightHandSide& b) {
@@ -352,11 +405,11 @@ std::optional<Settled> settle(const RankedProgram& p, const RightHandSide& b) {
   if (runs > kMostOfARow) return std::nullopt;
   switch (p.rows) {
     case ranked::kDays:
-      return settleWith<ranked::kDays>(p, b);
+      return settleBest(p, b);
     case ranked::kRunsRow + 1:
-      return settleWith<ranked::kRunsRow + 1>(p, b);
+      return settleCover(p, b);
     default:
-      return settleWith<kMaxRows>(p, b);
+      return settleCoverWithWeekends(p, b);
   }
 }
 

@@ -59,10 +59,11 @@ struct RankedProgram {
   // The columns whose cost at a rank is not 0.
   std::array<std::uint64_t, kRanks> costly{};
   // The columns again: as doubles, and as bit sets of the rows they hold 1
-  // and -1 in.
-  std::array<ColumnEntries, kMaxColumns> entries{};
+  // and -1 in (each column's doubles, and each four of them, on a 32-byte
+  // boundary, where a vector is read from).
+  alignas(32) std::array<ColumnEntries, kMaxColumns> entries{};
   // The costs of the ranks as doubles, then a 0.
-  std::array<std::array<double, 4>, kMaxColumns> rankCost{};
+  alignas(32) std::array<std::array<double, 4>, kMaxColumns> rankCost{};
   std::array<unsigned, kMaxColumns> ones{}, minusOnes{};
 };
 

@@ -136,8 +136,8 @@ std::map<Off, FullRank> exhaustiveBest(int offDays, int runs) {
 class Exhaustive : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(Exhaustive, MatchesTryingEveryAssignment) {
-  const auto [offDays, runs] = GetParam();
-  const std::map<Off, FullRank> expected = exhaustiveBest(offDays, runs);
+  const int offDays = GetParam().first;
+  const std::map<Off, FullRank> expected = exhaustiveBest(offDays, GetParam().second);
   const auto fullRank = [&](const Off& off, const BestAssignment& b) {
     const Rank r = checkAssignment(offDays, off, b);
     return FullRank{r.first, r.second, -weekendsOffOf(offDays, b.patternCount)};
