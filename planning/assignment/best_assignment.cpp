@@ -24,19 +24,9 @@ using ranked::ProgramKind;
 // equation per day, the split runs ranked first, the second class next and
 // the weekend-off runs, the most of them, last (ranked_programs.h).
 PatternProgram program(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
-  const ranked::RankedProgram& ranks = ranked::rankedProgram(offDaysPerRun, ProgramKind::Best);
-  PatternProgram p(offDaysPerRun);
-  for (int d = 0; d < 7; ++d) {
-    PatternRow& row = p.addRow(RowSense::Equal, offByDay[static_cast<std::size_t>(d)]);
-    for (int j = 0; j < ranks.patterns; ++j)
-      row[static_cast<std::size_t>(j)] = ranks.column[static_cast<std::size_t>(j)][static_cast<std::size_t>(d)];
-  }
-  for (const auto& cost : ranks.cost) {
-    PatternRow& level = p.addLevel();
-    for (int j = 0; j < ranks.patterns; ++j)
-      level[static_cast<std::size_t>(j)] = cost[static_cast<std::size_t>(j)];
-  }
-  return p;
+  ranked::RightHandSide b{};
+  std::copy(offByDay.begin(), offByDay.end(), b.begin());
+  return ranked::patternProgramOf(ranked::rankedProgram(offDaysPerRun, ProgramKind::Best), b);
 }
 
 // The number of runs, after checking that the counts can make whole runs.

@@ -94,21 +94,7 @@ std::optional<Count> fewestRuns(int offDays, const Week& need, const WeekendRule
 
 // The ranked program as a pattern program, solved by solvePatternProgram.
 void settleByProgram(const ranked::RankedProgram& ranks, const face::RightHandSide& b, Cover& c) {
-  const auto patterns = static_cast<std::size_t>(ranks.patterns);
-  PatternProgram p(ranks.offDays);
-  for (int i = 0; i < ranks.rows; ++i) {
-    const ranked::Sense sense = ranks.sense[static_cast<std::size_t>(i)];
-    PatternRow& row = p.addRow(sense == ranked::Sense::AtMost  ? RowSense::AtMost
-                               : sense == ranked::Sense::Equal ? RowSense::Equal
-                                                               : RowSense::AtLeast,
-                               b[static_cast<std::size_t>(i)]);
-    for (std::size_t j = 0; j < patterns; ++j) row[j] = ranks.column[j][static_cast<std::size_t>(i)];
-  }
-  for (const auto& cost : ranks.cost) {
-    PatternRow& level = p.addLevel();
-    for (std::size_t j = 0; j < patterns; ++j) level[j] = cost[j];
-  }
-  const std::optional<ProgramSolution> s = solvePatternProgram(p);
+  const std::optional<ProgramSolution> s = solvePatternProgram(ranked::patternProgramOf(ranks, b));
   if (!s) throw InternalError("no assignment of the fewest covering runs");
   c.best.patternCount = s->count;
   c.byBranchAndBound = s->method == ProgramMethod::BranchAndBound;

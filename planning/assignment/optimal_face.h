@@ -20,7 +20,7 @@
 
 namespace planning::face {
 
-using RightHandSide = std::array<long, ranked::kMaxRows>;
+using ranked::RightHandSide;
 
 // The most any right-hand side takes: what keeps the method's doubles exact
 // (optimal_face.cpp). A week of the engines needs far less.

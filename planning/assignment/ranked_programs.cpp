@@ -24,4 +24,21 @@ const RankedProgram& rankedProgram(int offDays, ProgramKind kind) {
   return kPrograms[static_cast<std::size_t>(offDays - 2)][static_cast<std::size_t>(kind)];
 }
 
+PatternProgram patternProgramOf(const RankedProgram& p, const RightHandSide& b) {
+  const auto patterns = static_cast<std::size_t>(p.patterns);
+  PatternProgram program(p.offDays);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(p.rows); ++i) {
+    PatternRow& row = program.addRow(p.sense[i] == Sense::AtMost  ? RowSense::AtMost
+                                     : p.sense[i] == Sense::Equal ? RowSense::Equal
+                                                                  : RowSense::AtLeast,
+                                     b[i]);
+    for (std::size_t j = 0; j < patterns; ++j) row[j] = p.column[j][i];
+  }
+  for (const auto& cost : p.cost) {
+    PatternRow& level = program.addLevel();
+    for (std::size_t j = 0; j < patterns; ++j) level[j] = cost[j];
+  }
+  return program;
+}
+
 }  // namespace planning::ranked

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/pattern_codes.h"
+#include "planning/assignment/pattern_program.h"
 
 // The ranked programs over the days-off patterns that the best assignment and
 // the full cover solve, as the compiler knows them: their rows, the columns
@@ -119,5 +120,12 @@ constexpr RankedProgram rankedProgramFor(int offDays, ProgramKind kind) {
 
 // The program of a variant (two or three days off per run) and kind.
 const RankedProgram& rankedProgram(int offDays, ProgramKind kind);
+
+// The right-hand side of each row (those past the program's rows unused).
+using RightHandSide = std::array<long, kMaxRows>;
+
+// The program at b as a pattern program, for solvePatternProgram: its rows
+// over the patterns (the slacks are the program's own senses) and its ranks.
+PatternProgram patternProgramOf(const RankedProgram& p, const RightHandSide& b);
 
 }  // namespace planning::ranked

@@ -31,26 +31,6 @@ constexpr int kDraws = 20;
 constexpr int kDraws = 160;
 #endif
 
-// The program as a pattern program, read from the ranked program's own
-// columns and costs row by row.
-PatternProgram patternProgramOf(const RankedProgram& p, const face::RightHandSide& b) {
-  PatternProgram program(p.offDays);
-  for (int i = 0; i < p.rows; ++i) {
-    const Sense s = p.sense[static_cast<std::size_t>(i)];
-    PatternRow& row = program.addRow(s == Sense::AtMost  ? RowSense::AtMost
-                                     : s == Sense::Equal ? RowSense::Equal
-                                                         : RowSense::AtLeast,
-                                     b[static_cast<std::size_t>(i)]);
-    for (int j = 0; j < p.patterns; ++j)
-      row[static_cast<std::size_t>(j)] = p.column[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
-  }
-  for (const auto& cost : p.cost) {
-    PatternRow& level = program.addLevel();
-    for (int j = 0; j < p.patterns; ++j) level[static_cast<std::size_t>(j)] = cost[static_cast<std::size_t>(j)];
-  }
-  return program;
-}
-
 struct Drawn {
   face::RightHandSide b{};
   std::string where;
@@ -124,7 +104,7 @@ TEST_P(OptimalFace, SettlesAtTheLeastValuesOfEveryRank) {
       }
     }
     for (Count n : s->count) EXPECT_GE(n, 0) << d->where;
-    const PatternProgram program = patternProgramOf(p, d->b);
+    const PatternProgram program = ranked::patternProgramOf(p, d->b);
     EXPECT_EQ(valuesOf(program, s->count)[0], s->value[0]) << d->where;
     const auto least = rules_oracle::leastValues(program);
     ASSERT_TRUE(least.has_value()) << d->where;
@@ -150,7 +130,7 @@ TEST_P(OptimalFace, EveryKnownDualBoundsItsRank) {
   for (int i = 0; i < kDraws / 4; ++i) {
     const std::optional<Drawn> d = draw(offDays, kind, rng, i);
     if (!d) continue;
-    const auto least = rules_oracle::leastValues(patternProgramOf(p, d->b));
+    const auto least = rules_oracle::leastValues(ranked::patternProgramOf(p, d->b));
     ASSERT_TRUE(least.has_value()) << d->where;
     for (const ranked::KnownDual& dual : duals) {
       long v = 0;
