@@ -192,7 +192,8 @@ void appendSmallestLimitRow(std::string& out, std::string_view field, const plan
 // The agreement's cover: the runs it needs and what bounds them, its split
 // figures and spare cover by day; or why there is none, with the least
 // limit that would allow one. Its fields are named from `field`.
-void agreementCoverFigures(std::string& out, const BoardWeek& w, const planning::AgreementCover& c, std::string_view field) {
+void agreementCoverFigures(std::string& out, const BoardWeek& w, const planning::AgreementCover& c,
+                           std::string_view field) {
   const CalcState& s = *w.answer.answer.state;
   const std::string f(field);
   out += "<table class=\"figures cover\"><caption>The agreement&#39;s cover</caption><tbody>\n";
@@ -287,7 +288,8 @@ void coverFigures(std::string& out, const BoardWeek& w) {
   out += "\">";
   appendHtmlText(out, coverOrderSentences(f, *w.answer.answer.rules, s));
   out += "</p>\n";
-  if (f.cover != nullptr) agreementCoverFigures(out, w, *f.cover, "cover.agreement");
+  // The sentences above say the agreement's cover too: its runs, what bounds
+  // them, its spare cover and split runs (its every figure is in the json).
 }
 
 // ---------------------------------------------------------------- days

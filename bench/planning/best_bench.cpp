@@ -1,15 +1,19 @@
-// Time per call of the best assignment, worked out by exactBestAssignment and
-// by the method as first written, and of the fewest split runs alone
+// Time per call of the best assignment, worked out by exactBestAssignment, by
+// bestAssignment (ranked three times) and on the optimal face alone, and by
+// the method as first written, and of the fewest split runs alone
 // (tests/planning/assignment/exact_best_reference.cpp), on the days-off counts of the weeks batch_bench reads:
 // depot-sized (every day 0..400 runs) and the full range (every day 0..weeklyLimit/7), both
 // variants.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "planning/assignment/exact_best_reference.h"
+#include "planning/assignment/best_assignment.h"
 #include "planning/assignment/exact_best.h"
+#include "planning/assignment/optimal_face.h"
 #include "planning/week/week_calculator.h"
 #include "programs/variants.h"
 
@@ -76,7 +80,29 @@ void BM_FewestSplitRuns(benchmark::State& state) {
   perCall<splitRunsOnly>(state);
 }
 
+// The best assignment as --best gives it (ranked three times), and its
+// settling on the optimal face alone.
+bool givenBest(int offDays, const std::array<Count, 7>& off, Count, BestAssignment& best) {
+  best = bestAssignment(offDays, off);
+  return true;
+}
+void BM_BestAssignment(benchmark::State& state) {
+  perCall<givenBest>(state);
+}
+bool onTheFace(int offDays, const std::array<Count, 7>& off, Count, BestAssignment& best) {
+  face::RightHandSide b{};
+  std::copy(off.begin(), off.end(), b.begin());
+  const auto s = face::settle(ranked::rankedProgram(offDays, ranked::ProgramKind::Best), b);
+  if (s) best.patternCount = s->count;
+  return s.has_value();
+}
+void BM_OptimalFace(benchmark::State& state) {
+  perCall<onTheFace>(state);
+}
+
 BENCHMARK(BM_Exact)->ArgsProduct({{4, 5}, {0, 1}});
+BENCHMARK(BM_BestAssignment)->ArgsProduct({{4, 5}, {0, 1}});
+BENCHMARK(BM_OptimalFace)->ArgsProduct({{4, 5}, {0, 1}});
 BENCHMARK(BM_FewestSplitRuns)->ArgsProduct({{4, 5}, {0, 1}});
 BENCHMARK(BM_Reference)->ArgsProduct({{4, 5}, {0, 1}});
 

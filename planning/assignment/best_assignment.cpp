@@ -1,13 +1,16 @@
 #include "planning/assignment/best_assignment.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "core/fault.h"
 #include "core/pattern_codes.h"
 #include "planning/assignment/exact_best.h"
+#include "planning/assignment/optimal_face.h"
 #include "planning/assignment/pattern_program.h"
 #include "planning/assignment/program_branch_and_bound.h"
+#include "planning/assignment/ranked_programs.h"
 
 namespace planning {
 
@@ -15,29 +18,20 @@ namespace {
 
 using pattern_codes::Split;
 
+using ranked::ProgramKind;
+
 // The integer program of the counts: one whole variable per pattern, one
-// equation per day, the split runs ranked first and the second class next.
+// equation per day, the split runs ranked first, the second class next and
+// the weekend-off runs, the most of them, last (ranked_programs.h).
 PatternProgram program(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
-  const auto codes = pattern_codes::all(offDaysPerRun);
-  PatternProgram p(offDaysPerRun);
-  for (int d = 0; d < 7; ++d) {
-    PatternRow& row = p.addRow(RowSense::Equal, offByDay[static_cast<std::size_t>(d)]);
-    for (std::size_t j = 0; j < codes.size(); ++j)
-      row[j] = pattern_codes::holdsDay(codes[j], d + 1) ? 1 : 0;
-  }
-  PatternRow& split = p.addLevel();
-  PatternRow& second = p.addLevel();
-  for (std::size_t j = 0; j < codes.size(); ++j) {
-    const Split s = pattern_codes::splitOf(codes[j], offDaysPerRun);
-    split[j] = s != Split::None ? 1 : 0;
-    second[j] = s == Split::Second ? 1 : 0;
-  }
-  return p;
+  ranked::RightHandSide b{};
+  std::copy(offByDay.begin(), offByDay.end(), b.begin());
+  return ranked::patternProgramOf(ranked::rankedProgram(offDaysPerRun, ProgramKind::Best), b);
 }
 
 // The number of runs, after checking that the counts can make whole runs.
 Count runCountOf(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
-  pattern_codes::all(offDaysPerRun);  // refuses any other number of days off
+  if (offDaysPerRun != 2 && offDaysPerRun != 3) pattern_codes::all(offDaysPerRun);  // refuses it
   std::int64_t total = 0;
   for (Count c : offByDay) {
     if (c < 0) throw InternalError("a negative days-off count");
@@ -81,10 +75,24 @@ BestAssignment assignmentOf(int offDaysPerRun, const std::array<Count, 7>& offBy
 
 BestAssignment bestAssignment(int offDaysPerRun, const std::array<Count, 7>& offByDay) {
   const Count runCount = runCountOf(offDaysPerRun, offByDay);
-  BestAssignment best;
-  if (exactBestAssignment(offDaysPerRun, offByDay, runCount, best)) return best;
+  face::RightHandSide b{};
+  std::copy(offByDay.begin(), offByDay.end(), b.begin());
+  if (const std::optional<face::Settled> s =
+          face::settle(ranked::rankedProgram(offDaysPerRun, ProgramKind::Best), b)) {
+    BestAssignment best;
+    best.patternCount = s->count;
+    best.splitRuns = static_cast<Count>(s->value[0]);
+    best.splitCount2 = static_cast<Count>(s->value[1]);
+    return best;
+  }
+  // The program, started from the exact method's assignment when it has one
+  // (the fewest split runs and of the second class, the weekend-off runs
+  // still to rank).
+  BestAssignment start;
+  const bool started = exactBestAssignment(offDaysPerRun, offByDay, runCount, start);
   return assignmentOf(offDaysPerRun, offByDay,
-                      solvePatternProgram(program(offDaysPerRun, offByDay)));
+                      solvePatternProgram(program(offDaysPerRun, offByDay),
+                                          started ? &start.patternCount : nullptr));
 }
 
 Count fewestSplitRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay) {

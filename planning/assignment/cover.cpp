@@ -5,16 +5,15 @@
 
 #include "core/fault.h"
 #include "core/pattern_codes.h"
-#include "planning/assignment/exact_tables.h"
+#include "planning/assignment/optimal_face.h"
 #include "planning/assignment/pattern_counts.h"
 #include "planning/assignment/pattern_program.h"
+#include "planning/assignment/ranked_programs.h"
 #include "planning/rules/weekend_window.h"
 
 namespace planning {
 
 namespace {
-
-using pattern_codes::Split;
 
 constexpr int kSaturday = 5, kSunday = 6;  // places in a week
 
@@ -93,13 +92,25 @@ std::optional<Count> fewestRuns(int offDays, const Week& need, const WeekendRule
   return hi;
 }
 
+// The ranked program as a pattern program, solved by solvePatternProgram.
+void settleByProgram(const ranked::RankedProgram& ranks, const face::RightHandSide& b, Cover& c) {
+  const std::optional<ProgramSolution> s = solvePatternProgram(ranked::patternProgramOf(ranks, b));
+  if (!s) throw InternalError("no assignment of the fewest covering runs");
+  c.best.patternCount = s->count;
+  c.byBranchAndBound = s->method == ProgramMethod::BranchAndBound;
+  c.best.splitRuns = static_cast<Count>(s->value[0]);
+  c.best.splitCount2 = static_cast<Count>(s->value[1]);
+}
+
 }  // namespace
 
-// With N fixed, the assignment is the integer program over the patterns: at
-// most N - need_d runs off on each day, N runs in all, at least k with the
-// weekend off, the split runs ranked first and the second class next, solved
-// exactly by solvePatternProgram (the relaxation in whole numbers; the branch
-// and bound only for what it leaves fractional). The days off per day are then the
+// With N fixed, the assignment is the ranked program over the patterns
+// (ranked_programs.h): at most N - need_d runs off on each day, N runs in
+// all, at least k with the weekend off, the split runs ranked first, the
+// second class next and the weekend-off runs, the most of them, last. Most
+// weeks are settled on its optimal face (optimal_face.h); the others by
+// solvePatternProgram (the relaxation in whole numbers; the branch and bound
+// only for what it leaves fractional). The days off per day are then the
 // assignment's own, chosen where the need leaves slack.
 Cover fullCover(int offDaysPerRun, const Week& need, const WeekendRule& rule) {
   Cover c;
@@ -115,38 +126,23 @@ Cover fullCover(int offDaysPerRun, const Week& need, const WeekendRule& rule) {
   c.runCount = N;
   c.weekendsNeeded = weekendRunsNeeded(rule, N);
   if (N > 0) {
-    // The patterns as bit sets of their days off, Mo the lowest (worked out
-    // by the compiler).
-    const exact::Tables& t = exact::tablesOf(offDaysPerRun);
-    const auto patterns = static_cast<std::size_t>(t.patterns);
-    constexpr unsigned kWeekend = 1u << kSaturday | 1u << kSunday;
-    PatternProgram p(offDaysPerRun);
-    for (int d = 0; d < 7; ++d) {
-      PatternRow& row = p.addRow(RowSense::AtMost, N - need[static_cast<std::size_t>(d)]);
-      for (std::size_t j = 0; j < patterns; ++j) row[j] = t.days[j] >> d & 1;
+    const ranked::RankedProgram& ranks = ranked::rankedProgram(
+        offDaysPerRun,
+        c.weekendsNeeded > 0 ? ranked::ProgramKind::CoverWithWeekends : ranked::ProgramKind::Cover);
+    face::RightHandSide b{};
+    for (std::size_t d = 0; d < 7; ++d) b[d] = N - need[d];
+    b[ranked::kRunsRow] = N;
+    b[ranked::kWeekendRow] = c.weekendsNeeded;
+    if (const std::optional<face::Settled> s = face::settle(ranks, b)) {
+      c.best.patternCount = s->count;
+      c.best.splitRuns = static_cast<Count>(s->value[0]);
+      c.best.splitCount2 = static_cast<Count>(s->value[1]);
+    } else {
+      settleByProgram(ranks, b, c);
     }
-    PatternRow& all = p.addRow(RowSense::Equal, N);
-    for (std::size_t j = 0; j < patterns; ++j) all[j] = 1;
-    if (c.weekendsNeeded > 0) {
-      PatternRow& weekend = p.addRow(RowSense::AtLeast, c.weekendsNeeded);
-      for (std::size_t j = 0; j < patterns; ++j) weekend[j] = (t.days[j] & kWeekend) == kWeekend;
-    }
-    PatternRow& split = p.addLevel();
-    PatternRow& second = p.addLevel();
+    const auto patterns = static_cast<std::size_t>(ranks.patterns);
     for (std::size_t j = 0; j < patterns; ++j) {
-      split[j] = t.split[j] != Split::None ? 1 : 0;
-      second[j] = t.second[j] ? 1 : 0;
-    }
-    const std::optional<ProgramSolution> s = solvePatternProgram(p);
-    if (!s) throw InternalError("no assignment of the fewest covering runs");
-    c.best.patternCount = s->count;
-    c.byBranchAndBound = s->method == ProgramMethod::BranchAndBound;
-    c.best.splitRuns = static_cast<Count>(s->value[0]);
-    c.best.splitCount2 = static_cast<Count>(s->value[1]);
-    for (std::size_t j = 0; j < patterns; ++j) {
-      for (int d = 0; d < 7; ++d) {
-        c.offByDay[static_cast<std::size_t>(d)] += (t.days[j] >> d & 1) * s->count[j];
-      }
+      for (std::size_t d = 0; d < 7; ++d) c.offByDay[d] += ranks.column[j][d] * c.best.patternCount[j];
     }
   }
   for (std::size_t d = 0; d < 7; ++d) c.spare[d] = N - c.offByDay[d] - need[d];

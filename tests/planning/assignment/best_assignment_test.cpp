@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,10 @@ Rank rankOf(int code, int offDays) {
   const pattern_codes::Split s = pattern_codes::splitOf(code, offDays);
   return {s == pattern_codes::Split::None ? 0 : 1, s == pattern_codes::Split::Second ? 1 : 0};
 }
+
+// The split runs, the second class, and minus the weekend-off runs: the
+// order the best assignment ranks assignments in.
+using FullRank = std::tuple<Count, Count, Count>;
 
 // Checks that the assignment meets the counts and that its totals are right;
 // gives back its rank.
@@ -100,18 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every days-off count that up to `runs` runs can have, with its best rank
 // found by trying every multiset of patterns.
-std::map<Off, Rank> exhaustiveBest(int offDays, int runs) {
+std::map<Off, FullRank> exhaustiveBest(int offDays, int runs) {
   const auto codes = pattern_codes::all(offDays);
-  std::map<Off, Rank> best;
+  std::map<Off, FullRank> best;
   std::vector<int> chosen;
   const auto visit = [&](auto&& self, std::size_t from) -> void {
     if (!chosen.empty()) {
       Off off{};
-      Rank rank{0, 0};
+      FullRank rank{0, 0, 0};
       for (int j : chosen) {
         for (int c = codes[j]; c > 0; c /= 10) off[c % 10 - 1] += 1;
-        rank.first += rankOf(codes[j], offDays).first;
-        rank.second += rankOf(codes[j], offDays).second;
+        std::get<0>(rank) += rankOf(codes[j], offDays).first;
+        std::get<1>(rank) += rankOf(codes[j], offDays).second;
+        std::get<2>(rank) -= hasWeekendOff(codes[j]) ? 1 : 0;
       }
       auto [it, fresh] = best.emplace(off, rank);
       if (!fresh) it->second = std::min(it->second, rank);
@@ -130,21 +136,25 @@ std::map<Off, Rank> exhaustiveBest(int offDays, int runs) {
 class Exhaustive : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(Exhaustive, MatchesTryingEveryAssignment) {
-  const auto [offDays, runs] = GetParam();
-  const std::map<Off, Rank> expected = exhaustiveBest(offDays, runs);
+  const int offDays = GetParam().first;
+  const std::map<Off, FullRank> expected = exhaustiveBest(offDays, GetParam().second);
+  const auto fullRank = [&](const Off& off, const BestAssignment& b) {
+    const Rank r = checkAssignment(offDays, off, b);
+    return FullRank{r.first, r.second, -weekendsOffOf(offDays, b.patternCount)};
+  };
   int i = 0;
   for (const auto& [off, rank] : expected) {
     const BestAssignment best = bestAssignment(offDays, off);
-    EXPECT_EQ(checkAssignment(offDays, off, best), rank) << "off " << testing::PrintToString(off);
+    EXPECT_EQ(fullRank(off, best), rank) << "off " << testing::PrintToString(off);
     // Branch and bound alone, on a sample, reaches the same rank.
     if (i++ % 11 == 0) {
       const BestAssignment bb = bestAssignmentByBranchAndBound(offDays, off);
-      EXPECT_EQ(checkAssignment(offDays, off, bb), rank) << "off " << testing::PrintToString(off);
+      EXPECT_EQ(fullRank(off, bb), rank) << "off " << testing::PrintToString(off);
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallWeeks, Exhaustive, testing::Values(std::pair{3, 3}, std::pair{2, 3}));
+INSTANTIATE_TEST_SUITE_P(SmallWeeks, Exhaustive, testing::Values(std::pair{3, 4}, std::pair{2, 5}));
 
 class Generated : public testing::TestWithParam<int> {};
 

@@ -61,6 +61,7 @@ void checkAgainstOracle(int offDays, const Week& need, const WeekendRule& rule) 
   EXPECT_EQ(c.runCount, want->runs);
   EXPECT_EQ(c.best.splitRuns, want->split);
   EXPECT_EQ(c.best.splitCount2, want->second);
+  EXPECT_EQ(c.weekendsOff, want->weekends);
 }
 
 std::string weekText(const Week& w) {

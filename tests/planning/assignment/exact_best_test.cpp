@@ -1,7 +1,8 @@
-// The solver-free best assignment against trying every assignment (small
+// The solver-free best of two ranks against trying every assignment (small
 // counts), against the integer program solved by CBC and by the program's
 // own branch and bound (generated weeks and the heaviest weeks), field by
-// field, and against the method as first written, pattern for pattern.
+// field, and against the method as first written, pattern for pattern; the
+// best assignment, which ranks the weekend-off runs third, against CBC too.
 #include "planning/assignment/exact_best.h"
 
 #include <gtest/gtest.h>
@@ -130,8 +131,14 @@ TEST_P(ExactBest, MatchesBranchAndBound) {
     EXPECT_EQ(Rank(searched.splitRuns, searched.splitCount2), Rank(oracle.split, oracle.second))
         << where;
     expectMeets(v.engine.offDaysPerRun, off, searched, where);
-    // bestAssignment gives the same.
-    EXPECT_EQ(bestAssignment(v.engine.offDaysPerRun, off).patternCount, best.patternCount) << where;
+    // bestAssignment reaches the same rank, and among those assignments the
+    // most weekend-off runs, as the branch and bound does.
+    const BestAssignment given = bestAssignment(v.engine.offDaysPerRun, off);
+    EXPECT_EQ(Rank(given.splitRuns, given.splitCount2), Rank(oracle.split, oracle.second)) << where;
+    EXPECT_EQ(weekendsOffOf(v.engine.offDaysPerRun, given.patternCount), oracle.weekends) << where;
+    EXPECT_EQ(weekendsOffOf(v.engine.offDaysPerRun, searched.patternCount), oracle.weekends)
+        << where;
+    expectMeets(v.engine.offDaysPerRun, off, given, where);
     if (HasFailure()) return;
   }
 }
@@ -165,6 +172,10 @@ TEST_P(ExactBest, MatchesBranchAndBoundOnDrawnCounts) {
     EXPECT_EQ(Rank(searched.splitRuns, searched.splitCount2), Rank(oracle.split, oracle.second))
         << where;
     expectMeets(k, off, searched, where);
+    const BestAssignment given = bestAssignment(k, off);
+    EXPECT_EQ(Rank(given.splitRuns, given.splitCount2), Rank(oracle.split, oracle.second)) << where;
+    EXPECT_EQ(weekendsOffOf(k, given.patternCount), oracle.weekends) << where;
+    expectMeets(k, off, given, where);
     if (HasFailure()) return;
   }
 }

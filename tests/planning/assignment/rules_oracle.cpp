@@ -117,6 +117,13 @@ std::optional<double> minimizeAndHold(Model& m, const std::vector<double>& cost)
   return v;
 }
 
+// Minus the weekend-off runs of each pattern: their least is minus the most.
+std::vector<double> fewestWeekendsCost(const Model& m) {
+  std::vector<double> cost = weekendColumn(m);
+  for (double& c : cost) c = -c;
+  return cost;
+}
+
 constexpr double kNone = 1e12;
 
 }  // namespace
@@ -124,9 +131,7 @@ constexpr double kNone = 1e12;
 long mostWeekendsOff(int offDays, const std::array<Count, 7>& off) {
   Model m = modelOf(offDays);
   addDays(m, off);
-  std::vector<double> cost = weekendColumn(m);
-  for (double& c : cost) c = -c;
-  const std::optional<double> v = minimize(m, cost);
+  const std::optional<double> v = minimize(m, fewestWeekendsCost(m));
   if (!v) throw std::runtime_error("counts with no assignment");
   return static_cast<long>(-*v);
 }
@@ -155,8 +160,9 @@ Rank best(int offDays, const std::array<Count, 7>& off) {
   addDays(m, off);
   const std::optional<double> split = minimizeAndHold(m, splitCost(m, offDays));
   if (!split) throw std::runtime_error("counts with no assignment");
-  const std::optional<double> second = minimize(m, secondCost(m, offDays));
-  return Rank{static_cast<long>(*split), static_cast<long>(*second)};
+  const double second = *minimizeAndHold(m, secondCost(m, offDays));
+  const double weekends = -*minimize(m, fewestWeekendsCost(m));
+  return Rank{static_cast<long>(*split), static_cast<long>(second), static_cast<long>(weekends)};
 }
 
 std::optional<std::array<long, kMaxProgramLevels>> leastValues(const PatternProgram& program) {
@@ -205,8 +211,10 @@ std::optional<CoverRank> cover(int offDays, const Week& need, int weekends, int 
   const std::optional<double> runs = minimizeAndHold(m, std::vector<double>(m.codes.size(), 1.0));
   if (!runs) return std::nullopt;
   const double split = *minimizeAndHold(m, splitCost(m, offDays));
-  const double second = *minimize(m, secondCost(m, offDays));
-  return CoverRank{static_cast<long>(*runs), static_cast<long>(split), static_cast<long>(second)};
+  const double second = *minimizeAndHold(m, secondCost(m, offDays));
+  const double most = -*minimize(m, fewestWeekendsCost(m));
+  return CoverRank{static_cast<long>(*runs), static_cast<long>(split), static_cast<long>(second),
+                   static_cast<long>(most)};
 }
 
 }  // namespace rules_oracle

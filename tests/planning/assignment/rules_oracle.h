@@ -19,6 +19,9 @@ namespace rules_oracle {
 struct Rank {
   long split = 0;
   long second = 0;
+  // The most runs with the weekend off among the assignments of that rank
+  // (filled by best and cover, which rank them third).
+  long weekends = 0;
 };
 
 // The most runs with Saturday and Sunday off among the assignments of the
@@ -34,8 +37,9 @@ std::optional<Rank> weekendBest(int offDays, const std::array<Count, 7>& off, lo
 // weekend-off runs.
 long fewestSplitRuns(int offDays, const std::array<Count, 7>& off, long weekends);
 
-// The fewest split runs, then the fewest of the second class, among all the
-// assignments of the counts: the best assignment's rank.
+// The fewest split runs, then the fewest of the second class, then the most
+// weekend-off runs, among all the assignments of the counts: the best
+// assignment's rank.
 Rank best(int offDays, const std::array<Count, 7>& off);
 
 // The least value of each cost of a pattern program, one after another, its
@@ -46,11 +50,13 @@ struct CoverRank {
   long runs = 0;
   long split = 0;
   long second = 0;
+  long weekends = 0;
 };
 
 // The fewest runs that cover every day's need, with weekends * N <= weeks *
 // (their weekend-off runs) when weeks > 0; then the fewest split runs and of
-// the second class among those; nothing when no number of runs does.
+// the second class among those, and the most weekend-off runs; nothing when
+// no number of runs does.
 std::optional<CoverRank> cover(int offDays, const Week& need, int weekends, int weeks);
 
 }  // namespace rules_oracle

@@ -534,28 +534,26 @@ INSTANTIATE_TEST_SUITE_P(BothVariants, RulesOnGeneratedWeeks, testing::Values(4,
                            return std::to_string(param.param) + "Day";
                          });
 
-// Weeks whose best lines close into a cycle only through a junction plan
-// whose tree of junctions the augmenting paths once ran back through: the
-// plan came out in two parts, and the builder, trusting it, was left with
-// no next line.
+// Lines that close into a cycle only through a junction plan whose tree of
+// junctions the augmenting paths once ran back through: the plan came out
+// in two parts, and the builder, trusting it, was left with no next line.
+// They are best assignments of the 4-day weeks 7 5 4 10 10 11 9, 34 19 7 17
+// 30 30 21 and 42 24 11 17 23 33 26 (among others of as few split runs).
 TEST(RotationRules, APlanOfJunctionsKeepsItsTree) {
-  const Variant& v = variantOf(4);
-  WeekPlanner planner(v.engine);
-  Questions asked;
-  asked.best = true;
-  asked.rotation = true;
-  LabourRules rules;
-  rules.blocks.minWorkDays = 2;
-  rules.blocks.maxDaysOff = 4;
-  asked.rules = &rules;
   const Rules r{2, 6, 1, 4, 0, 0};
-  for (const Week& week : {Week{7, 5, 4, 10, 10, 11, 9}, Week{34, 19, 7, 17, 30, 30, 21},
-                           Week{42, 24, 11, 17, 23, 33, 26}}) {
-    SCOPED_TRACE(testing::PrintToString(week));
-    const WeekAnswer& a = planner.answer(week, asked);
-    std::vector<Count> counts(a.best->patternCount.begin(), a.best->patternCount.begin() + 35);
-    EXPECT_EQ(a.rotation->verdict, verdictOf(blocksAllowAnOrder(3, counts, r)));
-    checkOrder(linesOf(3, counts), r, *a.rotation);
+  const LabourRules rules = labourRulesOf(r);
+  const auto codes = pattern_codes::all(3);
+  for (const std::map<int, Count>& lines :
+       {std::map<int, Count>{{123, 5}, {127, 1}, {137, 1}, {234, 3}, {345, 1}, {567, 3}},
+        std::map<int, Count>{{123, 5}, {234, 13}, {237, 3}, {345, 3}, {347, 6}, {367, 3}, {567, 6}},
+        std::map<int, Count>{{137, 2}, {234, 16}, {237, 4}, {345, 10}, {347, 1}, {567, 11}}}) {
+    std::vector<Count> counts(codes.size(), 0);
+    for (const auto& [code, count] : lines)
+      counts[static_cast<std::size_t>(std::find(codes.begin(), codes.end(), code) - codes.begin())] = count;
+    SCOPED_TRACE(testing::PrintToString(counts));
+    const Rotation got = rotate(3, counts, rules);
+    EXPECT_EQ(got.verdict, verdictOf(blocksAllowAnOrder(3, counts, r)));
+    checkOrder(linesOf(3, counts), r, got);
   }
 }
 
