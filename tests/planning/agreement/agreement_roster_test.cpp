@@ -27,11 +27,24 @@ namespace {
 
 using namespace cycle_walk;
 
+// The draws of the covers, which try every roster of up to eight runs for
+// every number of runs: fewer in the sanitizer build, which runs them many
+// times slower.
 #ifdef ROTAPLAN_SANITIZED_BUILD
 constexpr int kDraws = 40;
 #else
 constexpr int kDraws = 160;
 #endif
+// The draws of the rosters of a week's runs: in the sanitizer build half as
+// many, still enough that weeks with a roster and weeks without come up.
+#ifdef ROTAPLAN_SANITIZED_BUILD
+constexpr int kRosterDraws = 80;
+#else
+constexpr int kRosterDraws = 160;
+#endif
+// The draws of the rosters of 9 to 16 runs, held to integer programming (a
+// few milliseconds each, in every build).
+constexpr int kProgramDraws = 40;
 
 std::array<Count, 7> offOfCodes(const std::vector<int>& codes) {
   std::array<Count, 7> off{};
@@ -117,7 +130,7 @@ TEST_P(AgreementRosters, MatchTryingEveryRoster) {
   WeekCalculator calc(variantOf(7 - offDays).engine);
   std::mt19937 rng(31u + static_cast<unsigned>(offDays));
   std::map<RosterOutcome, int> seen;
-  for (int i = 0; i < kDraws; ++i) {
+  for (int i = 0; i < kRosterDraws; ++i) {
     const std::optional<std::array<Count, 7>> off = weekOfRuns(calc, rng, 1, 8);
     ASSERT_TRUE(off);
     const Rules rules = drawRules(rng);
@@ -138,8 +151,8 @@ TEST_P(AgreementRosters, MatchTryingEveryRoster) {
                      [&](const Rules& r) { return roster_brute::rosterOfRuns(offDays, *off, r).has_value(); });
     }
   }
-  EXPECT_GT(seen[RosterOutcome::Found], kDraws / 10);
-  EXPECT_GT(seen[RosterOutcome::None], kDraws / 10);
+  EXPECT_GT(seen[RosterOutcome::Found], kRosterDraws / 10);
+  EXPECT_GT(seen[RosterOutcome::None], kRosterDraws / 10);
 }
 
 // Rosters of 9 to 16 runs against integer programming over places.
@@ -149,7 +162,7 @@ TEST_P(AgreementRosters, MatchIntegerProgrammingOnSmallWeeks) {
   std::mt19937 rng(77u + static_cast<unsigned>(offDays));
   std::map<RosterOutcome, int> seen;
   int unknown = 0;
-  for (int i = 0; i < kDraws / 4; ++i) {
+  for (int i = 0; i < kProgramDraws; ++i) {
     const std::optional<std::array<Count, 7>> off = weekOfRuns(calc, rng, 9, 16);
     ASSERT_TRUE(off);
     const Rules rules = drawRules(rng);
@@ -170,7 +183,7 @@ TEST_P(AgreementRosters, MatchIntegerProgrammingOnSmallWeeks) {
       checkRoster(offDays, got.roster, rules);
     }
   }
-  EXPECT_LE(unknown, kDraws / 20) << "the oracle settles nearly every week";
+  EXPECT_LE(unknown, kProgramDraws / 20) << "the oracle settles nearly every week";
   EXPECT_GT(seen[RosterOutcome::Found], 0);
   EXPECT_GT(seen[RosterOutcome::None], 0);
 }
