@@ -358,11 +358,124 @@ template <int Rows>
   return true;
 }
 
+// A face that is one point. When the columns kept are linearly independent,
+// the rows have at most one solution over them, so the face holds at most one
+// point: when that point is whole and at least 0, meets the rows and reaches
+// every bound, it is every best assignment there is (each one lies on the
+// face, see above), whatever way finds it, the simplex below included. So it
+// is found here without the simplex, by elimination: the best assignment's
+// rows are equations, the columns kept are patterns only, and at most Rows of
+// them can be independent.
+//
+// The elimination runs in doubles with the largest entry of each column (in
+// the rows not yet used) as its pivot, and proposes; the point is rounded to
+// whole runs and checked in whole numbers, and anything the check refuses is
+// left to the simplex. What it decides alone is that the columns are
+// independent: the pivots' product is the determinant of the k x k rows it
+// pivoted on, an integer, and a nonzero one proves the k columns
+// independent. Its error is far below 1/2, so rounding it gives that integer
+// exactly: on those rows the elimination is Gaussian elimination with partial
+// pivoting of a k x k matrix of 0/1 entries (k <= 7; the pivots are the
+// largest in more rows, so every multiplier is at most 1), whose computed
+// factors are exact for the matrix changed by at most gamma_k |L| |U| per
+// entry (Higham, Accuracy and Stability of Numerical Algorithms, 9.3), with
+// |L| <= 1 and |U| at most the growth 2^(k-1) = 64: below 7 * 2^-53 * 7 * 64
+// < 4e-13 per entry, and each entry moves the determinant by at most its
+// cofactor (a 0/1 minor of order 6, at most 9 in size, and a little more for
+// the changes) times that: in all below 49 * 10 * 4e-13 < 2e-10, the seven
+// roundings of the product adding a relative 8 * 2^-53 of at most 32 (the
+// largest 0/1 determinant of order 7). A product that rounds to 0 proves
+// nothing, and the simplex takes the week.
+template <int Rows>
+[[gnu::always_inline]] inline bool onePoint(const RankedProgram& p, const RightHandSide& b,
+                                            const Bounds& bounds, Settled& s) {
+  static_assert(Rows < 2 * kLanes, "a column's rows and a spare fit in two vectors");
+  using Entries = std::array<Quad, 2>;
+  const int k = std::popcount(bounds.columns);
+  if (k > Rows) return false;
+  // Columns 0..k-1 the patterns kept, column Rows the right-hand side.
+  std::array<int, Rows> kept{};
+  std::array<Entries, Rows + 1> column{};
+  int c = 0;
+  for (std::uint64_t left = bounds.columns; left != 0; left &= left - 1, ++c) {
+    const int j = std::countr_zero(left);
+    kept[static_cast<std::size_t>(c)] = j;
+    for (std::size_t h = 0; h < 2; ++h)
+      read(column[static_cast<std::size_t>(c)][h], &p.entries[static_cast<std::size_t>(j)][h * kLanes]);
+  }
+  for (int i = 0; i < Rows; ++i)
+    column[Rows][static_cast<std::size_t>(i / kLanes)][i % kLanes] = static_cast<double>(b[static_cast<std::size_t>(i)]);
+  const Lanes lane = {0, 1, 2, 3};
+  std::array<int, Rows> pivotRow{};
+  unsigned used = 0;
+  double determinant = 1;
+  for (int step = 0; step < k; ++step) {
+    const Entries& at = column[static_cast<std::size_t>(step)];
+    int row = 0;
+    double largest = -1;
+    for (int i = 0; i < Rows; ++i) {
+      const double size = std::abs(at[static_cast<std::size_t>(i / kLanes)][i % kLanes]);
+      const bool take = !(used >> i & 1) && size > largest;
+      row = take ? i : row;
+      largest = take ? size : largest;
+    }
+    const double pivot = at[static_cast<std::size_t>(row / kLanes)][row % kLanes];
+    if (pivot == 0) return false;
+    determinant *= pivot;
+    pivotRow[static_cast<std::size_t>(step)] = row;
+    used |= 1u << row;
+    std::array<Lanes, 2> keep;
+    for (std::size_t h = 0; h < 2; ++h) {
+      const Lanes place = lane + static_cast<std::int64_t>(h * kLanes);
+      keep[h] = ((Lanes{} + std::int64_t{used}) >> place & 1) != 0;
+    }
+    const double inverse = 1 / pivot;
+    for (int e = step + 1; e <= Rows; ++e) {
+      Entries& to = column[static_cast<std::size_t>(e)];
+      const double share = to[static_cast<std::size_t>(row / kLanes)][row % kLanes] * inverse;
+      for (std::size_t h = 0; h < 2; ++h) to[h] = keep[h] ? to[h] : to[h] - share * at[h];
+    }
+  }
+  if (std::nearbyint(std::abs(determinant)) < 1) return false;
+  std::array<double, Rows> x{};
+  for (int step = k - 1; step >= 0; --step) {
+    const int row = pivotRow[static_cast<std::size_t>(step)];
+    const auto entry = [&](int e) { return column[static_cast<std::size_t>(e)][static_cast<std::size_t>(row / kLanes)][row % kLanes]; };
+    double v = entry(Rows);
+    for (int e = step + 1; e < k; ++e) v -= entry(e) * x[static_cast<std::size_t>(e)];
+    x[static_cast<std::size_t>(step)] = v / entry(step);
+  }
+  // The check, in whole numbers.
+  std::array<long, Rows> met{};
+  std::array<long, kRanks> ranks{};
+  for (c = 0; c < k; ++c) {
+    const double runs = std::nearbyint(x[static_cast<std::size_t>(c)]);
+    if (!(runs >= 0 && runs <= static_cast<double>(kMostOfARow))) return false;
+    const auto n = static_cast<long>(runs);
+    const auto j = static_cast<std::size_t>(kept[static_cast<std::size_t>(c)]);
+    s.count[j] = static_cast<Count>(n);
+    for (int i = 0; i < Rows; ++i) met[static_cast<std::size_t>(i)] += p.column[j][static_cast<std::size_t>(i)] * n;
+    for (int r = 0; r < kRanks; ++r) ranks[static_cast<std::size_t>(r)] += p.cost[static_cast<std::size_t>(r)][j] * n;
+  }
+  for (int i = 0; i < Rows; ++i) {
+    if (met[static_cast<std::size_t>(i)] != b[static_cast<std::size_t>(i)]) return false;
+  }
+  for (int r = 0; r < kRanks; ++r) {
+    if (static_cast<double>(ranks[static_cast<std::size_t>(r)]) != bounds.least[static_cast<std::size_t>(r)]) return false;
+    s.value[static_cast<std::size_t>(r)] = ranks[static_cast<std::size_t>(r)];
+  }
+  return true;
+}
 template <int Rows>
 [[gnu::always_inline]] inline std::optional<Settled> settleWith(const RankedProgram& p,
                                                                 const RightHandSide& b) {
   Bounds bounds;
   if (!boundsOf<Rows>(p, b, bounds)) return std::nullopt;
+  if constexpr (Rows == ranked::kDays) {
+    // The best assignment's rows are equations: no slack is kept.
+    Settled one;
+    if (onePoint<Rows>(p, b, bounds, one)) return one;
+  }
   Tableau<Rows> t;
   load(p, b, bounds.columns, t);
   for (int step = 0;; ++step) {
