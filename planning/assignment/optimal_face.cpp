@@ -371,12 +371,14 @@ template <int Rows>
 // the rows not yet used) as its pivot, and proposes; the point is rounded to
 // whole runs and checked in whole numbers, and anything the check refuses is
 // left to the simplex. What it decides alone is that the columns are
-// independent: the pivots' product is the determinant of the k x k rows it
-// pivoted on, an integer, and a nonzero one proves the k columns
-// independent. Its error is far below 1/2, so rounding it gives that integer
+// independent: the pivots' product is, but for its sign and the roundings
+// bounded below, the determinant of the k x k rows it pivoted on, an
+// integer, and a nonzero one proves the k columns independent. Its error is far below 1/2, so rounding it gives that integer
 // exactly: on those rows the elimination is Gaussian elimination with partial
 // pivoting of a k x k matrix of 0/1 entries (k <= 7; the pivots are the
-// largest in more rows, so every multiplier is at most 1), whose computed
+// largest in more rows, so every multiplier is at most 1; each product is
+// taken with the pivot's reciprocal, two roundings more per entry, which the
+// margin below takes many times over), whose computed
 // factors are exact for the matrix changed by at most gamma_k |L| |U| per
 // entry (Higham, Accuracy and Stability of Numerical Algorithms, 9.3), with
 // |L| <= 1 and |U| at most the growth 2^(k-1) = 64: below 7 * 2^-53 * 7 * 64

@@ -12,7 +12,8 @@
 // price at their cost are the only ones an assignment that reaches the
 // bounds may use, and a whole vertex of the rows over those columns, found
 // by the first phase of the simplex, that reaches every bound is the best
-// assignment. Allocation-free, a microsecond or two; nothing for the weeks
+// assignment. When the best assignment's columns kept are independent, the
+// face is one point, found by elimination without the simplex. Allocation-free, a microsecond or two; nothing for the weeks
 // whose bounds no known dual meets (the general method takes those).
 //
 //   const auto s = face::settle(rankedProgram(3, ProgramKind::Best), offByDay);
