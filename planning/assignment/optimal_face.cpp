@@ -9,6 +9,7 @@
 
 #include "core/cpu_clones.h"
 #include "planning/assignment/known_duals.h"
+#include "planning/assignment/one_point_faces.h"
 
 // Why a settled assignment is the best.
 //
@@ -363,9 +364,12 @@ template <int Rows>
 // point: when that point is whole and at least 0, meets the rows and reaches
 // every bound, it is every best assignment there is (each one lies on the
 // face, see above), whatever way finds it, the simplex below included. So it
-// is found here without the simplex, by elimination: the best assignment's
-// rows are equations, the columns kept are patterns only, and at most Rows of
-// them can be independent.
+// is found here without the simplex: the best assignment's rows are
+// equations, the columns kept are patterns only, and at most Rows of them can
+// be independent. The sets of columns kept most often are listed with their
+// inverses, worked out and checked by the compiler (one_point_faces.h): the
+// point is their product with the right-hand side, in whole numbers. Any
+// other set goes to elimination.
 //
 // The elimination runs in doubles with the largest entry of each column (in
 // the rows not yet used) as its pivot, and proposes; the point is rounded to
@@ -389,21 +393,16 @@ template <int Rows>
 // largest 0/1 determinant of order 7). A product that rounds to 0 proves
 // nothing, and the simplex takes the week.
 template <int Rows>
-[[gnu::always_inline]] inline bool onePoint(const RankedProgram& p, const RightHandSide& b,
-                                            const Bounds& bounds, Settled& s) {
+[[gnu::always_inline]] inline bool eliminated(const RankedProgram& p, const RightHandSide& b,
+                                              const std::array<int, Rows>& kept, int k,
+                                              std::array<double, Rows>& x) {
   static_assert(Rows < 2 * kLanes, "a column's rows and a spare fit in two vectors");
   using Entries = std::array<Quad, 2>;
-  const int k = std::popcount(bounds.columns);
-  if (k > Rows) return false;
   // Columns 0..k-1 the patterns kept, column Rows the right-hand side.
-  std::array<int, Rows> kept{};
   std::array<Entries, Rows + 1> column{};
-  int c = 0;
-  for (std::uint64_t left = bounds.columns; left != 0; left &= left - 1, ++c) {
-    const int j = std::countr_zero(left);
-    kept[static_cast<std::size_t>(c)] = j;
+  for (int c = 0; c < k; ++c) {
     for (std::size_t h = 0; h < 2; ++h)
-      read(column[static_cast<std::size_t>(c)][h], &p.entries[static_cast<std::size_t>(j)][h * kLanes]);
+      read(column[static_cast<std::size_t>(c)][h], &p.entries[static_cast<std::size_t>(kept[static_cast<std::size_t>(c)])][h * kLanes]);
   }
   for (int i = 0; i < Rows; ++i)
     column[Rows][static_cast<std::size_t>(i / kLanes)][i % kLanes] = static_cast<double>(b[static_cast<std::size_t>(i)]);
@@ -439,13 +438,44 @@ template <int Rows>
     }
   }
   if (std::nearbyint(std::abs(determinant)) < 1) return false;
-  std::array<double, Rows> x{};
   for (int step = k - 1; step >= 0; --step) {
     const int row = pivotRow[static_cast<std::size_t>(step)];
     const auto entry = [&](int e) { return column[static_cast<std::size_t>(e)][static_cast<std::size_t>(row / kLanes)][row % kLanes]; };
     double v = entry(Rows);
     for (int e = step + 1; e < k; ++e) v -= entry(e) * x[static_cast<std::size_t>(e)];
     x[static_cast<std::size_t>(step)] = v / entry(step);
+  }
+  return true;
+}
+
+// The listed face's inverse (one_point_faces.h): the runs in whole numbers,
+// false when they are not whole.
+template <int Rows>
+[[gnu::always_inline]] inline bool byInverse(const ranked::OnePointFace& f, const RightHandSide& b,
+                                             std::array<double, Rows>& x) {
+  for (int c = 0; c < f.count; ++c) {
+    long sum = 0;
+    for (int r = 0; r < f.count; ++r)
+      sum += long{f.adjugate[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]} * b[static_cast<std::size_t>(f.row[static_cast<std::size_t>(r)])];
+    if (sum % f.determinant != 0) return false;
+    x[static_cast<std::size_t>(c)] = static_cast<double>(sum / f.determinant);
+  }
+  return true;
+}
+
+template <int Rows>
+[[gnu::always_inline]] inline bool onePoint(const RankedProgram& p, const RightHandSide& b,
+                                            const Bounds& bounds, Settled& s) {
+  const int k = std::popcount(bounds.columns);
+  if (k > Rows) return false;
+  std::array<int, Rows> kept{};
+  int c = 0;
+  for (std::uint64_t left = bounds.columns; left != 0; left &= left - 1) kept[static_cast<std::size_t>(c++)] = std::countr_zero(left);
+  std::array<double, Rows> x{};
+  if (const ranked::OnePointFace* f = ranked::onePointFace(p.offDays, bounds.columns)) {
+    if (!byInverse<Rows>(*f, b, x)) return false;
+  } else if (!eliminated<Rows>(p, b, kept, k, x)) {
+    return false;
   }
   // The check, in whole numbers.
   std::array<long, Rows> met{};
@@ -526,6 +556,15 @@ std::optional<Settled> settle(const RankedProgram& p, const RightHandSide& b) {
     default:
       return settleCoverWithWeekends(p, b);
   }
+}
+
+std::optional<std::uint64_t> columnsKept(const RankedProgram& p, const RightHandSide& b) {
+  Bounds bounds;
+  const bool bounded = p.rows == ranked::kDays            ? boundsOf<ranked::kDays>(p, b, bounds)
+                       : p.rows == ranked::kRunsRow + 1 ? boundsOf<ranked::kRunsRow + 1>(p, b, bounds)
+                                                        : boundsOf<kMaxRows>(p, b, bounds);
+  if (!bounded) return std::nullopt;
+  return bounds.columns;
 }
 
 }  // namespace planning::face

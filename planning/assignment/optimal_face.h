@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "planning/assignment/pattern_counts.h"
@@ -37,5 +38,11 @@ struct Settled {
 // ranked as the program ranks, or nothing when this method does not settle
 // it. The same b gives the same assignment on every call.
 std::optional<Settled> settle(const ranked::RankedProgram& program, const RightHandSide& b);
+
+// The columns (patterns and slacks, a bit each) that the bounds at b keep,
+// or nothing when a rank has no known dual: for the tool that lists the
+// faces of one point (one_point_faces.h) and the tests.
+std::optional<std::uint64_t> columnsKept(const ranked::RankedProgram& program,
+                                         const RightHandSide& b);
 
 }  // namespace planning::face
