@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+// The built-in exchange rows of the 5-day variant: the pairwise trades of
+// days off that the exchange makes, as the program carries them.
+
 namespace engine5 {
 
 inline constexpr int exchangeRowCount = 70;

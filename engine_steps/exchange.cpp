@@ -10,19 +10,18 @@
 namespace engine_steps {
 namespace {
 
-constexpr int kWords = static_cast<int>(ExchangePlan::kWords);
 // The longest period of sweeps that is looked for.
 constexpr int kMaxPeriod = 8;
 constexpr long kEndless = LONG_MAX;
 
-using Counts = std::array<Count, ExchangePlan::kMaxCodes>;
+using Counts = std::array<Count, ExchangePlan::kMaxSlots>;
 
 // What a sweep traded, enough to tell sweeps apart: the number of trades and
 // a hash of their rows and sizes. Equal summaries only suggest a period; the
 // replay decides.
 struct SweepSummary {
-  std::uint64_t hash = 0;
-  int trades = 0;
+  std::uint64_t hash;
+  int trades;
   bool operator==(const SweepSummary&) const = default;
 };
 
@@ -46,7 +45,7 @@ std::uint64_t mixed(std::uint64_t hash, int row, Count moved) {
 // the repetitions (a table whose sweeps would never end).
 long repetitions(const ExchangePlan& plan, const Count* start, const Count* now, int periodSweeps) {
   Counts v;
-  std::array<long, ExchangePlan::kMaxCodes> delta;
+  std::array<long, ExchangePlan::kMaxSlots> delta;
   for (int k = 0; k < plan.codeCount; ++k) {
     v[k] = start[k];
     delta[k] = static_cast<long>(now[k]) - start[k];
@@ -99,105 +98,95 @@ long repetitions(const ExchangePlan& plan, const Count* start, const Count* now,
 
 void planExchange(const CalcState& s, ExchangePlan& plan) {
   plan.rowCount = static_cast<int>(s.exchangeTable.size()) - 1;
-  plan.codeCount = 0;
   const long codeRange = static_cast<long>(s.patternCount.size());
-  std::array<std::int16_t, ExchangePlan::kMaxCodes> slotOf;
-  slotOf.fill(-1);
   const auto* table = s.exchangeTable.range(1, plan.rowCount);
+  // The slots: every code a row names, in ascending order.
+  std::vector<bool> named(static_cast<std::size_t>(codeRange), false);
   for (int r = 0; r < plan.rowCount; ++r) {
-    const Count* rule = table[r].data() + 1;  // A, B, C, D
-    for (int c = 0; c < 4; ++c) {
-      const Count code = rule[c];
+    for (int c = 1; c <= 4; ++c) {
+      const Count code = table[r][c];
       if (code < 0 || code >= codeRange) throw Fault("exchange code outside the pattern counts");
-      if (slotOf[code] < 0) {
-        slotOf[code] = static_cast<std::int16_t>(plan.codeCount);
-        plan.codes[plan.codeCount] = static_cast<std::uint16_t>(code);
-        plan.rowsWithA[plan.codeCount].fill(0);
-        plan.rowsWithB[plan.codeCount].fill(0);
-        ++plan.codeCount;
-      }
-      plan.rows[r][c] = static_cast<std::uint16_t>(slotOf[code]);
+      named[static_cast<std::size_t>(code)] = true;
     }
-    const std::uint64_t bit = std::uint64_t{1} << (r & 63);
-    plan.rowsWithA[plan.rows[r][0]][r >> 6] |= bit;
-    plan.rowsWithB[plan.rows[r][1]][r >> 6] |= bit;
+  }
+  std::vector<std::int16_t> slotOf(static_cast<std::size_t>(codeRange), -1);
+  plan.codeCount = 0;
+  for (long code = 0; code < codeRange; ++code) {
+    if (!named[static_cast<std::size_t>(code)]) continue;
+    if (plan.codeCount == static_cast<int>(ExchangePlan::kMaxSlots)) {
+      throw Fault("more exchange codes than slots");
+    }
+    slotOf[static_cast<std::size_t>(code)] = static_cast<std::int16_t>(plan.codeCount);
+    plan.codes[static_cast<std::size_t>(plan.codeCount++)] = static_cast<std::uint16_t>(code);
+  }
+  plan.asA = 0;
+  plan.partnersOf.fill(0);
+  for (int r = 0; r < plan.rowCount; ++r) {
+    auto& row = plan.rows[static_cast<std::size_t>(r)];
+    for (int c = 0; c < 4; ++c) {
+      row[static_cast<std::size_t>(c)] =
+          static_cast<std::uint8_t>(slotOf[static_cast<std::size_t>(table[r][c + 1])]);
+    }
+    // Slots ascend with codes, so the order of (A, B) codes is that of the slots.
+    if (r > 0) {
+      const auto& before = plan.rows[static_cast<std::size_t>(r - 1)];
+      if (before[0] > row[0] || (before[0] == row[0] && before[1] >= row[1])) {
+        throw Fault("exchange rows out of the order of their A and B");
+      }
+    }
+    plan.asA |= ExchangePlan::SlotSet{1} << row[0];
+    plan.partnersOf[row[0]] |= ExchangePlan::SlotSet{1} << row[1];
+    plan.rowOf[row[0] * ExchangePlan::kMaxSlots + row[1]] = {row[2], row[3],
+                                                              static_cast<std::uint16_t>(r)};
   }
 }
 
 namespace {
 
-// The rows whose A holds runs and the rows whose B does, a bit per row. Each
-// row has one A and one B, so a count that becomes zero takes its rows out
-// whole, and one that leaves zero brings them back.
-class ReadyRows {
- public:
-  ReadyRows(const ExchangePlan& plan, const Counts& count) : plan_(plan) { markAll(count); }
-
-  void markAll(const Counts& count) {
-    withA_.fill(0);
-    withB_.fill(0);
-    for (int k = 0; k < plan_.codeCount; ++k) {
-      if (count[k] >= 1) fill(k);
-    }
+// The slots that hold runs (a count of 1 or more), a bit per slot.
+ExchangePlan::SlotSet slotsWithRuns(const Counts& count, int codeCount) {
+  ExchangePlan::SlotSet with = 0;
+  for (int k = 0; k < codeCount; ++k) {
+    with |= ExchangePlan::SlotSet{count[static_cast<std::size_t>(k)] >= 1} << k;
   }
+  return with;
+}
 
-  // Slot k holds runs: its rows are back.
-  void fill(int k) {
-    for (int w = 0; w < kWords; ++w) {
-      withA_[w] |= plan_.rowsWithA[k][w];
-      withB_[w] |= plan_.rowsWithB[k][w];
-    }
-  }
-
-  // Slot k holds none: its rows are out.
-  void empty(int k) {
-    for (int w = 0; w < kWords; ++w) {
-      withA_[w] &= ~plan_.rowsWithA[k][w];
-      withB_[w] &= ~plan_.rowsWithB[k][w];
-    }
-  }
-
-  // The first row at or after r whose A and B both hold runs, or rowCount.
-  int next(int r) const {
-    int w = r >> 6;
-    if (w >= kWords) return plan_.rowCount;
-    std::uint64_t bits = withA_[w] & withB_[w] & (~std::uint64_t{0} << (r & 63));
-    while (bits == 0) {
-      if (++w >= kWords) return plan_.rowCount;
-      bits = withA_[w] & withB_[w];
-    }
-    return w * 64 + std::countr_zero(bits);
-  }
-
- private:
-  const ExchangePlan& plan_;
-  ExchangePlan::RowSet withA_{}, withB_{};
-};
+// The slots after slot k.
+constexpr ExchangePlan::SlotSet above(int k) {
+  return ~((ExchangePlan::SlotSet{2} << k) - 1);  // 2 << 63 is 0: none above the last
+}
 
 // The sweep: every row whose A and B both hold runs, in table order, moves
-// the smaller of the two into C and D. Gives back what it traded.
-SweepSummary sweep(const ExchangePlan& plan, Counts& count, ReadyRows& ready, int sweepNumber,
-                   std::vector<Trade>* trace) {
-  SweepSummary summary;
-  for (int r = ready.next(0); r < plan.rowCount; r = ready.next(r + 1)) {
-    const auto& row = plan.rows[r];
-    const Count a = count[row[0]];
-    const Count b = count[row[1]];
-    const Count c = count[row[2]];
-    const Count d = count[row[3]];
-    const Count m = b < a ? b : a;
-    count[row[0]] = a - m;
-    count[row[1]] = b - m;
-    count[row[2]] = c + m;
-    count[row[3]] = d + m;
-    // A count that became zero or left zero changes the rows it is A or B in.
-    if (count[row[0]] < 1) ready.empty(row[0]);
-    if (count[row[1]] < 1) ready.empty(row[1]);
-    if (c < 1 && count[row[2]] >= 1) ready.fill(row[2]);
-    if (d < 1 && count[row[3]] >= 1) ready.fill(row[3]);
-    if (trace) trace->push_back({sweepNumber, r + 1, m});
-    summary.hash = mixed(summary.hash, r, m);
-    ++summary.trades;
+// the smaller of the two into C and D. Gives back what it traded. `with`
+// holds the slots with runs, before and after.
+SweepSummary sweep(const ExchangePlan& plan, Counts& count, ExchangePlan::SlotSet& with,
+                   int sweepNumber, std::vector<Trade>* trace) {
+  using SlotSet = ExchangePlan::SlotSet;
+  SweepSummary summary{0, 0};
+  for (SlotSet as = with & plan.asA; as != 0; as = with & plan.asA & above(std::countr_zero(as))) {
+    const int a = std::countr_zero(as);
+    for (SlotSet bs = with & plan.partnersOf[static_cast<std::size_t>(a)]; bs != 0;) {
+      const int b = std::countr_zero(bs);
+      const ExchangePlan::Row& row =
+          plan.rowOf[static_cast<std::size_t>(a) * ExchangePlan::kMaxSlots + static_cast<std::size_t>(b)];
+      const Count m = std::min(count[static_cast<std::size_t>(a)], count[static_cast<std::size_t>(b)]);
+      count[static_cast<std::size_t>(a)] -= m;
+      count[static_cast<std::size_t>(b)] -= m;
+      count[row.c] += m;
+      count[row.d] += m;
+      // Each of the four slots holds runs or not as its count now says.
+      const SlotSet touched = SlotSet{1} << a | SlotSet{1} << b | SlotSet{1} << row.c |
+                              SlotSet{1} << row.d;
+      with = (with & ~touched) | SlotSet{count[static_cast<std::size_t>(a)] >= 1} << a |
+             SlotSet{count[static_cast<std::size_t>(b)] >= 1} << b |
+             SlotSet{count[row.c] >= 1} << row.c | SlotSet{count[row.d] >= 1} << row.d;
+      if (trace) trace->push_back({sweepNumber, row.index + 1, m});
+      summary.hash = mixed(summary.hash, row.index, m);
+      ++summary.trades;
+      if ((with >> a & 1) == 0) break;  // A gave all it held: no more rows of it
+      bs = with & plan.partnersOf[static_cast<std::size_t>(a)] & above(b);
+    }
   }
   return summary;
 }
@@ -269,7 +258,7 @@ int exchangePatterns(CalcState& s, const ExchangePlan& plan, std::vector<Trade>*
   Counts count;
   Count* const patternCount = s.patternCount.data();
   for (int k = 0; k < plan.codeCount; ++k) count[k] = patternCount[plan.codes[k]];
-  ReadyRows ready(plan, count);
+  ExchangePlan::SlotSet with = slotsWithRuns(count, plan.codeCount);
 
   // With a trace every sweep is run; without, a period that repeats is
   // jumped over as far as it trades the same.
@@ -279,7 +268,7 @@ int exchangePatterns(CalcState& s, const ExchangePlan& plan, std::vector<Trade>*
   for (;;) {
     ++sweeps;
     if (jumping) std::copy(count.begin(), count.begin() + plan.codeCount, history.nextStart());
-    const SweepSummary traded = sweep(plan, count, ready, sweeps, trace);
+    const SweepSummary traded = sweep(plan, count, with, sweeps, trace);
     if (traded.trades == 0) break;
     if (!jumping) continue;
     history.record(traded);
@@ -290,7 +279,7 @@ int exchangePatterns(CalcState& s, const ExchangePlan& plan, std::vector<Trade>*
       if (reps > (INT_MAX - sweeps) / period.sweeps) throw Fault("too many exchange sweeps");
       jump(count, plan.codeCount, period.start, reps);
       sweeps += static_cast<int>(reps * period.sweeps);
-      ready.markAll(count);
+      with = slotsWithRuns(count, plan.codeCount);
     }
     // After a jump, or a period that does not go on, the history starts again.
     history.restart();

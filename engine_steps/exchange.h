@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,24 +19,37 @@ struct Trade {
   Count moved;
 };
 
-// The exchange rows of a state read once, for the sweeps of many weeks: each
+// The exchange rows of a state read once, for the sweeps of many weeks. Each
 // code that a row names gets a slot (0 .. codeCount - 1) in a short array of
-// counts, and each slot the set of rows in which it is A and the set in which
-// it is B, a bit per row.
+// counts, in ascending order of the codes. The rows of a table stand in
+// ascending order of their A, and of their B among those of the same A, no
+// two with the same A and B (the built-in tables of both engines are so; a
+// table that is not is a Fault): so a row is known by the slots of its A
+// and B, and the sweep's table order is the order of those two slots. For
+// each slot the plan holds, a bit per slot, the B of the rows in which it is
+// A, and for each pair of slots that is the A and B of a row, that row.
 struct ExchangePlan {
-  static constexpr std::size_t kMaxCodes = kMaxPatternCode + 1;
-  static constexpr std::size_t kWords = (kMaxExchangeRows + 63) / 64;
-  using RowSet = std::array<std::uint64_t, kWords>;
+  // The most codes a table may name: a set of slots is one word.
+  static constexpr std::size_t kMaxSlots = 64;
+  using SlotSet = std::uint64_t;
+  // A row as the sweep reads it: the slots of C and D, and its place in the table.
+  struct Row {
+    std::uint8_t c = 0;
+    std::uint8_t d = 0;
+    std::uint16_t index = 0;  // 0-based
+  };
   int rowCount = 0;
   int codeCount = 0;
-  std::array<std::array<std::uint16_t, 4>, kMaxExchangeRows> rows;  // slots of A, B, C, D
-  std::array<std::uint16_t, kMaxCodes> codes;                       // the code of each slot
-  std::array<RowSet, kMaxCodes> rowsWithA;
-  std::array<RowSet, kMaxCodes> rowsWithB;
+  std::array<std::array<std::uint8_t, 4>, kMaxExchangeRows> rows;  // slots of A, B, C, D
+  std::array<std::uint16_t, kMaxSlots> codes;                      // the code of each slot
+  SlotSet asA = 0;                                                 // the slots that are some row's A
+  std::array<SlotSet, kMaxSlots> partnersOf;  // the B slots of the rows with this A
+  std::array<Row, kMaxSlots * kMaxSlots> rowOf;  // by A slot * kMaxSlots + B slot
 };
 
 // Reads rows 1 .. the last row of state.exchangeTable. A code outside the
-// range of patternCount is a Fault.
+// range of patternCount, more codes than kMaxSlots, or rows out of order
+// are a Fault.
 void planExchange(const CalcState& state, ExchangePlan& plan);
 
 // The sweeps on patternCount with a plan of the same state's table. Gives back
@@ -44,10 +58,11 @@ void planExchange(const CalcState& state, ExchangePlan& plan);
 //
 // The result is the plain sweep loop's, trade for trade, with two shortcuts
 // that leave it unchanged. A sweep visits only the rows whose A and B both
-// hold runs: the rows whose A holds runs and those whose B does are kept as
-// two sets of bits, brought up to date by a few word operations whenever a
-// count becomes zero or leaves zero (each row has one A and one B), and the
-// sweep goes from one row of both sets to the next. And when the last P sweeps traded as the P
+// hold runs: the slots that hold runs are one word of bits, brought up to
+// date after each trade, and the sweep goes through the A slots that hold
+// runs in ascending order and, for each, through the B slots of its rows
+// that hold runs, each time the first one after the last visited, as the
+// counts are then. And when the last P sweeps traded as the P
 // before them, the period is replayed from its start to find how many more
 // repetitions must trade the same (no trade's smaller side changes, no row
 // that does not trade comes to trade); those repetitions are applied at once

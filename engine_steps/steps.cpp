@@ -27,21 +27,21 @@ std::array<long, 8> blockEnds(const CalcState& s, long slotCount) {
 // Run i takes the slots i, n + i, 2n + i, ... Neighbouring runs whose slots all
 // lie in the same day blocks have the same code, so the runs are counted a
 // stretch at a time: from run i to the first run whose slot in some row
-// leaves its day block. The day of a slot is the first day whose block ends
-// at or after it; each row's day only goes up as i does.
+// leaves its day block. The day of a slot is 1 + the number of days whose
+// block ends before it, counted without a branch (blockEnd[7] is the last
+// slot, so the day is at most 7).
 void countFromBlocks(CalcState& s, int offDaysPerRun, const std::array<long, 8>& blockEnd) {
   const long n = s.runCount;
   Count* count = s.patternCount.data();
   const long codes = static_cast<long>(s.patternCount.size());
-  std::array<int, 3> day{1, 1, 1};
   if (offDaysPerRun < 1 || offDaysPerRun > 3) throw Fault("no layout for these days off");
   for (long i = 1; i <= n;) {
     long code = 0;
     long stretch = n - i + 1;
     for (int k = 0; k < offDaysPerRun; ++k) {
       const long slot = k * n + i;
-      int& d = day[static_cast<std::size_t>(k)];
-      while (blockEnd[static_cast<std::size_t>(d)] < slot) ++d;
+      int d = 1;
+      for (std::size_t j = 1; j < 7; ++j) d += blockEnd[j] < slot;
       code = code * 10 + d;
       stretch = std::min(stretch, blockEnd[static_cast<std::size_t>(d)] - slot + 1);
     }

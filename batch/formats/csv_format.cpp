@@ -188,8 +188,10 @@ void appendSideHeader(std::string& out, const CsvSide& side, std::string_view pr
 }
 
 // The fields of one variant, each with its comma before it, written in
-// place; all of them empty without an answer (a refused week).
-void appendSideFields(std::string& out, const CsvSide& side, const VariantAnswer* a) {
+// place; all of them empty without an answer (a refused week). Flattened:
+// with every column's call inlined, the row's writer and the answer stay
+// in registers across the columns instead of being read again for each.
+[[gnu::flatten]] void appendSideFields(std::string& out, const CsvSide& side, const VariantAnswer* a) {
   NumberWriter row(out);
   eachSideColumn(side, a, [&](std::string_view, std::string_view, auto&& value) {
     if (a == nullptr) {

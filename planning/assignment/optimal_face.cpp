@@ -9,6 +9,7 @@
 
 #include "core/cpu_clones.h"
 #include "planning/assignment/known_duals.h"
+#include "planning/assignment/one_point_faces.h"
 
 // Why a settled assignment is the best.
 //
@@ -358,11 +359,155 @@ template <int Rows>
   return true;
 }
 
+// A face that is one point. When the columns kept are linearly independent,
+// the rows have at most one solution over them, so the face holds at most one
+// point: when that point is whole and at least 0, meets the rows and reaches
+// every bound, it is every best assignment there is (each one lies on the
+// face, see above), whatever way finds it, the simplex below included. So it
+// is found here without the simplex: the best assignment's rows are
+// equations, the columns kept are patterns only, and at most Rows of them can
+// be independent. The sets of columns kept most often are listed with their
+// inverses, worked out and checked by the compiler (one_point_faces.h): the
+// point is their product with the right-hand side, in whole numbers. Any
+// other set goes to elimination.
+//
+// The elimination runs in doubles with the largest entry of each column (in
+// the rows not yet used) as its pivot, and proposes; the point is rounded to
+// whole runs and checked in whole numbers, and anything the check refuses is
+// left to the simplex. What it decides alone is that the columns are
+// independent: the pivots' product is, but for its sign and the roundings
+// bounded below, the determinant of the k x k rows it pivoted on, an
+// integer, and a nonzero one proves the k columns independent. Its error is far below 1/2, so rounding it gives that integer
+// exactly: on those rows the elimination is Gaussian elimination with partial
+// pivoting of a k x k matrix of 0/1 entries (k <= 7; the pivots are the
+// largest in more rows, so every multiplier is at most 1; each product is
+// taken with the pivot's reciprocal, two roundings more per entry, which the
+// margin below takes many times over), whose computed
+// factors are exact for the matrix changed by at most gamma_k |L| |U| per
+// entry (Higham, Accuracy and Stability of Numerical Algorithms, 9.3), with
+// |L| <= 1 and |U| at most the growth 2^(k-1) = 64: below 7 * 2^-53 * 7 * 64
+// < 4e-13 per entry, and each entry moves the determinant by at most its
+// cofactor (a 0/1 minor of order 6, at most 9 in size, and a little more for
+// the changes) times that: in all below 49 * 10 * 4e-13 < 2e-10, the seven
+// roundings of the product adding a relative 8 * 2^-53 of at most 32 (the
+// largest 0/1 determinant of order 7). A product that rounds to 0 proves
+// nothing, and the simplex takes the week.
+template <int Rows>
+[[gnu::always_inline]] inline bool eliminated(const RankedProgram& p, const RightHandSide& b,
+                                              const std::array<int, Rows>& kept, int k,
+                                              std::array<double, Rows>& x) {
+  static_assert(Rows < 2 * kLanes, "a column's rows and a spare fit in two vectors");
+  using Entries = std::array<Quad, 2>;
+  // Columns 0..k-1 the patterns kept, column Rows the right-hand side.
+  std::array<Entries, Rows + 1> column{};
+  for (int c = 0; c < k; ++c) {
+    for (std::size_t h = 0; h < 2; ++h)
+      read(column[static_cast<std::size_t>(c)][h], &p.entries[static_cast<std::size_t>(kept[static_cast<std::size_t>(c)])][h * kLanes]);
+  }
+  for (int i = 0; i < Rows; ++i)
+    column[Rows][static_cast<std::size_t>(i / kLanes)][i % kLanes] = static_cast<double>(b[static_cast<std::size_t>(i)]);
+  const Lanes lane = {0, 1, 2, 3};
+  std::array<int, Rows> pivotRow{};
+  unsigned used = 0;
+  double determinant = 1;
+  for (int step = 0; step < k; ++step) {
+    const Entries& at = column[static_cast<std::size_t>(step)];
+    int row = 0;
+    double largest = -1;
+    for (int i = 0; i < Rows; ++i) {
+      const double size = std::abs(at[static_cast<std::size_t>(i / kLanes)][i % kLanes]);
+      const bool take = !(used >> i & 1) && size > largest;
+      row = take ? i : row;
+      largest = take ? size : largest;
+    }
+    const double pivot = at[static_cast<std::size_t>(row / kLanes)][row % kLanes];
+    if (pivot == 0) return false;
+    determinant *= pivot;
+    pivotRow[static_cast<std::size_t>(step)] = row;
+    used |= 1u << row;
+    std::array<Lanes, 2> keep;
+    for (std::size_t h = 0; h < 2; ++h) {
+      const Lanes place = lane + static_cast<std::int64_t>(h * kLanes);
+      keep[h] = ((Lanes{} + std::int64_t{used}) >> place & 1) != 0;
+    }
+    const double inverse = 1 / pivot;
+    for (int e = step + 1; e <= Rows; ++e) {
+      Entries& to = column[static_cast<std::size_t>(e)];
+      const double share = to[static_cast<std::size_t>(row / kLanes)][row % kLanes] * inverse;
+      for (std::size_t h = 0; h < 2; ++h) to[h] = keep[h] ? to[h] : to[h] - share * at[h];
+    }
+  }
+  if (std::nearbyint(std::abs(determinant)) < 1) return false;
+  for (int step = k - 1; step >= 0; --step) {
+    const int row = pivotRow[static_cast<std::size_t>(step)];
+    const auto entry = [&](int e) { return column[static_cast<std::size_t>(e)][static_cast<std::size_t>(row / kLanes)][row % kLanes]; };
+    double v = entry(Rows);
+    for (int e = step + 1; e < k; ++e) v -= entry(e) * x[static_cast<std::size_t>(e)];
+    x[static_cast<std::size_t>(step)] = v / entry(step);
+  }
+  return true;
+}
+
+// The listed face's inverse (one_point_faces.h): the runs in whole numbers,
+// false when they are not whole.
+template <int Rows>
+[[gnu::always_inline]] inline bool byInverse(const ranked::OnePointFace& f, const RightHandSide& b,
+                                             std::array<double, Rows>& x) {
+  for (int c = 0; c < f.count; ++c) {
+    long sum = 0;
+    for (int r = 0; r < f.count; ++r)
+      sum += long{f.adjugate[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]} * b[static_cast<std::size_t>(f.row[static_cast<std::size_t>(r)])];
+    if (sum % f.determinant != 0) return false;
+    x[static_cast<std::size_t>(c)] = static_cast<double>(sum / f.determinant);
+  }
+  return true;
+}
+
+template <int Rows>
+[[gnu::always_inline]] inline bool onePoint(const RankedProgram& p, const RightHandSide& b,
+                                            const Bounds& bounds, Settled& s) {
+  const int k = std::popcount(bounds.columns);
+  if (k > Rows) return false;
+  std::array<int, Rows> kept{};
+  int c = 0;
+  for (std::uint64_t left = bounds.columns; left != 0; left &= left - 1) kept[static_cast<std::size_t>(c++)] = std::countr_zero(left);
+  std::array<double, Rows> x{};
+  if (const ranked::OnePointFace* f = ranked::onePointFace(p.offDays, bounds.columns)) {
+    if (!byInverse<Rows>(*f, b, x)) return false;
+  } else if (!eliminated<Rows>(p, b, kept, k, x)) {
+    return false;
+  }
+  // The check, in whole numbers.
+  std::array<long, Rows> met{};
+  std::array<long, kRanks> ranks{};
+  for (c = 0; c < k; ++c) {
+    const double runs = std::nearbyint(x[static_cast<std::size_t>(c)]);
+    if (!(runs >= 0 && runs <= static_cast<double>(kMostOfARow))) return false;
+    const auto n = static_cast<long>(runs);
+    const auto j = static_cast<std::size_t>(kept[static_cast<std::size_t>(c)]);
+    s.count[j] = static_cast<Count>(n);
+    for (int i = 0; i < Rows; ++i) met[static_cast<std::size_t>(i)] += p.column[j][static_cast<std::size_t>(i)] * n;
+    for (int r = 0; r < kRanks; ++r) ranks[static_cast<std::size_t>(r)] += p.cost[static_cast<std::size_t>(r)][j] * n;
+  }
+  for (int i = 0; i < Rows; ++i) {
+    if (met[static_cast<std::size_t>(i)] != b[static_cast<std::size_t>(i)]) return false;
+  }
+  for (int r = 0; r < kRanks; ++r) {
+    if (static_cast<double>(ranks[static_cast<std::size_t>(r)]) != bounds.least[static_cast<std::size_t>(r)]) return false;
+    s.value[static_cast<std::size_t>(r)] = ranks[static_cast<std::size_t>(r)];
+  }
+  return true;
+}
 template <int Rows>
 [[gnu::always_inline]] inline std::optional<Settled> settleWith(const RankedProgram& p,
                                                                 const RightHandSide& b) {
   Bounds bounds;
   if (!boundsOf<Rows>(p, b, bounds)) return std::nullopt;
+  if constexpr (Rows == ranked::kDays) {
+    // The best assignment's rows are equations: no slack is kept.
+    Settled one;
+    if (onePoint<Rows>(p, b, bounds, one)) return one;
+  }
   Tableau<Rows> t;
   load(p, b, bounds.columns, t);
   for (int step = 0;; ++step) {
@@ -411,6 +556,15 @@ std::optional<Settled> settle(const RankedProgram& p, const RightHandSide& b) {
     default:
       return settleCoverWithWeekends(p, b);
   }
+}
+
+std::optional<std::uint64_t> columnsKept(const RankedProgram& p, const RightHandSide& b) {
+  Bounds bounds;
+  const bool bounded = p.rows == ranked::kDays            ? boundsOf<ranked::kDays>(p, b, bounds)
+                       : p.rows == ranked::kRunsRow + 1 ? boundsOf<ranked::kRunsRow + 1>(p, b, bounds)
+                                                        : boundsOf<kMaxRows>(p, b, bounds);
+  if (!bounded) return std::nullopt;
+  return bounds.columns;
 }
 
 }  // namespace planning::face

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "planning/assignment/pattern_counts.h"
@@ -12,7 +13,8 @@
 // price at their cost are the only ones an assignment that reaches the
 // bounds may use, and a whole vertex of the rows over those columns, found
 // by the first phase of the simplex, that reaches every bound is the best
-// assignment. Allocation-free, a microsecond or two; nothing for the weeks
+// assignment. When the best assignment's columns kept are independent, the
+// face is one point, found by elimination without the simplex. Allocation-free, a microsecond or two; nothing for the weeks
 // whose bounds no known dual meets (the general method takes those).
 //
 //   const auto s = face::settle(rankedProgram(3, ProgramKind::Best), offByDay);
@@ -36,5 +38,11 @@ struct Settled {
 // ranked as the program ranks, or nothing when this method does not settle
 // it. The same b gives the same assignment on every call.
 std::optional<Settled> settle(const ranked::RankedProgram& program, const RightHandSide& b);
+
+// The columns (patterns and slacks, a bit each) that the bounds at b keep,
+// or nothing when a rank has no known dual: for the tool that lists the
+// faces of one point (one_point_faces.h) and the tests.
+std::optional<std::uint64_t> columnsKept(const ranked::RankedProgram& program,
+                                         const RightHandSide& b);
 
 }  // namespace planning::face

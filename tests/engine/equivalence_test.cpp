@@ -1,4 +1,4 @@
-// The engine's exchange (ready rows and period jumps) and its layout without
+// The engine's exchange (the slots with runs and period jumps) and its layout without
 // slots against the plain sweep loop and the slot layout: the same counts and
 // the same number of sweeps on every week tried.
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine_steps/steps.h"
@@ -165,6 +167,19 @@ TEST(Exchange, LongRunningFourDayWeeks) {
   EXPECT_EQ(
       patternsOf(s, v4),
       (Patterns{{127, 1}, {134, 196}, {135, 222}, {145, 1043}, {157, 313}, {167, 880}, {567, 15}}));
+}
+
+// The sweeps know a row by its A and B: rows out of that order, or two with
+// the same A and B, are refused when the rows are planned.
+TEST(Exchange, PlanRefusesRowsOutOfOrder) {
+  CalcState s(v4.engine);
+  enterWeek(s, v4, uniformWeek(1));
+  auto plan = std::make_unique<engine_steps::ExchangePlan>();
+  EXPECT_NO_THROW(engine_steps::planExchange(s, *plan));
+  std::swap(s.exchangeTable[1], s.exchangeTable[2]);
+  EXPECT_THROW(engine_steps::planExchange(s, *plan), Fault);
+  s.exchangeTable[1] = s.exchangeTable[2];
+  EXPECT_THROW(engine_steps::planExchange(s, *plan), Fault);
 }
 
 }  // namespace

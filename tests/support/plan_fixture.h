@@ -13,6 +13,10 @@
 #include "programs/variants.h"
 #include "support/week.h"
 
+// What the tests of the planner share: the variant of a week's work days,
+// the days off, split runs, lines and weekend runs a calculation leaves, and
+// text split into its lines.
+
 inline const Variant& variantOf(int workDaysPerRun) {
   return workDaysPerRun == 4 ? rotaplan4Variant() : rotaplan5Variant();
 }
