@@ -2,11 +2,12 @@
 # Fuzzes for a bounded time, under the sanitizers: the whole interactive
 # program with arbitrary key scripts (half of it), then the key decoder alone
 # with arbitrary terminal bytes, rotaplan's input files (the spreadsheet
-# reader and its header), its workbooks (hostile zip archives and XML) and
-# its command line (a seventh of it each, at least 5 s). A clang build in
+# reader and its header), its workbooks (hostile zip archives and XML), its
+# command line and the rotation under labour rules (an eighth of it each, at
+# least 5 s). A clang build in
 # build-fuzz with every library instrumented, the kept inputs of
-# tests/fuzz/corpus, decoder_corpus, sheet_corpus, workbook_corpus and
-# options_corpus as the start (on copies),
+# tests/fuzz/corpus, decoder_corpus, sheet_corpus, workbook_corpus,
+# options_corpus and rotation_corpus as the start (on copies),
 # and a time-out per input for hangs. Each fuzzer runs in its own folder,
 # build-fuzz/fuzz-run-NAME, and writes its output to fuzz.log there (nothing
 # it writes lands in the source tree). Exits non-zero when a fuzzer found
@@ -19,14 +20,15 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${1:-60}
 jobs=$(nproc)
-part_seconds=$((seconds / 7 > 5 ? seconds / 7 : 5))  # the decoder's, the sheet's, the workbook's, the options'
-program_seconds=$((seconds - 4 * part_seconds > 5 ? seconds - 4 * part_seconds : 5))
+# the decoder's, the sheet's, the workbook's, the options', the rotation's
+part_seconds=$((seconds / 8 > 5 ? seconds / 8 : 5))
+program_seconds=$((seconds - 5 * part_seconds > 5 ? seconds - 5 * part_seconds : 5))
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DROTAPLAN_BUILD_BENCH=OFF -DROTAPLAN_HARDENING=OFF -DROTAPLAN_WERROR=ON -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build build-fuzz -j"$jobs" --target key_fuzzer key_decoder_fuzzer sheet_fuzzer workbook_fuzzer \
-  options_fuzzer
+  options_fuzzer rotation_fuzzer
 
 # fuzz NAME FUZZER CORPUS DICT MAX_LEN SECONDS
 status=0
@@ -62,6 +64,7 @@ fuzz sheet sheet_fuzzer tests/fuzz/sheet_corpus tests/fuzz/sheet.dict 8192 "$par
 fuzz workbook workbook_fuzzer tests/fuzz/workbook_corpus tests/fuzz/workbook.dict 65536 \
   "$part_seconds"
 fuzz options options_fuzzer tests/fuzz/options_corpus tests/fuzz/options.dict 1024 "$part_seconds"
+fuzz rotation rotation_fuzzer tests/fuzz/rotation_corpus tests/fuzz/rotation.dict 64 "$part_seconds"
 
 if [ "$status" -ne 0 ]; then exit 1; fi
 echo "fuzz.sh: no finding in ${seconds} s"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "batch/formats/agreement_json.h"
 #include "batch/formats/rules_text.h"
 #include "batch/text/number_text.h"
 #include "batch/text/quoted_text.h"
@@ -142,6 +143,39 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
              cover([i](const planning::Cover& c) { return c.best.patternCount[i]; }));
     }
   }
+  if (side.columns.weekendRule) {
+    column("weekendRule", "", [&]() -> std::string { return planning::weekendRuleText(a->answer.rules->weekendsOff); });
+  }
+  if (side.columns.cover && side.columns.weekendRule) {
+    // Whether the cover's lines go round within the rules (empty without a
+    // cover), and the agreement's cover when they do not: empty when they
+    // do, its figures empty when it has none.
+    const auto findings = [&]() -> const planning::AgreementFindings& { return a->answer.agreement; };
+    column("coverOrdered", "", [&]() -> std::string {
+      return a->answer.cover->exists ? std::string(verdictKey(findings().coverOrder)) : std::string();
+    });
+    column("agreementVerdict", "", [&]() -> std::string {
+      const planning::AgreementCover* c = findings().cover;
+      return c != nullptr ? std::string(rosterVerdictKey(c->outcome)) : std::string();
+    });
+    const auto agreement = [&](auto valueOf) {
+      return [&, valueOf]() -> Field {
+        const planning::AgreementCover* c = findings().cover;
+        if (c == nullptr || c->outcome != planning::RosterOutcome::Found) return std::nullopt;
+        return valueOf(*c);
+      };
+    };
+    column("agreementRunCount", "", agreement([](const planning::AgreementCover& c) { return c.runCount; }));
+    column("agreementBoundBy", "", [&]() -> std::string {
+      const planning::AgreementCover* c = findings().cover;
+      return c != nullptr && c->outcome == planning::RosterOutcome::Found ? std::string(coverBoundKey(c->boundBy)) : std::string();
+    });
+    for (int d = 1; d <= 7; ++d) {
+      column("agreementSpare", day[d], agreement([d](const planning::AgreementCover& c) { return c.spare[d - 1]; }));
+    }
+    column("agreementSplitRuns", "", agreement([](const planning::AgreementCover& c) { return c.roster.splitRuns; }));
+    column("agreementSplitCount2", "", agreement([](const planning::AgreementCover& c) { return c.roster.splitCount2; }));
+  }
 }
 
 void appendSideHeader(std::string& out, const CsvSide& side, std::string_view prefix) {
@@ -237,18 +271,110 @@ void appendCsvCompareRow(std::string& out, const WeekSource& source, const Week&
   out += '\n';
 }
 
+// The columns of the rules and of the agreement's rosters, after the
+// verdict, in order: calls column(name, value) once per column; only rows
+// pass the rules and the findings and call value().
+template <class Column>
+void eachAgreementColumn(const CalcState& s, bool cover, const planning::LabourRules* rules,
+                         const planning::AgreementFindings* f, Column&& column) {
+  using planning::AgreementCover, planning::AgreementRoster, planning::RosterOutcome;
+  const auto number = [](Count n) { return std::to_string(n); };
+  const planning::BlockRules* b = rules != nullptr ? &rules->blocks : nullptr;
+  column("minWorkDays", [&] { return number(b->minWorkDays); });
+  column("maxWorkDays", [&] { return number(b->maxWorkDays); });
+  column("minDaysOff", [&] { return number(b->minDaysOff); });
+  column("maxDaysOff", [&] {
+    return b->maxDaysOff < planning::kNoBlockLimit ? number(b->maxDaysOff) : std::string();
+  });
+  column("weekendsOff", [&] {
+    return rules->weekendsOff.given() ? planning::weekendRuleText(rules->weekendsOff)
+                                      : std::string();
+  });
+  column("linesOf", [&] { return std::string(linesKey(f->lines)); });
+  const auto limit = [&](const planning::AgreementConflicts& c) {
+    return c.smallestMaxWorkDays > 0 ? number(c.smallestMaxWorkDays) : std::string();
+  };
+  if (!cover) {
+    const auto roster = [&](auto valueOf) {
+      return [&, valueOf] { return f->roster != nullptr ? valueOf(*f->roster) : std::string(); };
+    };
+    column("rosterVerdict", roster([](const planning::AgreementRoster& x) {
+             return std::string(rosterVerdictKey(x.outcome));
+           }));
+    const auto ranked = [&](auto valueOf) {
+      return roster([&, valueOf](const planning::AgreementRoster& x) {
+        return x.outcome == planning::RosterOutcome::Found && f->lines == planning::RotationLines::Roster
+                   ? valueOf(x)
+                   : std::string();
+      });
+    };
+    column("rosterSplitRuns",
+           ranked([&](const planning::AgreementRoster& x) { return number(x.roster.splitRuns); }));
+    column("rosterExtraSplitRuns",
+           ranked([&](const planning::AgreementRoster& x) { return number(x.extraSplitRuns); }));
+    column("rosterSmallestMaxWorkDays", roster([&](const planning::AgreementRoster& x) {
+             return x.outcome != planning::RosterOutcome::Found ? limit(x.conflicts) : std::string();
+           }));
+    return;
+  }
+  const auto agreement = [&](auto valueOf) {
+    return [&, valueOf] { return f->cover != nullptr ? valueOf(*f->cover) : std::string(); };
+  };
+  const auto found = [&](auto valueOf) {
+    return agreement([&, valueOf](const planning::AgreementCover& c) {
+      return c.outcome == planning::RosterOutcome::Found ? valueOf(c) : std::string();
+    });
+  };
+  column("agreementVerdict", agreement([](const planning::AgreementCover& c) {
+           return std::string(rosterVerdictKey(c.outcome));
+         }));
+  column("agreementRunCount", found([&](const planning::AgreementCover& c) { return number(c.runCount); }));
+  column("agreementBoundBy",
+         found([](const planning::AgreementCover& c) { return std::string(coverBoundKey(c.boundBy)); }));
+  for (int d = 1; d <= 7; ++d) {
+    column("agreementSpare" + s.DayName[d], found([&, d](const planning::AgreementCover& c) {
+             return number(c.spare[static_cast<std::size_t>(d - 1)]);
+           }));
+  }
+  column("agreementSplitRuns",
+         found([&](const planning::AgreementCover& c) { return number(c.roster.splitRuns); }));
+  column("agreementSplitCount2",
+         found([&](const planning::AgreementCover& c) { return number(c.roster.splitCount2); }));
+  column("agreementSmallestMaxWorkDays", agreement([&](const planning::AgreementCover& c) {
+           return c.outcome != planning::RosterOutcome::Found ? limit(c.conflicts) : std::string();
+         }));
+}
+
 // A row per line of a week's rotation, in cycle order, after a header of
-// its own; with rules beyond the work-stretch limit a verdict column.
+// its own; with rules beyond the work-stretch limit the verdict, the rules
+// in force, which lines these are and the agreement's rosters.
 void appendRotationCsvHeader(std::string& out, const CalcState& s,
-                             const planning::LabourRules& rules) {
+                             const planning::LabourRules& rules, bool cover) {
   out += "source,label,position,pattern";
   for (int d = 1; d <= 7; ++d) out += "," + s.DayName[d];
-  if (rules.beyondWorkStretch()) out += ",verdict";
+  if (rules.beyondWorkStretch()) {
+    out += ",verdict";
+    eachAgreementColumn(s, cover, nullptr, nullptr, [&](const std::string& name, auto&&) {
+      out += ',';
+      out += name;
+    });
+  }
   out += '\n';
 }
 
-void appendRotationCsvRows(std::string& out, const WeekSource& from, const PatternNames& names,
-                           const planning::Rotation& r, const planning::LabourRules& rules) {
+void appendRotationCsvRows(std::string& out, const WeekSource& from, const CalcState& s,
+                           const PatternNames& names, const planning::Rotation& r,
+                           const planning::LabourRules& rules,
+                           const planning::AgreementFindings& agreement, bool cover) {
+  std::string tail;
+  if (rules.beyondWorkStretch()) {
+    tail += ',';
+    tail += verdictKey(r.verdict);
+    eachAgreementColumn(s, cover, &rules, &agreement, [&](const std::string&, auto&& value) {
+      tail += ',';
+      tail += value();
+    });
+  }
   for (std::size_t i = 0; i < r.codes.size(); ++i) {
     appendCsvField(out, from.source);
     out += ',';
@@ -258,10 +384,7 @@ void appendRotationCsvRows(std::string& out, const WeekSource& from, const Patte
     out += ',';
     out += names.textOf(r.codes[i]);
     for (bool off : planning::rosterLineOf(r.codes[i]).off) out += off ? ",OFF" : ",ON";
-    if (rules.beyondWorkStretch()) {
-      out += ',';
-      out += verdictKey(r.verdict);
-    }
+    out += tail;
     out += '\n';
   }
 }
@@ -270,6 +393,7 @@ class CsvWriter final : public FormatWriter {
  public:
   explicit CsvWriter(const WriterSetup& setup)
       : rotation_(setup.asked.rotation),
+        cover_(setup.asked.cover),
         rules_(setup.asked.rules),
         side_(sideOf(setup.side, setup.asked)) {
     if (setup.five != nullptr) five_.emplace(sideOf(*setup.five, setup.asked));
@@ -277,7 +401,7 @@ class CsvWriter final : public FormatWriter {
 
   void appendHeader(std::string& out) const override {
     if (rotation_) {
-      appendRotationCsvHeader(out, side_.days, rules_);
+      appendRotationCsvHeader(out, side_.days, rules_, cover_);
     } else if (five_) {
       appendCsvCompareHeader(out, side_, *five_);
     } else {
@@ -287,7 +411,8 @@ class CsvWriter final : public FormatWriter {
   void appendWeek(std::string& out, const WeekSource& source, const Week& days,
                   const VariantAnswer& a) override {
     if (a.answer.rotation != nullptr) {
-      appendRotationCsvRows(out, source, a.names, *a.answer.rotation, *a.answer.rules);
+      appendRotationCsvRows(out, source, *a.answer.state, a.names, *a.answer.rotation,
+                            *a.answer.rules, a.answer.agreement, cover_);
     } else {
       appendCsvRow(out, source, days, side_, a);
     }
@@ -305,6 +430,7 @@ class CsvWriter final : public FormatWriter {
   }
 
   const bool rotation_;
+  const bool cover_;  // the agreement's columns are those of the cover
   const planning::LabourRules& rules_;  // the run's, for the header
   const CsvSide side_;
   std::optional<CsvSide> five_;

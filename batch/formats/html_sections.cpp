@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "batch/formats/agreement_json.h"
 #include "batch/formats/explain_text.h"
 #include "batch/formats/html_text.h"
 #include "batch/formats/rules_text.h"
@@ -174,6 +175,82 @@ void weekendRule(std::string& out, const BoardWeek& w) {
   out += "</p>\n";
 }
 
+// The least work-stretch limit at which a roster would exist: its days, or
+// "none" where no limit helps.
+void appendSmallestLimitRow(std::string& out, std::string_view field, const planning::AgreementConflicts& c) {
+  out += "<tr><th scope=\"row\">Least work-stretch limit for a roster (days)</th><td data-field=\"";
+  out += field;
+  out += "\">";
+  if (c.smallestMaxWorkDays > 0) {
+    appendNumber(out, c.smallestMaxWorkDays);
+  } else {
+    out += "none";
+  }
+  out += "</td></tr>\n";
+}
+
+// The agreement's cover: the runs it needs and what bounds them, its split
+// figures and spare cover by day; or why there is none, with the least
+// limit that would allow one. Its fields are named from `field`.
+void agreementCoverFigures(std::string& out, const BoardWeek& w, const planning::AgreementCover& c,
+                           std::string_view field) {
+  const CalcState& s = *w.answer.answer.state;
+  const std::string f(field);
+  out += "<table class=\"figures cover\"><caption>The agreement&#39;s cover</caption><tbody>\n";
+  out += "<tr><th scope=\"row\">Verdict</th><td data-field=\"" + f + ".verdict\">";
+  out += rosterVerdictKey(c.outcome);
+  out += "</td></tr>\n";
+  if (c.outcome == planning::RosterOutcome::Found) {
+    appendFigureRow(out, "Runs for a roster that keeps every rule", f + ".runCount", c.runCount);
+    out += "<tr><th scope=\"row\">Bounded by</th><td data-field=\"" + f + ".boundBy\">";
+    out += coverBoundKey(c.boundBy);
+    out += "</td></tr>\n";
+    appendFigureRow(out, "Runs with split days off", f + ".splitRuns", c.roster.splitRuns);
+    appendFigureRow(out, withoutColon(w.answer.variant.texts.secondSplitLabel), f + ".splitCount2",
+                    c.roster.splitCount2);
+    appendFigureRow(out, weekendName(s), f + ".weekendsOff", c.weekendsOff);
+    out += "<tr><th scope=\"row\">Spare cover by day</th><td>";
+    for (int d = 1; d <= 7; ++d) {
+      if (d > 1) out += ' ';
+      appendHtmlText(out, s.DayName[d]);
+      out += "&nbsp;<span data-field=\"" + f + ".spareByDay\" data-day=\"";
+      appendNumber(out, d);
+      out += "\">";
+      appendNumber(out, c.spare[static_cast<std::size_t>(d - 1)]);
+      out += "</span>";
+    }
+    out += "</td></tr>\n";
+  } else {
+    appendSmallestLimitRow(out, f + ".smallestMaxWorkDays", c.conflicts);
+  }
+  out += "</tbody></table>\n";
+  out += c.outcome == planning::RosterOutcome::Found ? "<p class=\"summary\">" : "<p class=\"refused\">";
+  appendHtmlText(out, agreementCoverSentences(c, *w.answer.answer.rules, s));
+  out += "</p>\n";
+}
+
+// The roster of the week's runs, when the rotation's lines go round in no
+// order: its verdict and split figures, or the least limit for one.
+void rosterFigures(std::string& out, const BoardWeek& w) {
+  const planning::AgreementFindings& f = w.answer.answer.agreement;
+  if (f.roster == nullptr) return;
+  const planning::AgreementRoster& r = *f.roster;
+  out += "<table class=\"figures roster\"><caption>A roster of the week&#39;s runs</caption><tbody>\n";
+  out += "<tr><th scope=\"row\">Verdict</th><td data-field=\"rotation.roster.verdict\">";
+  out += rosterVerdictKey(r.outcome);
+  out += "</td></tr>\n";
+  if (r.outcome == planning::RosterOutcome::Found && f.lines == planning::RotationLines::Roster) {
+    appendFigureRow(out, "Runs with split days off", "rotation.roster.splitRuns", r.roster.splitRuns);
+    appendFigureRow(out, "Split runs beyond the best assignment", "rotation.roster.extraSplitRuns", r.extraSplitRuns);
+  } else if (r.outcome != planning::RosterOutcome::Found) {
+    appendSmallestLimitRow(out, "rotation.roster.smallestMaxWorkDays", r.conflicts);
+  }
+  out += "</tbody></table>\n";
+  out += r.outcome == planning::RosterOutcome::Found ? "<p class=\"summary\">" : "<p class=\"refused\">";
+  appendHtmlText(out, rosterSentences(f, *w.answer.answer.rules, w.answer.answer.state->runCount));
+  out += "</p>\n";
+}
+
 // The fewest runs that leave no work uncovered, their spare cover and
 // their assignment.
 void coverFigures(std::string& out, const BoardWeek& w) {
@@ -203,6 +280,16 @@ void coverFigures(std::string& out, const BoardWeek& w) {
     out += "</span>";
   }
   out += "</td></tr>\n</tbody></table>\n";
+  const planning::AgreementFindings& f = w.answer.answer.agreement;
+  if (!f.coverOrderAsked) return;
+  out += f.coverOrder == planning::OrderVerdict::Feasible ? "<p class=\"summary\"" : "<p class=\"refused\"";
+  out += " data-field=\"cover.ordered\" data-verdict=\"";
+  out += verdictKey(f.coverOrder);
+  out += "\">";
+  appendHtmlText(out, coverOrderSentences(f, *w.answer.answer.rules, s));
+  out += "</p>\n";
+  // The sentences above say the agreement's cover too: its runs, what bounds
+  // them, its spare cover and split runs (its every figure is in the json).
 }
 
 // ---------------------------------------------------------------- days
@@ -486,8 +573,14 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
                   r.figures.longestWork);
   appendFigureRow(out, "Longest stretch allowed (days)", "rotation.maxWorkDays",
                   rules.blocks.maxWorkDays);
-  appendFigureRow(out, "Least any order keeps (days)", "rotation.smallestMaxWorkDays",
-                  r.smallestMaxWorkDays);
+  if (!r.codes.empty() && r.smallestMaxWorkDays == 0) {
+    // No work-stretch limit lets an order keep the other rules.
+    appendWordRow(out, "Least any order keeps (days)", "rotation.smallestMaxWorkDays", "none",
+                  "null");
+  } else {
+    appendFigureRow(out, "Least any order keeps (days)", "rotation.smallestMaxWorkDays",
+                    r.smallestMaxWorkDays);
+  }
   appendFigureRow(out, "Weekend-off lines", "rotation.weekendLineCount",
                   static_cast<Count>(r.weekendLines.size()));
   if (r.weekendLines.empty()) {
@@ -501,8 +594,12 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
   if (rotationHasRuleVerdict(r)) {
     out += r.feasible() ? "<p class=\"summary\"" : "<p class=\"refused\"";
     out += " data-field=\"rotation.verdict\">";
-    appendHtmlText(out, rotationVerdictSentences(r, rules, w.side.names()));
+    appendHtmlText(out, rotationVerdictSentences(r, rules, w.answer.answer.agreement,
+                                                w.side.names()));
     out += "</p>\n";
+    rosterFigures(out, w);
+    const planning::AgreementFindings& f = w.answer.answer.agreement;
+    if (f.cover != nullptr) agreementCoverFigures(out, w, *f.cover, "rotation.agreementCover");
     return;
   }
   if (!r.feasible()) {

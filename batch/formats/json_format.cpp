@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "batch/formats/agreement_json.h"
 #include "batch/formats/json_fields.h"
 #include "batch/formats/rules_text.h"
 #include "batch/text/number_text.h"
@@ -73,8 +74,11 @@ void appendWeekendRule(std::string& out, const planning::LabourRules& rules,
 }
 
 // The full cover: the fewest runs, their days off and spare cover per day,
-// the weekend-off runs the rule asks of them, and their assignment.
-void appendCover(std::string& out, const PatternNames& names, const planning::Cover& c) {
+// the weekend-off runs the rule asks of them, and their assignment; with a
+// weekend rule whether its lines go round within the rules, and when not
+// the agreement's cover.
+void appendCover(std::string& out, const PatternNames& names, const planning::Cover& c,
+                 const planning::AgreementFindings& f) {
   appendJsonKey(out, "cover");
   out += "{\"exists\":";
   out += c.exists ? "true" : "false";
@@ -87,6 +91,11 @@ void appendCover(std::string& out, const PatternNames& names, const planning::Co
     appendJsonValue(out, "weekendsNeeded", c.weekendsNeeded);
     appendJsonKey(out, "assignment");
     appendAssignment(out, names, c.best, c.weekendsOff);
+    if (f.coverOrderAsked) {
+      appendJsonKey(out, "ordered");
+      appendJsonString(out, verdictKey(f.coverOrder));
+      if (f.cover != nullptr) appendAgreementCoverJson(out, "agreement", names, *f.cover);
+    }
   }
   out += '}';
 }
@@ -157,7 +166,7 @@ void appendAnswerFields(std::string& out, const VariantAnswer& a) {
     appendAssignment(out, names, *best, a.answer.bestGivenWeekendsOff());
   }
   if (a.answer.explain != nullptr) appendExplain(out, *a.answer.explain, a.answer.tradeOff);
-  if (a.answer.cover != nullptr) appendCover(out, names, *a.answer.cover);
+  if (a.answer.cover != nullptr) appendCover(out, names, *a.answer.cover, a.answer.agreement);
 }
 
 void appendSource(std::string& out, const WeekSource& source) {
@@ -260,7 +269,8 @@ void appendRulesJson(std::string& out, const planning::Rotation& r,
 
 void appendRotationJson(std::string& out, const WeekSource& from, const CalcState& s,
                         const PatternNames& names, const planning::Rotation& r,
-                        const planning::LabourRules& rules) {
+                        const planning::LabourRules& rules,
+                        const planning::AgreementFindings& agreement) {
   appendSource(out, from);
   appendJsonKey(out, "days");
   appendDays(out, s.enteredRuns);
@@ -280,7 +290,11 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
   out += ",\"feasible\":";
   out += r.feasible() ? "true" : "false";
   out += ",\"smallestMaxWorkDays\":";
-  appendNumber(out, r.smallestMaxWorkDays);
+  if (!r.codes.empty() && r.smallestMaxWorkDays == 0) {
+    out += "null";  // no work-stretch limit lets an order keep the other rules
+  } else {
+    appendNumber(out, r.smallestMaxWorkDays);
+  }
   out += ",\"weekendLines\":[";
   for (std::size_t i = 0; i < r.weekendLines.size(); ++i) {
     if (i > 0) out += ',';
@@ -289,6 +303,15 @@ void appendRotationJson(std::string& out, const WeekSource& from, const CalcStat
   out += "],\"largestWeekendGap\":";
   appendNumber(out, r.largestWeekendGap);
   appendRulesJson(out, r, rules, names);
+  if (rotationHasRuleVerdict(r)) {
+    appendJsonKey(out, "linesOf");
+    appendJsonString(out, linesKey(agreement.lines));
+    if (agreement.roster != nullptr)
+      appendRosterJson(out, names, *agreement.roster, s.runCount,
+                       agreement.lines == planning::RotationLines::Roster);
+    if (agreement.cover != nullptr)
+      appendAgreementCoverJson(out, "agreementCover", names, *agreement.cover);
+  }
   out += "}}\n";
 }
 
@@ -298,7 +321,7 @@ class JsonWriter final : public FormatWriter {
                   const VariantAnswer& a) override {
     if (a.answer.rotation != nullptr) {
       appendRotationJson(out, source, *a.answer.state, a.names, *a.answer.rotation,
-                         *a.answer.rules);
+                         *a.answer.rules, a.answer.agreement);
     } else {
       appendJsonLine(out, source, a);
     }

@@ -84,6 +84,11 @@ void writeCover(ReportPage& page, const VariantAnswer& a, const planning::Cover&
   }
   page.blank();
   writeAssignment(page, a, cover.best, cover.weekendsOff);
+  const std::string ordered = coverOrderSentences(a.answer.agreement, *a.answer.rules, *a.answer.state);
+  if (!ordered.empty()) {
+    page.blank();
+    writeParagraph(page, ordered);
+  }
   sectionEnd(page);
 }
 
@@ -146,7 +151,8 @@ constexpr std::size_t kRotationWidth = 72;
 // one) the verdict in a few sentences, and an empty line.
 void appendRotationReport(std::string& out, const WeekSource& from, const CalcState& s,
                           const PatternNames& names, const planning::Rotation& r,
-                          const planning::LabourRules& rules) {
+                          const planning::LabourRules& rules,
+                          const planning::AgreementFindings& agreement) {
   if (!from.label.empty()) {
     out += visibleText(from.label, 60);
     out += " (";
@@ -215,14 +221,21 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out += r.largestWeekendGap == 1 ? " week" : " weeks";
   }
   out += '\n';
-  const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, rules, names)
+  const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, rules, agreement, names)
                                                      : faultyLinesSentence(r, names);
-  if (!said.empty()) {
+  const auto paragraph = [&](const std::string& text) {
+    if (text.empty()) return;
     out += '\n';
-    forEachLineOf(said, kRotationWidth, [&](std::string_view line) {
+    forEachLineOf(text, kRotationWidth, [&](std::string_view line) {
       out += line;
       out += '\n';
     });
+  };
+  paragraph(said);
+  if (rotationHasRuleVerdict(r)) {
+    paragraph(rosterSentences(agreement, rules, s.runCount));
+    if (agreement.cover != nullptr)
+      paragraph(agreementCoverSentences(*agreement.cover, rules, s));
   }
   out += '\n';
 }
@@ -318,7 +331,7 @@ class ReportWriter final : public FormatWriter {
                   const VariantAnswer& a) override {
     if (a.answer.rotation != nullptr) {
       appendRotationReport(out, source, *a.answer.state, a.names, *a.answer.rotation,
-                           *a.answer.rules);
+                           *a.answer.rules, a.answer.agreement);
     } else {
       appendReportPage(out, source, a);
     }

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/fault.h"
 #include "core/pattern_codes.h"
 #include "planning/rotation/legacy_work_stretch_order.h"
+#include "planning/rotation/roster_program.h"
 #include "planning/rotation/rotation_builder.h"
+#include "planning/rotation/rotation_repair.h"
 #include "planning/rotation/rotation_types.h"
 #include "planning/rules/block_checks.h"
 #include "planning/rules/line_shape.h"
@@ -29,11 +32,13 @@ namespace planning {
 //   (summing the count of every window of the cycle counts each line
 //   `weeks` times): proven none;
 // - too few places for the other lines (windowsHoldOthers): proven none;
-// - the order built meets it: feasible;
+// - the order built meets it, or one mended from it by the local search
+//   of rotation_repair.h: feasible;
 // - a week of at most kSearchLines lines: the exhaustive search decides,
 //   unless it runs out of steps;
-// - otherwise: none found, the built order (within the block rules) as the
-//   best found.
+// - otherwise the integer program of roster_program.h decides (exact),
+//   unless it runs out of relaxations: then none found, the built order
+//   (within the block rules) as the best found.
 // Every order given is walked day by day before it is given, and one that
 // is called feasible and breaks a rule is an internal error.
 
@@ -167,6 +172,8 @@ Attempt attemptUnder(const WeekLines& w, const LabourRules& rules, bool wantOrde
   std::vector<int> built = buildCycle(junctions, w.groups, weekend);
   if (windowsHold(weekendPlaces(built), w.total, weekend))
     return {OrderVerdict::Feasible, std::move(built)};
+  if (std::optional<std::vector<int>> mended = repairOrder(built, rules))
+    return {OrderVerdict::Feasible, std::move(*mended)};
   if (w.total <= kSearchLines) {
     SearchResult searched = searchCycle(junctions, w.groups, weekend, kSearchSteps);
     if (searched.outcome == SearchOutcome::Found)
@@ -174,6 +181,9 @@ Attempt attemptUnder(const WeekLines& w, const LabourRules& rules, bool wantOrde
     if (searched.outcome == SearchOutcome::None)
       return {OrderVerdict::ProvenNone, std::move(built)};
   }
+  Roster exact = orderOfLines(w.offDaysPerRun, {w.lineCount.begin(), w.lineCount.end()}, rules);
+  if (exact.outcome == RosterOutcome::Found) return {OrderVerdict::Feasible, std::move(exact.codes)};
+  if (exact.outcome == RosterOutcome::None) return {OrderVerdict::ProvenNone, std::move(built)};
   return {OrderVerdict::NoneFound, std::move(built)};
 }
 
@@ -247,8 +257,11 @@ void answerWorkStretchOnly(Rotation& r, const WeekLines& w, const LabourRules& r
   }
 }
 
-void answerUnderRules(Rotation& r, const WeekLines& w, const LabourRules& rules) {
-  Attempt asked = attemptUnder(w, rules, true);
+// `known`, when given, is an order of the lines known to keep every rule.
+void answerUnderRules(Rotation& r, const WeekLines& w, const LabourRules& rules,
+                      std::vector<int>* known) {
+  Attempt asked = known != nullptr ? Attempt{OrderVerdict::Feasible, std::move(*known)}
+                                   : attemptUnder(w, rules, true);
   r.verdict = asked.verdict;
   const SmallestLimit smallest = smallestLimitOf(w, rules, asked);
   r.smallestMaxWorkDays = smallest.limit;
@@ -287,9 +300,8 @@ void describe(Rotation& r, const WeekLines& w, const LabourRules& rules) {
   }
 }
 
-}  // namespace
-
-Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, const LabourRules& rules) {
+Rotation rotationOf(int offDaysPerRun, std::span<const Count> lineCount,
+                    const LabourRules& rules, std::vector<int>* known) {
   checkRules(rules);
   Rotation r;
   const WeekLines w = weekLinesOf(offDaysPerRun, lineCount);
@@ -299,13 +311,24 @@ Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, const Labou
     return r;
   }
   r.faultyLines = faultyLinesOf(w.codes, w.counts, rules.blocks);
-  if (onlyWorkStretchBinds(rules, offDaysPerRun)) {
+  if (known == nullptr && onlyWorkStretchBinds(rules, offDaysPerRun)) {
     answerWorkStretchOnly(r, w, rules);
   } else {
-    answerUnderRules(r, w, rules);
+    answerUnderRules(r, w, rules, known);
   }
   describe(r, w, rules);
   return r;
+}
+
+}  // namespace
+
+Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, const LabourRules& rules) {
+  return rotationOf(offDaysPerRun, lineCount, rules, nullptr);
+}
+
+Rotation rotateInOrder(int offDaysPerRun, std::span<const Count> lineCount,
+                       const LabourRules& rules, std::vector<int> order) {
+  return rotationOf(offDaysPerRun, lineCount, rules, &order);
 }
 
 }  // namespace planning

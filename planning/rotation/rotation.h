@@ -74,4 +74,11 @@ struct Rotation {
 // one that limit alone has always given (legacy_work_stretch_order.h).
 Rotation rotate(int offDaysPerRun, std::span<const Count> lineCount, const LabourRules& rules);
 
+// The same for lines known to go round in `order`, a cycle of them that
+// keeps every rule (as a roster of the agreement gives it): that order is
+// the one given, and the rest (the smallest limit, the lines that break a
+// rule) is worked out as above.
+Rotation rotateInOrder(int offDaysPerRun, std::span<const Count> lineCount,
+                       const LabourRules& rules, std::vector<int> order);
+
 }  // namespace planning

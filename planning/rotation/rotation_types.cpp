@@ -96,13 +96,14 @@ class CycleTest {
     return joinFrom(0, parts_, 0);
   }
 
-  // After holds() gave true: the cells taken, one junction each, and a
-  // transportation plan of the rest, found by augmenting paths (Hall's
-  // condition holds for the margins left, so every line finds its place).
+  // After holds() gave true: a transportation plan of the margins the tree
+  // leaves, found by augmenting paths (Hall's condition holds for them, so
+  // every line finds its place), and then the tree's cells, one junction
+  // each. The tree is added last: an augmenting path may run back through
+  // any junction of the plan it grows, and one through a cell of the tree
+  // could take the only junction that joins two parts.
   JunctionPlan plan() {
     std::array<std::array<Count, kMaxSideTypes>, kMaxSideTypes> flow{};
-    for (const Cell& c : taken_)
-      flow[static_cast<std::size_t>(c.end)][static_cast<std::size_t>(c.start)] += 1;
     std::array<long, kMaxSideTypes> supply = a_, demand = b_;
     while (augment(flow, supply, demand)) {
     }
@@ -110,6 +111,8 @@ class CycleTest {
       if (supply[static_cast<std::size_t>(e)] != 0)
         throw InternalError("a junction plan that leaves lines out");
     }
+    for (const Cell& c : taken_)
+      flow[static_cast<std::size_t>(c.end)][static_cast<std::size_t>(c.start)] += 1;
     JunctionPlan plan{};
     for (int e = 0; e < ends_; ++e) {
       for (int s = 0; s < starts_; ++s) {
@@ -417,7 +420,9 @@ std::optional<JunctionPlan> junctionPlanOf(const Junctions& junctions,
                                            std::span<const TypedLines> lines) {
   CycleTest test(junctions, lines);
   if (!test.holds()) return std::nullopt;
-  return test.plan();
+  const JunctionPlan plan = test.plan();
+  if (!joinsIntoOne(lines, plan)) throw InternalError("a junction plan in more than one part");
+  return plan;
 }
 
 bool joinsIntoOne(std::span<const TypedLines> lines, const JunctionPlan& plan) {
@@ -461,9 +466,15 @@ long mostJunctions(const Junctions& junctions, std::span<const TypedLines> from,
     supply[static_cast<std::size_t>(l.end)] += std::max<Count>(0, l.count);
   for (const TypedLines& l : to)
     demand[static_cast<std::size_t>(l.start)] += std::max<Count>(0, l.count);
+  return mostJunctionFlow(junctions, supply, demand).total;
+}
+
+JunctionFlow mostJunctionFlow(const Junctions& junctions, std::array<long, kBlockTypes> supply,
+                              std::array<long, kBlockTypes> demand) {
   // flow[e][s], augmented along shortest paths through the residual cells.
-  std::array<std::array<long, kBlockTypes>, kBlockTypes> flow{};
-  long total = 0;
+  JunctionFlow result;
+  auto& flow = result.flow;
+  long& total = result.total;
   for (;;) {
     std::array<int, kBlockTypes> endFrom{}, startFrom{};  // -1 from the source, -2 unreached
     endFrom.fill(-2);
@@ -495,7 +506,7 @@ long mostJunctions(const Junctions& junctions, std::span<const TypedLines> from,
         }
       }
     }
-    if (reached < 0) return total;
+    if (reached < 0) return result;
     long amount = demand[static_cast<std::size_t>(reached)];
     for (int at = reached;;) {
       const int e = startFrom[static_cast<std::size_t>(at)];

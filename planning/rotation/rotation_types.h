@@ -70,8 +70,19 @@ std::optional<JunctionPlan> junctionPlanOf(const Junctions& junctions,
 // touch into one component (the margins are the caller's to keep).
 bool joinsIntoOne(std::span<const TypedLines> lines, const JunctionPlan& plan);
 
-// The most junctions from the `from` lines into the `to` lines with no line
-// in two: a maximum transportation flow through the allowed junctions.
+// A flow of junctions, flow[end type][start type], and its size.
+struct JunctionFlow {
+  std::array<std::array<long, kBlockTypes>, kBlockTypes> flow{};
+  long total = 0;
+};
+
+// The most junctions from lines ending at each end type (supply) into lines
+// starting at each start type (demand), with no line in two: a maximum
+// transportation flow through the allowed junctions, by augmenting paths.
+JunctionFlow mostJunctionFlow(const Junctions& junctions, std::array<long, kBlockTypes> supply,
+                              std::array<long, kBlockTypes> demand);
+
+// The same for the `from` lines into the `to` lines: its size.
 long mostJunctions(const Junctions& junctions, std::span<const TypedLines> from,
                    std::span<const TypedLines> to);
 

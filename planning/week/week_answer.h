@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/count.h"
+#include "planning/agreement/agreement_roster.h"
 #include "planning/assignment/best_assignment.h"
 #include "planning/assignment/cover.h"
 #include "planning/assignment/roster_lines.h"
@@ -19,6 +20,32 @@ struct EngineFacts;
 // (WeekAnswer): everything the formats write of one week and one variant.
 
 namespace planning {
+
+// Which lines a rotation orders.
+enum class RotationLines {
+  Exchange,        // the exchange's
+  Best,            // the best assignment's (under the weekend rule when it is met)
+  Roster,          // a roster of the week's runs chosen with the rules: the best lines go round in no order
+  Cover,           // the full cover's
+  AgreementCover,  // the fewest runs of a roster that covers the work and keeps the rules
+};
+
+// What the rosters of the week say under the labour agreement, when rules
+// beyond the work-stretch limit are given.
+struct AgreementFindings {
+  RotationLines lines = RotationLines::Exchange;  // those the rotation orders
+  // The roster of the week's runs, asked when the lines of the exchange or
+  // of the best assignment go round in no order: with best the best such
+  // roster (the rotation then orders it when it exists), else whether one
+  // exists.
+  const AgreementRoster* roster = nullptr;
+  // With the cover: the agreement's cover (with the rotation, or when the
+  // cover's own lines go round in no order), and whether the cover's lines
+  // go round within the rules.
+  const AgreementCover* cover = nullptr;
+  bool coverOrderAsked = false;
+  OrderVerdict coverOrder = OrderVerdict::Feasible;
+};
 
 // What the planner is asked of every week.
 struct Questions {
@@ -63,6 +90,7 @@ struct WeekAnswer {
   const WeekendBest* weekendBest = nullptr;
   const WeekendTradeOff* tradeOff = nullptr;  // from bestWeekendsOff up to the most
   const Cover* cover = nullptr;               // meets the weekend rule when one is given
+  AgreementFindings agreement;
 
   // The best assignment the answer gives: the one with the weekend-off runs
   // the rule asks when it is given and can be met, else the plain best; null

@@ -77,14 +77,60 @@ const WeekAnswer& WeekPlanner::answer(const Week& week, const Questions& asked) 
     rosterLines(offDays, lineCounts(), lines_);
     answer_.lines = &lines_;
   }
-  if (asked.rotation) {
-    const PatternCounts counts = lineCounts();
-    const std::size_t patterns = pattern_codes::all(offDays).size();
-    lineCount_.assign(counts.begin(), counts.begin() + static_cast<long>(patterns));
-    rotation_ = rotate(offDays, lineCount_, *asked.rules);
-    answer_.rotation = &rotation_;
-  }
+  if (asked.rotation) answerRotation(week, asked);
+  if (asked.cover && !asked.rotation && asked.rules->weekendsOff.given()) answerCoverOrder(week, asked);
   return answer_;
+}
+
+void WeekPlanner::answerRotation(const Week& week, const Questions& asked) {
+  const int offDays = engine().offDaysPerRun;
+  const std::size_t patterns = pattern_codes::all(offDays).size();
+  const PatternCounts counts = lineCounts();
+  lineCount_.assign(counts.begin(), counts.begin() + static_cast<long>(patterns));
+  AgreementFindings& found = answer_.agreement;
+  found.lines = asked.cover  ? RotationLines::Cover
+                : asked.best ? RotationLines::Best
+                             : RotationLines::Exchange;
+  if (asked.cover && asked.rules->beyondWorkStretch()) {
+    // The agreement's cover: its roster is the rotation when it exists.
+    agreementCover_ = agreementCover(offDays, week, *asked.rules);
+    found.cover = &agreementCover_;
+    if (agreementCover_.outcome == RosterOutcome::Found) {
+      const PatternCounts& c = agreementCover_.roster.counts;
+      lineCount_.assign(c.begin(), c.begin() + static_cast<long>(patterns));
+      rotation_ = rotateInOrder(offDays, lineCount_, *asked.rules, agreementCover_.roster.codes);
+      found.lines = RotationLines::AgreementCover;
+      answer_.rotation = &rotation_;
+      return;
+    }
+  }
+  rotation_ = rotate(offDays, lineCount_, *asked.rules);
+  answer_.rotation = &rotation_;
+  if (asked.cover || !asked.rules->beyondWorkStretch() || rotation_.verdict == OrderVerdict::Feasible) return;
+  // These lines go round in no order (or none was found): a roster of the
+  // week's runs with other days off may.
+  const BestAssignment* best = answer_.bestGiven();
+  roster_ = rosterOfRuns(offDays, offByDayOf(state()), *asked.rules, best != nullptr ? best->splitRuns : 0, asked.best);
+  found.roster = &roster_;
+  if (asked.best && roster_.outcome == RosterOutcome::Found) {
+    const PatternCounts& c = roster_.roster.counts;
+    lineCount_.assign(c.begin(), c.begin() + static_cast<long>(patterns));
+    rotation_ = rotateInOrder(offDays, lineCount_, *asked.rules, roster_.roster.codes);
+    found.lines = RotationLines::Roster;
+  }
+}
+
+void WeekPlanner::answerCoverOrder(const Week& week, const Questions& asked) {
+  AgreementFindings& found = answer_.agreement;
+  found.coverOrderAsked = true;
+  if (!cover_.exists) return;
+  const int offDays = engine().offDaysPerRun;
+  const std::size_t patterns = pattern_codes::all(offDays).size();
+  lineCount_.assign(cover_.best.patternCount.begin(), cover_.best.patternCount.begin() + static_cast<long>(patterns));
+  found.coverOrder = rotate(offDays, lineCount_, *asked.rules).verdict;
+  if (found.coverOrder == OrderVerdict::Feasible) return;
+  agreementCover_ = agreementCover(offDays, week, *asked.rules);
+  found.cover = &agreementCover_;
 }
 
 const WeekAnswer& WeekPlanner::answerOrRefuse(const Week& week, const Questions& asked) {

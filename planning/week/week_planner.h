@@ -41,6 +41,13 @@ class WeekPlanner {
   PatternCounts lineCounts() const;
   // The answers under the labour rules and the cover, as asked.
   void answerRules(const Week& week, const Questions& asked);
+  // The rotation, and under rules beyond the work-stretch limit the rosters
+  // of the agreement: the lines ordered, and when they go round in no order
+  // a roster chosen with the rules.
+  void answerRotation(const Week& week, const Questions& asked);
+  // With the cover and a weekend rule but no rotation: whether the cover's
+  // lines go round within the rules, and if not the agreement's cover.
+  void answerCoverOrder(const Week& week, const Questions& asked);
 
   WeekCalculator calculator_;
   NearestWeeks nearest_;
@@ -53,6 +60,8 @@ class WeekPlanner {
   WeekendBest weekendBest_;
   WeekendTradeOff tradeOff_;
   Cover cover_;
+  AgreementRoster roster_;
+  AgreementCover agreementCover_;
   std::string refused_;
 };
 

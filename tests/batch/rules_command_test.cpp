@@ -4,6 +4,8 @@
 // the report alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -247,7 +249,11 @@ TEST(RulesRotation, VerdictsAreThePlannersRotation) {
   }
   const Ran csv = runRotaplan("--five --rotation --min-days-off 2 --format csv", "6 6 6 6 6 6 6\n");
   EXPECT_EQ(splitText(csv.out, '\n')[0],
-            "source,label,position,pattern,Mo,Tu,We,Th,Fr,Sa,Su,verdict");
+            "source,label,position,pattern,Mo,Tu,We,Th,Fr,Sa,Su,verdict,minWorkDays,maxWorkDays,"
+            "minDaysOff,maxDaysOff,weekendsOff,linesOf,rosterVerdict,rosterSplitRuns,rosterExtraSplitRuns,"
+            "rosterSmallestMaxWorkDays");
+  const std::string row = splitText(csv.out, '\n')[1];
+  EXPECT_EQ(std::count(row.begin(), row.end(), ','), 21) << "every row has every column";
 }
 
 }  // namespace

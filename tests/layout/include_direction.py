@@ -12,7 +12,8 @@ import re
 import sys
 
 # The wings of planning, each of which batch and the programs may include.
-PLANNING = ("planning/rules", "planning/assignment", "planning/rotation", "planning/week")
+PLANNING = ("planning/rules", "planning/assignment", "planning/rotation", "planning/agreement",
+            "planning/week")
 
 # Each directory, wing or room and those its files may include, besides its own.
 ALLOWED = {
@@ -22,12 +23,14 @@ ALLOWED = {
     "engine_steps": {"core"},
     "engine4": {"engine_steps", "core"},
     "engine5": {"engine_steps", "core"},
-    # The planner's wings: the labour rules at the bottom, the assignment and
-    # the rotation on them, the week's answers on top.
+    # The planner's wings: the labour rules at the bottom, the assignment on
+    # them, the rotation on the assignment's counts of lines, the agreement's
+    # rosters on both, the week's answers on top.
     "planning/rules": {"core"},
     "planning/assignment": {"planning/rules", "core"},
-    "planning/rotation": {"planning/rules", "core"},
-    "planning/week": {"planning/assignment", "planning/rotation", "planning/rules",
+    "planning/rotation": {"planning/assignment", "planning/rules", "core"},
+    "planning/agreement": {"planning/rotation", "planning/assignment", "planning/rules", "core"},
+    "planning/week": {"planning/agreement", "planning/assignment", "planning/rotation", "planning/rules",
                       "engine_steps", "core"},
     "output": {"core", "console"},
     "shell": {"output", "core", "console"},

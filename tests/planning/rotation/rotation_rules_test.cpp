@@ -17,105 +17,15 @@
 #include "planning/rotation/rotation_cycle_oracle.h"
 #include "planning/week/week_calculator.h"
 #include "planning/week/week_planner.h"
+#include "planning/rotation/cycle_walk.h"
+#include "planning/rotation/roster_oracle.h"
 #include "support/plan_fixture.h"
 
 namespace planning {
 
 namespace {
 
-constexpr int kNoLimit = 14;
-
-// The oracle's own reading of a line: its seven days, true for a work day.
-std::array<bool, 7> workDays(int code) {
-  std::array<bool, 7> work{};
-  work.fill(true);
-  for (int c = code; c > 0; c /= 10) work[static_cast<std::size_t>(c % 10 - 1)] = false;
-  return work;
-}
-
-bool weekendOffLine(int code) {
-  const auto work = workDays(code);
-  return !work[5] && !work[6];
-}
-
-// What a walk of a cycle's days finds.
-struct Walked {
-  int longestWork = 0, shortestWork = 100, longestOff = 0, shortestOff = 100;
-  int fewestWeekends = 0;  // in any window of the rule's weeks
-};
-
-// Walks the days of the cycle three times round, counting each block that
-// both starts and ends within the middle lap (every block is shorter than a
-// lap: each line has work days and days off).
-Walked walk(const std::vector<int>& cycle, int windowWeeks) {
-  Walked w;
-  std::vector<bool> days;
-  for (int lap = 0; lap < 3; ++lap) {
-    for (int code : cycle) {
-      for (bool work : workDays(code)) days.push_back(work);
-    }
-  }
-  const std::size_t lap = days.size() / 3;
-  std::size_t begin = 0;
-  for (std::size_t i = 1; i < days.size(); ++i) {
-    if (days[i] == days[i - 1]) continue;
-    if (begin >= lap && begin < 2 * lap) {
-      const int length = static_cast<int>(i - begin);
-      if (days[begin]) {
-        w.longestWork = std::max(w.longestWork, length);
-        w.shortestWork = std::min(w.shortestWork, length);
-      } else {
-        w.longestOff = std::max(w.longestOff, length);
-        w.shortestOff = std::min(w.shortestOff, length);
-      }
-    }
-    begin = i;
-  }
-  if (windowWeeks > 0) {
-    w.fewestWeekends = windowWeeks;
-    for (std::size_t start = 0; start < cycle.size(); ++start) {
-      int count = 0;
-      for (int k = 0; k < windowWeeks; ++k)
-        count +=
-            weekendOffLine(cycle[(start + static_cast<std::size_t>(k)) % cycle.size()]) ? 1 : 0;
-      w.fewestWeekends = std::min(w.fewestWeekends, count);
-    }
-  }
-  return w;
-}
-
-struct Rules {
-  int minWork = 1, maxWork = 6, minOff = 1, maxOff = kNoLimit;
-  int weekends = 0, weeks = 0;
-};
-
-LabourRules labourRulesOf(const Rules& r) {
-  LabourRules rules;
-  rules.blocks = {r.minWork, r.maxWork, r.minOff, r.maxOff};
-  rules.weekendsOff = {r.weekends, r.weeks};
-  return rules;
-}
-
-std::string textOf(const Rules& r) {
-  std::ostringstream os;
-  os << "work " << r.minWork << ".." << r.maxWork << ", off " << r.minOff << ".." << r.maxOff;
-  if (r.weeks > 0) os << ", weekends " << r.weekends << "/" << r.weeks;
-  return os.str();
-}
-
-// Which of the rules a walked cycle meets, one by one.
-struct Meets {
-  bool minWork, maxWork, minOff, maxOff, weekends;
-};
-
-Meets meets(const Walked& w, const Rules& r) {
-  return {w.shortestWork >= r.minWork, w.longestWork <= r.maxWork, w.shortestOff >= r.minOff,
-          w.longestOff <= r.maxOff, r.weeks == 0 || w.fewestWeekends >= r.weekends};
-}
-
-bool all(const Meets& m) {
-  return m.minWork && m.maxWork && m.minOff && m.maxOff && m.weekends;
-}
+using namespace cycle_walk;
 
 // What trying every order finds.
 struct Oracle {
@@ -146,25 +56,6 @@ Oracle tryEveryOrder(std::vector<int> lines, const Rules& r) {
   } while (std::next_permutation(lines.begin() + 1, lines.end()));
   o.smallestMaxWork = smallest == 100 ? 0 : smallest;
   return o;
-}
-
-// Whether line b may follow line a: the blocks that meet at the week's end,
-// walked over the two weeks side by side, are within the rules.
-bool mayFollow(int a, int b, const Rules& r) {
-  std::vector<bool> days;
-  for (int code : {a, b}) {
-    for (bool work : workDays(code)) days.push_back(work);
-  }
-  for (std::size_t edge : {std::size_t{6}, std::size_t{7}}) {
-    std::size_t from = edge, to = edge;
-    while (from > 0 && days[from - 1] == days[edge]) --from;
-    while (to + 1 < days.size() && days[to + 1] == days[edge]) ++to;
-    const int length = static_cast<int>(to - from + 1);
-    const bool fine = days[edge] ? length >= r.minWork && length <= r.maxWork
-                                 : length >= r.minOff && length <= r.maxOff;
-    if (!fine) return false;
-  }
-  return true;
 }
 
 // The faults of the lines, worked out from their days.
@@ -288,23 +179,6 @@ void checkAgainstEveryOrder(int offDays, const std::vector<Count>& counts, const
   for (const FaultyLine& f : got.faultyLines) faults.emplace(f.code, f.fault);
   EXPECT_EQ(faults, faultsOf(lines, r));
   checkOrder(lines, r, got);
-}
-
-// Rule sets drawn over every bound, the weekend rule on half of them.
-Rules drawRules(std::mt19937& rng) {
-  Rules r;
-  const auto pick = [&rng](std::initializer_list<int> values) {
-    return *(values.begin() + static_cast<long>(rng() % values.size()));
-  };
-  r.minWork = pick({1, 1, 2, 3, 4});
-  r.maxWork = pick({3, 4, 5, 6, 6, 7, 8, 13});
-  r.minOff = pick({1, 1, 2, 3});
-  r.maxOff = pick({2, 3, 4, 5, kNoLimit, kNoLimit});
-  if (rng() % 2 == 0) {
-    r.weeks = pick({1, 2, 3, 4, 5, 6, 8, 12});
-    r.weekends = 1 + static_cast<int>(rng() % static_cast<unsigned>(std::min(r.weeks, 3)));
-  }
-  return r;
 }
 
 // Up to nine lines of a few kinds, as lines repeat in real weeks, with a
@@ -504,7 +378,9 @@ TEST(RotationRules, AWeekWithNoFullWeekRunsHasNoLines) {
 }
 
 // The planner hands the rotation the rules asked, with the lines of the
-// exchange or of the best assignment.
+// exchange or of the best assignment; when those go round in no order and
+// the best assignment is asked, a roster of the week's runs chosen with
+// the rules, whose days off per day are the week's.
 TEST(RotationRules, ThePlannerRotatesUnderTheRulesAsked) {
   for (int workDays : {4, 5}) {
     const Variant& v = variantOf(workDays);
@@ -525,9 +401,22 @@ TEST(RotationRules, ThePlannerRotatesUnderTheRulesAsked) {
       for (std::size_t i = 0; i < codes.size(); ++i)
         counts.push_back(best ? a.best->patternCount[i] : a.state->patternCount[codes[i]]);
       const Rotation direct = rotate(v.engine.offDaysPerRun, counts, rules);
-      EXPECT_EQ(a.rotation->codes, direct.codes);
-      EXPECT_EQ(a.rotation->verdict, direct.verdict);
       EXPECT_EQ(a.rules, &rules) << "the answer holds the rules asked, not a copy";
+      if (a.agreement.lines != RotationLines::Roster) {
+        EXPECT_EQ(a.rotation->codes, direct.codes);
+        EXPECT_EQ(a.rotation->verdict, direct.verdict);
+        continue;
+      }
+      ASSERT_TRUE(best);
+      EXPECT_NE(direct.verdict, OrderVerdict::Feasible);
+      EXPECT_EQ(a.rotation->verdict, OrderVerdict::Feasible);
+      std::array<Count, 7> off{};
+      for (int code : a.rotation->codes) {
+        for (int d = 1; d <= 7; ++d)
+          off[static_cast<std::size_t>(d - 1)] += pattern_codes::holdsDay(code, d) ? 1 : 0;
+      }
+      EXPECT_EQ(off, offByDayOf(*a.state));
+      checkOrder(a.rotation->codes, Rules{1, 6, 2, kNoLimit, 1, 3}, *a.rotation);
     }
   }
 }
@@ -644,6 +533,118 @@ INSTANTIATE_TEST_SUITE_P(BothVariants, RulesOnGeneratedWeeks, testing::Values(4,
                          [](const testing::TestParamInfo<int>& param) {
                            return std::to_string(param.param) + "Day";
                          });
+
+// Lines that close into a cycle only through a junction plan whose tree of
+// junctions the augmenting paths once ran back through: the plan came out
+// in two parts, and the builder, trusting it, was left with no next line.
+// They are best assignments of the 4-day weeks 7 5 4 10 10 11 9, 34 19 7 17
+// 30 30 21 and 42 24 11 17 23 33 26 (among others of as few split runs).
+TEST(RotationRules, APlanOfJunctionsKeepsItsTree) {
+  const Rules r{2, 6, 1, 4, 0, 0};
+  const LabourRules rules = labourRulesOf(r);
+  const auto codes = pattern_codes::all(3);
+  for (const std::map<int, Count>& lines :
+       {std::map<int, Count>{{123, 5}, {127, 1}, {137, 1}, {234, 3}, {345, 1}, {567, 3}},
+        std::map<int, Count>{{123, 5}, {234, 13}, {237, 3}, {345, 3}, {347, 6}, {367, 3}, {567, 6}},
+        std::map<int, Count>{{137, 2}, {234, 16}, {237, 4}, {345, 10}, {347, 1}, {567, 11}}}) {
+    std::vector<Count> counts(codes.size(), 0);
+    for (const auto& [code, count] : lines)
+      counts[static_cast<std::size_t>(std::find(codes.begin(), codes.end(), code) - codes.begin())] = count;
+    SCOPED_TRACE(testing::PrintToString(counts));
+    const Rotation got = rotate(3, counts, rules);
+    EXPECT_EQ(got.verdict, verdictOf(blocksAllowAnOrder(3, counts, r)));
+    checkOrder(linesOf(3, counts), r, got);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The lines of weeks of 10 to 40 runs under a weekend rule (and drawn
+// block rules), the exchange's and the best assignment's: every verdict
+// held to integer programming over places round the cycle.
+TEST_P(RulesOnGeneratedWeeks, WeekendVerdictsMatchIntegerProgramming) {
+  const Variant& v = variantOf(GetParam());
+  const int offDays = v.engine.offDaysPerRun;
+  WeekPlanner planner(v.engine);
+  std::mt19937 rng(1717u + static_cast<unsigned>(GetParam()));
+  // Less work at the weekend than in the week, as in most depots: runs off
+  // at the weekend for the weekend rule.
+  std::uniform_int_distribution<Count> weekday(10, 30), weekend(0, 12);
+  std::map<OrderVerdict, int> seen;
+  int unknown = 0;
+  for (int tried = 0; tried < 40;) {
+    Week week{};
+    for (std::size_t d = 0; d < 7; ++d) week[d] = d < 5 ? weekday(rng) : weekend(rng);
+    const auto pick = [&rng](std::initializer_list<int> values) {
+      return *(values.begin() + static_cast<long>(rng() % values.size()));
+    };
+    // The rules agreements hold: milder than drawRules, so that many weeks
+    // have an order.
+    Rules r{pick({1, 2, 3}), pick({5, 6, 7, 8}), pick({1, 1, 2}), pick({3, 4, 5, kNoLimit}), 0, 0};
+    const int window = static_cast<int>(rng() % 6);
+    r.weekends = std::array{1, 1, 2, 1, 2, 3}[static_cast<std::size_t>(window)];
+    r.weeks = std::array{2, 3, 5, 4, 6, 8}[static_cast<std::size_t>(window)];
+    Questions asked;
+    asked.best = tried % 2 == 1;
+    LabourRules rules;
+    rules.weekendsOff = {r.weekends, r.weeks};  // the best assignment's lines then have the weekends off it asks
+    asked.rules = &rules;
+    const WeekAnswer& a = planner.answer(week, asked);
+    if (a.state->runCount < 10 || a.state->runCount > 40) continue;
+    ++tried;
+    const std::vector<Count> counts =
+        asked.best ? std::vector<Count>(a.bestGiven()->patternCount.begin(),
+                                        a.bestGiven()->patternCount.begin() + static_cast<long>(pattern_codes::all(offDays).size()))
+                   : exchangedLines(*a.state, offDays);
+    const std::vector<int> lines = linesOf(offDays, counts);
+    SCOPED_TRACE(textOf(r) + ", " + testing::PrintToString(lines));
+    const roster_oracle::Outcome truth = roster_oracle::orderExists(lines, r, 20);
+    if (truth == roster_oracle::Outcome::Unknown) {
+      ++unknown;
+      continue;
+    }
+    const Rotation got = rotate(offDays, counts, labourRulesOf(r));
+    EXPECT_EQ(got.verdict, verdictOf(truth == roster_oracle::Outcome::Found));
+    checkOrder(lines, r, got);
+    seen[got.verdict] += 1;
+  }
+  EXPECT_LE(unknown, 4);
+  EXPECT_GT(seen[OrderVerdict::Feasible], 0);
+  EXPECT_GT(seen[OrderVerdict::ProvenNone], 0);
+}
+
+// Weeks whose lines the rotation once left undecided ("none found"), now
+// decided and held to integer programming: an order within two weekends
+// off in five weeks, and two weeks whose best lines no order keeps within
+// one weekend off in three.
+TEST(RotationRules, WeeksOnceLeftUndecidedAreDecided) {
+  const Variant& v = variantOf(4);
+  WeekPlanner planner(v.engine);
+  struct Case {
+    Week week;
+    Rules rules;
+    OrderVerdict verdict;
+  };
+  const Case cases[] = {
+      {{24, 12, 24, 24, 23, 10, 15}, {2, 7, 1, kNoLimit, 2, 5}, OrderVerdict::Feasible},
+      {{11, 13, 15, 12, 10, 8, 6}, {3, 6, 2, kNoLimit, 1, 3}, OrderVerdict::ProvenNone},
+      {{14, 13, 16, 14, 11, 9, 7}, {3, 6, 2, kNoLimit, 1, 3}, OrderVerdict::ProvenNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.week));
+    Questions asked;
+    asked.best = true;
+    const WeekAnswer& a = planner.answer(c.week, asked);
+    const std::vector<Count> counts(a.best->patternCount.begin(), a.best->patternCount.begin() + 35);
+    const Rotation got = rotate(3, counts, labourRulesOf(c.rules));
+    EXPECT_EQ(got.verdict, c.verdict);
+    checkOrder(linesOf(3, counts), c.rules, got);
+    EXPECT_EQ(roster_oracle::orderExists(linesOf(3, counts), c.rules, 60),
+              c.verdict == OrderVerdict::Feasible ? roster_oracle::Outcome::Found : roster_oracle::Outcome::None);
+  }
+}
 
 }  // namespace
 
