@@ -329,8 +329,10 @@ std::string rosterSentences(const planning::AgreementFindings& f, const planning
       if (f.lines == planning::RotationLines::Roster) {
         return "The best assignment's lines go round in no order that meets every rule; these lines are "
                "a roster of " + ofRuns + " with other days off, chosen with the rules: " +
-               splitRuns(r.roster.splitRuns) + ", " + std::to_string(r.extraSplitRuns) +
-               " more than the best assignment has" +
+               splitRuns(r.roster.splitRuns) + ", " +
+               (r.extraSplitRuns == 0 ? std::string("no more")
+                                      : std::to_string(r.extraSplitRuns) + " more") +
+               " than the best assignment has" +
                (r.roster.rankProven ? "." : " (the fewest found, fewer not ruled out).");
       }
       return "Another roster of " + ofRuns + ", with other days off, meets every rule (--best gives the one "

@@ -191,6 +191,30 @@ TEST(RotationReport, GivesTheStretchWithinTheLimit) {
       << run.out;
 }
 
+// With --best and rules no order of the best assignment's lines keeps, the
+// report says what the roster chosen with the rules costs beyond it, in
+// words where it costs nothing.
+TEST(RotationReport, SaysWhatTheRosterChosenWithTheRulesCosts) {
+  const struct {
+    const char* week;
+    const char* said;
+  } cases[] = {
+      {"7 5 4 10 10 11 9\n",
+       "chosen with the rules: 1 split run, no more than the best assignment has."},
+      {"8 3 51 34 12 11 6\n",
+       "chosen with the rules: 7 split runs, 1 more than the best assignment has."},
+  };
+  for (const auto& c : cases) {
+    const Ran run =
+        runRotaplan("--four --rotation --best --min-work-days 2 --max-days-off 4", c.week);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string flat;  // the report's lines joined as one text
+    for (const std::string& line : splitText(run.out, '\n'))
+      flat += (flat.empty() ? "" : " ") + line;
+    EXPECT_NE(flat.find(c.said), std::string::npos) << run.out;
+  }
+}
+
 struct BadLimit {
   const char* args;
   const char* err;
