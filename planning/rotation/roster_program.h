@@ -50,6 +50,10 @@ struct RosterQuestion {
   // A number of split runs no roster can do with fewer of (0 when none is
   // known): the search stops at a roster that reaches it.
   Count splitFloor = 0;
+  // The most split runs a roster may have (with weight on the second
+  // class counted as in the rank: split runs times (runs + 1) plus those of
+  // the second class); negative for no limit.
+  long rankCap = -1;
   // How many relaxations the search may solve before it gives up.
   long partLimit = 20000;
   // The patterns the lines may take, per pattern of the variant; empty for
