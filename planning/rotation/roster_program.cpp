@@ -1178,62 +1178,61 @@ namespace {
 // the fewest of the second class are then sought. A step not decided
 // leaves the question unsettled.
 Roster rankedStepByStep(const RosterQuestion& q, Count floor) {
-  const long weight = static_cast<long>(runsAtMostOf(q)) + 1;
-  long budget = kStepParts;
-  Roster r;
-  r.outcome = RosterOutcome::Unsettled;
-  r.provenFloor = floor;
-  for (Count split = floor; budget > 0; ++split) {
-    RosterQuestion at = q;
-    at.rank = false;
-    at.order = ExcursionOrder::Walk;
-    at.rankCap = static_cast<long>(split) * weight + weight - 1;
-    at.partLimit = budget;
-    Roster any = solveRoster(at);
+  const Count runs = runsAtMostOf(q);
+  const long weight = static_cast<long>(runs) + 1;
+  RosterQuestion at = q;
+  at.rank = false;
+  at.order = ExcursionOrder::Walk;
+  const auto atMost = [&](Count split, long parts) {
+    at.rankCap = split < 0 ? -1 : static_cast<long>(split) * weight + weight - 1;
+    at.partLimit = std::max(1L, parts);
+    return solveRoster(at);
+  };
+  Count low = floor;  // no roster has fewer split runs
+  for (long budget = kStepParts; budget > 0; ++low) {
+    const Roster any = atMost(low, budget);
     budget -= any.parts;
-    if (any.outcome == RosterOutcome::Unsettled) {
-      // Some roster at all, the rank left open above the floor proven.
-      at.rankCap = -1;
-      at.partLimit = kStepParts;
-      Roster some = solveRoster(at);
-      if (some.outcome != RosterOutcome::Found) return r;
-      // Halved between the floor and the roster found, as far as each
-      // half is decided.
-      Count low = split;
-      for (long left = kStepParts; low < some.splitRuns && left > 0;) {
-        const Count mid = low + (some.splitRuns - 1 - low) / 2;
-        at.rankCap = static_cast<long>(mid) * weight + weight - 1;
-        at.partLimit = left;
-        Roster fewer = solveRoster(at);
-        left -= fewer.parts;
-        if (fewer.outcome == RosterOutcome::Found) {
-          some = fewer;
-        } else if (fewer.outcome == RosterOutcome::None) {
-          low = mid + 1;
-        } else {
-          break;
-        }
-      }
-      some.rankProven = low == some.splitRuns && some.splitCount2 == 0;
-      some.provenFloor = low;
-      return some;
-    }
+    if (any.outcome == RosterOutcome::Unsettled) break;
     if (any.outcome == RosterOutcome::None) {
-      if (static_cast<long>(split) * weight > weight * weight) return any;  // more split runs than runs: none at all
-      r.provenFloor = split + 1;
+      if (low >= runs) return any;  // a cap above every roster's split runs: none at all
       continue;
     }
     // The fewest split runs; the second class ranked among them.
     at.rank = true;
-    at.splitFloor = split;
+    at.splitFloor = low;
+    at.rankCap = static_cast<long>(low) * weight + weight - 1;
     at.partLimit = std::max(1L, budget);
-    Roster ranked = solveRoster(at);
-    if (ranked.outcome == RosterOutcome::Found && ranked.splitRuns == split) return ranked;
-    any.rankProven = any.splitCount2 == 0;
-    any.provenFloor = split;
-    return any;
+    const Roster ranked = solveRoster(at);
+    if (ranked.outcome == RosterOutcome::Found && ranked.splitRuns == low) return ranked;
+    Roster found = any;
+    found.rankProven = any.splitCount2 == 0;
+    found.provenFloor = low;
+    return found;
   }
-  return r;
+  // Some roster at all, then halved between the floor and the roster
+  // found as far as each half is decided: the rank left open between.
+  Roster some = atMost(-1, kStepParts);
+  if (some.outcome != RosterOutcome::Found) {
+    Roster r;
+    r.outcome = some.outcome == RosterOutcome::None ? RosterOutcome::None : RosterOutcome::Unsettled;
+    r.provenFloor = low;
+    return r;
+  }
+  for (long left = kStepParts; low < some.splitRuns && left > 0;) {
+    const Count mid = low + (some.splitRuns - 1 - low) / 2;
+    const Roster fewer = atMost(mid, left);
+    left -= fewer.parts;
+    if (fewer.outcome == RosterOutcome::Found) {
+      some = fewer;
+    } else if (fewer.outcome == RosterOutcome::None) {
+      low = mid + 1;
+    } else {
+      break;
+    }
+  }
+  some.rankProven = low == some.splitRuns && some.splitCount2 == 0;
+  some.provenFloor = low;
+  return some;
 }
 
 Roster decideStaged(const RosterQuestion& asked) {
