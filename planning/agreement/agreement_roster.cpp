@@ -108,8 +108,6 @@ AgreementRoster rosterOfRuns(int offDaysPerRun, const std::array<Count, 7>& offB
   return a;
 }
 
-namespace {
-
 // The cover's question when the search for the fewest runs ended first
 // with `floor` proven: each count from the floor up, whether some roster
 // of exactly so many runs exists (a search that stops at the first, which
@@ -117,11 +115,12 @@ namespace {
 // count). The first count with one, every smaller count proven to have
 // none, is the fewest; its rosters are then ranked. Unsettled, with the
 // floor raised past the counts proven, when a count is not decided.
-Roster fewestRunsCountByCount(const RosterQuestion& q, Count floor) {
+Roster coverCountByCount(const RosterQuestion& q, Count floor) {
   Roster r;
   r.outcome = RosterOutcome::Unsettled;
   r.provenFloor = std::max(floor, q.fewestRuns);
-  for (Count n = r.provenFloor; n <= q.mostRuns && n < floor + kCoverCountsTried; ++n) {
+  const Count first = r.provenFloor;
+  for (Count n = first; n <= q.mostRuns && n < first + kCoverCountsTried; ++n) {
     RosterQuestion at = q;
     at.fewestRuns = at.mostRuns = n;
     at.rank = false;
@@ -145,8 +144,6 @@ Roster fewestRunsCountByCount(const RosterQuestion& q, Count floor) {
   if (r.provenFloor > q.mostRuns) r.outcome = RosterOutcome::None;
   return r;
 }
-
-}  // namespace
 
 AgreementCover agreementCover(int offDaysPerRun, const Week& need, const LabourRules& rules) {
   AgreementCover a;
@@ -196,7 +193,7 @@ AgreementCover agreementCover(int offDaysPerRun, const Week& need, const LabourR
     q.fewestRuns = plain.runCount;
     q.mostRuns = plain.runCount * kCoverRunsTimes + kCoverRunsBeyond;
     Roster r = decideRoster(q);
-    if (r.outcome == RosterOutcome::Unsettled) r = fewestRunsCountByCount(q, r.provenFloor);
+    if (r.outcome == RosterOutcome::Unsettled) r = coverCountByCount(q, r.provenFloor);
     if (r.outcome == RosterOutcome::None) {
       // Beyond the runs searched: any number of them.
       RosterQuestion beyond = q;

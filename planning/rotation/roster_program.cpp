@@ -1167,17 +1167,14 @@ Roster decideRoster(const RosterQuestion& asked) {
   return none;
 }
 
-namespace {
-
-// The rank decided a step at a time, when the search of the best roster
-// ends first with `floor` split runs proven: for each number of split runs
-// from the floor up, whether a roster of at most so many exists (a search
-// that stops at the first, steered by the depths of the excursions, finds
-// one far sooner than the ranked search closes its gap). The first number
-// with one, none below it, is the fewest split runs; among its rosters
-// the fewest of the second class are then sought. A step not decided
-// leaves the question unsettled.
-Roster rankedStepByStep(const RosterQuestion& q, Count floor) {
+// The rank decided a step at a time, for when the search of the best
+// roster ends first: for each number of split runs from the floor up,
+// whether a roster of at most so many exists (a search that stops at the
+// first, steered by the depths of the excursions, finds one far sooner
+// than the ranked search closes its gap). The first number with one, none
+// below it, is the fewest split runs; among its rosters the fewest of the
+// second class are then sought.
+Roster rankStepByStep(const RosterQuestion& q, Count floor) {
   const Count runs = runsAtMostOf(q);
   const long weight = static_cast<long>(runs) + 1;
   RosterQuestion at = q;
@@ -1234,6 +1231,8 @@ Roster rankedStepByStep(const RosterQuestion& q, Count floor) {
   some.provenFloor = low;
   return some;
 }
+
+namespace {
 
 Roster decideStaged(const RosterQuestion& asked) {
   const WeekendRule& rule = asked.rules.weekendsOff;
@@ -1295,7 +1294,7 @@ Roster decideStaged(const RosterQuestion& asked) {
     q.order = ExcursionOrder::Walk;
   }
   Roster last = better(spend(q, std::max(kWalkLastParts, budget)));
-  if (last.outcome == RosterOutcome::Unsettled && q.rank) last = rankedStepByStep(q, std::max(q.splitFloor, last.provenFloor));
+  if (last.outcome == RosterOutcome::Unsettled && q.rank) last = rankStepByStep(q, std::max(q.splitFloor, last.provenFloor));
   return last;
 }
 

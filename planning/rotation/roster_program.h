@@ -103,6 +103,13 @@ Roster solveRoster(const RosterQuestion& question);
 // found, proven best when a stage proves it.
 Roster decideRoster(const RosterQuestion& question);
 
+// The question ranked a step at a time, `floor` split runs being proven
+// too few: whether a roster of at most so many split runs exists, from the
+// floor up, until one does (the fewest split runs, proven), then its
+// second class ranked; when a step is not decided, some roster, the rank
+// left open above the floor proven (rankProven false, provenFloor).
+Roster rankStepByStep(const RosterQuestion& question, Count floor);
+
 // Whether the given lines (lineCount per pattern) can be ordered into a
 // cycle that keeps the rules, and such an order (decideRoster).
 Roster orderOfLines(int offDaysPerRun, const std::vector<Count>& lineCount, const LabourRules& rules);
