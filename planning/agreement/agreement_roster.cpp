@@ -21,6 +21,9 @@ constexpr Count kCoverRunsTimes = 3;
 constexpr Count kCoverRunsBeyond = 30;
 // A count of runs beyond any week: the open end of the last search.
 constexpr Count kAnyRuns = 1 << 20;
+// When the search for the fewest runs ends first, the counts of runs tried
+// one by one from the floor it proved.
+constexpr Count kCoverCountsTried = 8;
 
 std::vector<Count> countsOf(int offDaysPerRun, const PatternCounts& counts) {
   return {counts.begin(), counts.begin() + static_cast<long>(pattern_codes::all(offDaysPerRun).size())};
@@ -105,6 +108,43 @@ AgreementRoster rosterOfRuns(int offDaysPerRun, const std::array<Count, 7>& offB
   return a;
 }
 
+// The cover's question when the search for the fewest runs ended first
+// with `floor` proven: each count from the floor up, whether some roster
+// of exactly so many runs exists (a search that stops at the first, which
+// the relaxation steers to one far sooner than it closes the gap of the
+// count). The first count with one, every smaller count proven to have
+// none, is the fewest; its rosters are then ranked. Unsettled, with the
+// floor raised past the counts proven, when a count is not decided.
+Roster coverCountByCount(const RosterQuestion& q, Count floor) {
+  Roster r;
+  r.outcome = RosterOutcome::Unsettled;
+  r.provenFloor = std::max(floor, q.fewestRuns);
+  const Count first = r.provenFloor;
+  for (Count n = first; n <= q.mostRuns && n < first + kCoverCountsTried; ++n) {
+    RosterQuestion at = q;
+    at.fewestRuns = at.mostRuns = n;
+    at.rank = false;
+    at.partLimit = kExistParts;
+    const Roster any = decideRoster(at);
+    if (any.outcome == RosterOutcome::Unsettled) return r;
+    if (any.outcome == RosterOutcome::None) {
+      r.provenFloor = n + 1;
+      continue;
+    }
+    at.rank = true;
+    at.partLimit = kRankParts;
+    Roster ranked = decideRoster(at);
+    if (ranked.outcome == RosterOutcome::Found) return ranked;
+    // The rank left open: the roster found, no better one ruled out.
+    Roster found = any;
+    found.rankProven = false;
+    found.provenFloor = 0;
+    return found;
+  }
+  if (r.provenFloor > q.mostRuns) r.outcome = RosterOutcome::None;
+  return r;
+}
+
 AgreementCover agreementCover(int offDaysPerRun, const Week& need, const LabourRules& rules) {
   AgreementCover a;
   const Cover plain = fullCover(offDaysPerRun, need, rules.weekendsOff);
@@ -153,6 +193,7 @@ AgreementCover agreementCover(int offDaysPerRun, const Week& need, const LabourR
     q.fewestRuns = plain.runCount;
     q.mostRuns = plain.runCount * kCoverRunsTimes + kCoverRunsBeyond;
     Roster r = decideRoster(q);
+    if (r.outcome == RosterOutcome::Unsettled) r = coverCountByCount(q, r.provenFloor);
     if (r.outcome == RosterOutcome::None) {
       // Beyond the runs searched: any number of them.
       RosterQuestion beyond = q;

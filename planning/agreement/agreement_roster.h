@@ -82,4 +82,11 @@ struct AgreementCover {
 // runs and then of the second class among those of that many runs.
 AgreementCover agreementCover(int offDaysPerRun, const Week& need, const LabourRules& rules);
 
+// The cover's question (Cover lines, ranked) decided a count of runs at a
+// time from `floor`, a count proven too few below: whether some roster of
+// exactly so many runs exists, the first count with one being the fewest
+// (its rosters then ranked); Unsettled when a count is not decided within
+// the counts it tries, None when none is left up to q.mostRuns.
+Roster coverCountByCount(const RosterQuestion& q, Count floor);
+
 }  // namespace planning

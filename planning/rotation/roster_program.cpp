@@ -110,6 +110,9 @@ constexpr long kOrderParts = 4000;
 constexpr long kWalkFirstParts = 300;
 constexpr long kPlacesParts = 1500;
 constexpr long kWalkLastParts = 600;
+// The relaxations the rank may take decided a step at a time, when the
+// stages end first.
+constexpr long kStepParts = 3000;
 // The places are tried when the window leaves little room: the excursions
 // summed over every window fall short of the most they may hold by at most
 // this many lines.
@@ -142,6 +145,25 @@ struct Excursion {
   std::vector<int> groups;  // the lines not weekend-off, in order
   int closing = 0;          // the weekend-off group
 };
+
+// The most runs the question's lines may have.
+Count runsAtMostOf(const RosterQuestion& q) {
+  switch (q.choice) {
+    case LineChoice::Given: {
+      long n = 0;
+      for (Count c : q.lineCount) n += c;
+      return static_cast<Count>(n);
+    }
+    case LineChoice::DaysOff: {
+      long n = 0;
+      for (Count c : q.offByDay) n += c;
+      return static_cast<Count>(n / q.offDaysPerRun);
+    }
+    case LineChoice::Cover:
+      return q.mostRuns;
+  }
+  return 0;
+}
 
 class RosterProgram {
  public:
@@ -194,23 +216,7 @@ class RosterProgram {
     return true;
   }
 
-  Count runsAtMost() const {
-    switch (q_.choice) {
-      case LineChoice::Given: {
-        long n = 0;
-        for (Count c : q_.lineCount) n += c;
-        return static_cast<Count>(n);
-      }
-      case LineChoice::DaysOff: {
-        long n = 0;
-        for (Count c : q_.offByDay) n += c;
-        return static_cast<Count>(n / q_.offDaysPerRun);
-      }
-      case LineChoice::Cover:
-        return q_.mostRuns;
-    }
-    return 0;
-  }
+  Count runsAtMost() const { return runsAtMostOf(q_); }
 
   // No lines at all: the empty roster, when the question allows it.
   bool trivial(Roster& r) const {
@@ -241,6 +247,16 @@ class RosterProgram {
   }
 
   void questionRows() {
+    if (q_.rankCap >= 0) {
+      // The rank's cost as a row: no roster ranked worse than the cap.
+      const long weight = static_cast<long>(runsAtMost()) + 1;
+      std::vector<ProgramTerm> terms;
+      for (const PatternLine& p : patterns_) {
+        const long c = (p.split != Split::None ? weight : 0) + (p.split == Split::Second ? 1 : 0);
+        if (c > 0) terms.push_back({p.column, c});
+      }
+      program_.addRow(std::move(terms), LinearProgram::kNone, q_.rankCap);
+    }
     switch (q_.choice) {
       case LineChoice::Given:
         for (std::size_t i = 0; i < place_.size(); ++i) {
@@ -1151,6 +1167,71 @@ Roster decideRoster(const RosterQuestion& asked) {
   return none;
 }
 
+// The rank decided a step at a time, for when the search of the best
+// roster ends first: for each number of split runs from the floor up,
+// whether a roster of at most so many exists (a search that stops at the
+// first, steered by the depths of the excursions, finds one far sooner
+// than the ranked search closes its gap). The first number with one, none
+// below it, is the fewest split runs; among its rosters the fewest of the
+// second class are then sought.
+Roster rankStepByStep(const RosterQuestion& q, Count floor) {
+  const Count runs = runsAtMostOf(q);
+  const long weight = static_cast<long>(runs) + 1;
+  RosterQuestion at = q;
+  at.rank = false;
+  at.order = ExcursionOrder::Walk;
+  const auto atMost = [&](Count split, long parts) {
+    at.rankCap = split < 0 ? -1 : static_cast<long>(split) * weight + weight - 1;
+    at.partLimit = std::max(1L, parts);
+    return solveRoster(at);
+  };
+  Count low = floor;  // no roster has fewer split runs
+  for (long budget = kStepParts; budget > 0; ++low) {
+    const Roster any = atMost(low, budget);
+    budget -= any.parts;
+    if (any.outcome == RosterOutcome::Unsettled) break;
+    if (any.outcome == RosterOutcome::None) {
+      if (low >= runs) return any;  // a cap above every roster's split runs: none at all
+      continue;
+    }
+    // The fewest split runs; the second class ranked among them.
+    at.rank = true;
+    at.splitFloor = low;
+    at.rankCap = static_cast<long>(low) * weight + weight - 1;
+    at.partLimit = std::max(1L, budget);
+    const Roster ranked = solveRoster(at);
+    if (ranked.outcome == RosterOutcome::Found && ranked.splitRuns == low) return ranked;
+    Roster found = any;
+    found.rankProven = any.splitCount2 == 0;
+    found.provenFloor = low;
+    return found;
+  }
+  // Some roster at all, then halved between the floor and the roster
+  // found as far as each half is decided: the rank left open between.
+  Roster some = atMost(-1, kStepParts);
+  if (some.outcome != RosterOutcome::Found) {
+    Roster r;
+    r.outcome = some.outcome == RosterOutcome::None ? RosterOutcome::None : RosterOutcome::Unsettled;
+    r.provenFloor = low;
+    return r;
+  }
+  for (long left = kStepParts; low < some.splitRuns && left > 0;) {
+    const Count mid = low + (some.splitRuns - 1 - low) / 2;
+    const Roster fewer = atMost(mid, left);
+    left -= fewer.parts;
+    if (fewer.outcome == RosterOutcome::Found) {
+      some = fewer;
+    } else if (fewer.outcome == RosterOutcome::None) {
+      low = mid + 1;
+    } else {
+      break;
+    }
+  }
+  some.rankProven = low == some.splitRuns && some.splitCount2 == 0;
+  some.provenFloor = low;
+  return some;
+}
+
 namespace {
 
 Roster decideStaged(const RosterQuestion& asked) {
@@ -1212,7 +1293,9 @@ Roster decideStaged(const RosterQuestion& asked) {
     if (placed.outcome != RosterOutcome::Unsettled) return better(placed);
     q.order = ExcursionOrder::Walk;
   }
-  return better(spend(q, std::max(kWalkLastParts, budget)));
+  Roster last = better(spend(q, std::max(kWalkLastParts, budget)));
+  if (last.outcome == RosterOutcome::Unsettled && q.rank) last = rankStepByStep(q, std::max(q.splitFloor, last.provenFloor));
+  return last;
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ struct RosterQuestion {
   // A number of split runs no roster can do with fewer of (0 when none is
   // known): the search stops at a roster that reaches it.
   Count splitFloor = 0;
+  // The most split runs a roster may have (with weight on the second
+  // class counted as in the rank: split runs times (runs + 1) plus those of
+  // the second class); negative for no limit.
+  long rankCap = -1;
   // How many relaxations the search may solve before it gives up.
   long partLimit = 20000;
   // The patterns the lines may take, per pattern of the variant; empty for
@@ -98,6 +102,13 @@ Roster solveRoster(const RosterQuestion& question);
 // are few and tight, the places. With rank, the best of what the stages
 // found, proven best when a stage proves it.
 Roster decideRoster(const RosterQuestion& question);
+
+// The question ranked a step at a time, `floor` split runs being proven
+// too few: whether a roster of at most so many split runs exists, from the
+// floor up, until one does (the fewest split runs, proven), then its
+// second class ranked; when a step is not decided, some roster, the rank
+// left open above the floor proven (rankProven false, provenFloor).
+Roster rankStepByStep(const RosterQuestion& question, Count floor);
 
 // Whether the given lines (lineCount per pattern) can be ordered into a
 // cycle that keeps the rules, and such an order (decideRoster).

@@ -259,6 +259,165 @@ TEST_P(AgreementRosters, CoversMatchIntegerProgramming) {
   EXPECT_LE(unknown, 2);
 }
 
+// The rank decided a step at a time (split runs capped from a floor up),
+// from the floor of none, against every multiset and order: the fewest
+// split runs when it says so proven, else a roster above a floor that
+// holds.
+TEST_P(AgreementRosters, StepByStepRankMatchesTryingEveryRoster) {
+  const int offDays = GetParam();
+  WeekCalculator calc(variantOf(7 - offDays).engine);
+  std::mt19937 rng(13u + static_cast<unsigned>(offDays));
+  std::map<RosterOutcome, int> seen;
+  for (int i = 0; i < kRosterDraws; ++i) {
+    const std::optional<std::array<Count, 7>> off = weekOfRuns(calc, rng, 1, 8);
+    ASSERT_TRUE(off);
+    const Rules rules = drawRules(rng);
+    SCOPED_TRACE(textOf(rules) + ", off " + testing::PrintToString(*off));
+    RosterQuestion q;
+    q.offDaysPerRun = offDays;
+    q.rules = labourRulesOf(rules);
+    q.choice = LineChoice::DaysOff;
+    q.offByDay = *off;
+    q.rank = true;
+    const Roster got = rankStepByStep(q, 0);
+    const std::optional<roster_brute::Rank> truth = roster_brute::rosterOfRuns(offDays, *off, rules);
+    seen[got.outcome] += 1;
+    ASSERT_NE(got.outcome, RosterOutcome::Unsettled);
+    ASSERT_EQ(got.outcome == RosterOutcome::Found, truth.has_value());
+    if (!truth) continue;
+    EXPECT_LE(got.provenFloor, truth->split);
+    EXPECT_GE(got.splitRuns, truth->split);
+    if (got.rankProven) {
+      EXPECT_EQ(got.splitRuns, truth->split);
+      EXPECT_EQ(got.splitCount2, truth->second);
+    }
+    EXPECT_EQ(offOfCodes(got.codes), *off);
+    checkRoster(offDays, got, rules);
+  }
+  EXPECT_GT(seen[RosterOutcome::Found], kRosterDraws / 10);
+  EXPECT_GT(seen[RosterOutcome::None], kRosterDraws / 10);
+}
+
+// The cover decided a count of runs at a time, from one run up, against
+// every roster of up to five runs.
+TEST_P(AgreementRosters, CoverCountByCountMatchesTryingEveryRoster) {
+  const int offDays = GetParam();
+  std::mt19937 rng(17u + static_cast<unsigned>(offDays));
+  std::map<RosterOutcome, int> seen;
+  for (int i = 0; i < kDraws / 4; ++i) {
+    const Week need = needOf(rng, 1 + static_cast<int>(rng() % 4));
+    const Rules rules = drawRules(rng);
+    SCOPED_TRACE(textOf(rules) + ", need " + testing::PrintToString(need));
+    RosterQuestion q;
+    q.offDaysPerRun = offDays;
+    q.rules = labourRulesOf(rules);
+    q.choice = LineChoice::Cover;
+    q.need = need;
+    q.fewestRuns = 1;
+    q.mostRuns = 5;
+    q.rank = true;
+    const Roster got = coverCountByCount(q, 1);
+    const std::optional<roster_brute::Rank> truth = roster_brute::cover(offDays, need, rules, 1, 5);
+    seen[got.outcome] += 1;
+    ASSERT_NE(got.outcome, RosterOutcome::Unsettled);
+    ASSERT_EQ(got.outcome == RosterOutcome::Found, truth.has_value());
+    if (!truth) continue;
+    EXPECT_EQ(got.runCount, truth->runs);
+    EXPECT_TRUE(got.rankProven);
+    EXPECT_EQ(got.splitRuns, truth->split);
+    EXPECT_EQ(got.splitCount2, truth->second);
+    checkRoster(offDays, got, rules);
+  }
+  EXPECT_GT(seen[RosterOutcome::Found], 0);
+  EXPECT_GT(seen[RosterOutcome::None], 0);
+}
+
+// Weeks whose agreement cover (work 2 days at least, 4 days off at most)
+// the search for the fewest runs once left open: each decided, the fewest
+// runs its floor proves, with a roster that keeps the rules and covers
+// every day.
+TEST(AgreementRosterWeeks, CoversOnceLeftOpenAreDecided) {
+  struct Case {
+    Week need;
+    Count runs;
+  };
+  const std::vector<Case> cases = {
+      {{6, 27, 7, 57, 11, 48, 50}, 66},
+      {{26, 59, 7, 57, 19, 59, 42}, 88},
+      {{58, 5, 20, 60, 40, 9, 35}, 62},
+      {{47, 10, 34, 49, 3, 2, 2}, 49},
+      {{45, 49, 42, 57, 46, 56, 14}, 81},
+      {{33, 11, 46, 46, 0, 27, 3}, 53},
+      {{4, 4, 12, 40, 23, 2, 4}, 40},
+      {{8, 13, 1, 39, 20, 2, 4}, 39},
+      {{24, 22, 2, 60, 8, 4, 2}, 60},
+      {{3, 52, 8, 55, 30, 7, 30}, 57},
+      {{5, 23, 1, 41, 8, 1, 22}, 41},
+      {{36, 56, 1, 55, 18, 2, 18}, 57},
+      {{5, 9, 12, 33, 12, 18, 23}, 33},
+      {{4, 4, 10, 46, 29, 2, 24}, 46},
+      {{21, 14, 51, 21, 55, 59, 51}, 72},
+      {{14, 36, 27, 59, 34, 18, 43}, 61},
+      {{11, 60, 0, 9, 27, 60, 44}, 66},
+      {{14, 9, 11, 49, 21, 25, 12}, 49},
+      {{6, 7, 32, 20, 54, 43, 55}, 62},
+      {{0, 13, 37, 55, 1, 6, 18}, 55},
+  };
+  const Rules rules{2, 6, 1, 4, 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.need));
+    const AgreementCover got = agreementCover(3, c.need, labourRulesOf(rules));
+    ASSERT_EQ(got.outcome, RosterOutcome::Found);
+    EXPECT_EQ(got.runCount, c.runs);
+    EXPECT_GE(got.runCount, fullCover(3, c.need, {}).runCount);
+    checkRoster(3, got.roster, rules);
+    const std::array<Count, 7> off = offOfCodes(got.roster.codes);
+    for (std::size_t d = 0; d < 7; ++d) EXPECT_GE(got.runCount - off[d], c.need[d]);
+  }
+}
+
+// Weeks whose roster of the best assignment's runs (work 2 to 7 days, 2
+// weekends off in 5) the staged search once left open: each decided, a
+// roster of the week's days off that keeps the rules, or none, proven.
+TEST(AgreementRosterWeeks, RostersOnceLeftOpenAreDecided) {
+  struct Case {
+    int workDays;
+    Week week;
+    RosterOutcome outcome;
+  };
+  const std::vector<Case> cases = {
+      {4, {27, 40, 53, 30, 38, 11, 31}, RosterOutcome::None},
+      {4, {9, 23, 47, 49, 42, 31, 10}, RosterOutcome::Found},
+      {4, {337, 283, 93, 261, 281, 200, 256}, RosterOutcome::Found},
+      {4, {33, 26, 25, 27, 28, 7, 25}, RosterOutcome::Found},
+      {4, {38, 29, 22, 24, 21, 10, 25}, RosterOutcome::Found},
+      {4, {21, 13, 21, 13, 14, 10, 16}, RosterOutcome::Found},
+      {4, {30, 31, 34, 28, 27, 31, 29}, RosterOutcome::Found},
+      {4, {30, 20, 26, 37, 38, 29, 31}, RosterOutcome::Found},
+      {5, {38, 43, 34, 58, 40, 10, 23}, RosterOutcome::Found},
+      {5, {3573, 4013, 2625, 4688, 2843, 605, 1987}, RosterOutcome::Found},
+  };
+  const Rules rules{2, 7, 1, kNoLimit, 2, 5};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.week));
+    const Variant& v = variantOf(c.workDays);
+    WeekPlanner planner(v.engine);
+    const LabourRules labour = labourRulesOf(rules);
+    Questions asked;
+    asked.best = true;
+    asked.rotation = true;
+    asked.rules = &labour;
+    const WeekAnswer& a = planner.answer(c.week, asked);
+    ASSERT_NE(a.agreement.roster, nullptr);
+    const AgreementRoster& got = *a.agreement.roster;
+    ASSERT_EQ(got.outcome, c.outcome);
+    if (got.outcome != RosterOutcome::Found) continue;
+    checkRoster(v.engine.offDaysPerRun, got.roster, rules);
+    EXPECT_EQ(offOfCodes(got.roster.codes), offByDayOf(*a.state));
+    EXPECT_GE(got.roster.splitRuns, got.roster.provenFloor);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothVariants, AgreementRosters, testing::Values(3, 2),
                          [](const testing::TestParamInfo<int>& param) {
                            return param.param == 3 ? std::string("FourDay") : std::string("FiveDay");
