@@ -8,6 +8,7 @@ set -euo pipefail
 build=(cmake g++ make pkg-config libncurses-dev libcups2-dev libzip-dev libexpat1-dev)
 # CBC is the tests' oracle of the integer programs; no program links it.
 test=(coinor-libcbc-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux python3 clang libclang-rt-14-dev
+      clang-format
       cups-daemon cups-client groff-base dpkg-dev file)
 # The roster board's browser tests (Chromium, driven through node) and the
 # reader of its PDFs, the calendars' parser and two calendar clients, and
