@@ -28,8 +28,7 @@ void classifySplits(CalcState& state, const EngineFacts& engine);
 // Every split run of a week whose split totals are worked out: the first
 // class alone when it holds the second, both classes otherwise.
 inline Count splitRuns(const CalcState& state, const EngineFacts& engine) {
-  return engine.firstSplitHoldsSecond ? state.splitCount1
-                                      : state.splitCount1 + state.splitCount2;
+  return engine.firstSplitHoldsSecond ? state.splitCount1 : state.splitCount1 + state.splitCount2;
 }
 
 }  // namespace engine_steps

@@ -137,7 +137,7 @@ void planExchange(const CalcState& s, ExchangePlan& plan) {
     plan.asA |= ExchangePlan::SlotSet{1} << row[0];
     plan.partnersOf[row[0]] |= ExchangePlan::SlotSet{1} << row[1];
     plan.rowOf[row[0] * ExchangePlan::kMaxSlots + row[1]] = {row[2], row[3],
-                                                              static_cast<std::uint16_t>(r)};
+                                                             static_cast<std::uint16_t>(r)};
   }
 }
 
@@ -169,15 +169,17 @@ SweepSummary sweep(const ExchangePlan& plan, Counts& count, ExchangePlan::SlotSe
     for (SlotSet bs = with & plan.partnersOf[static_cast<std::size_t>(a)]; bs != 0;) {
       const int b = std::countr_zero(bs);
       const ExchangePlan::Row& row =
-          plan.rowOf[static_cast<std::size_t>(a) * ExchangePlan::kMaxSlots + static_cast<std::size_t>(b)];
-      const Count m = std::min(count[static_cast<std::size_t>(a)], count[static_cast<std::size_t>(b)]);
+          plan.rowOf[static_cast<std::size_t>(a) * ExchangePlan::kMaxSlots +
+                     static_cast<std::size_t>(b)];
+      const Count m =
+          std::min(count[static_cast<std::size_t>(a)], count[static_cast<std::size_t>(b)]);
       count[static_cast<std::size_t>(a)] -= m;
       count[static_cast<std::size_t>(b)] -= m;
       count[row.c] += m;
       count[row.d] += m;
       // Each of the four slots holds runs or not as its count now says.
-      const SlotSet touched = SlotSet{1} << a | SlotSet{1} << b | SlotSet{1} << row.c |
-                              SlotSet{1} << row.d;
+      const SlotSet touched =
+          SlotSet{1} << a | SlotSet{1} << b | SlotSet{1} << row.c | SlotSet{1} << row.d;
       with = (with & ~touched) | SlotSet{count[static_cast<std::size_t>(a)] >= 1} << a |
              SlotSet{count[static_cast<std::size_t>(b)] >= 1} << b |
              SlotSet{count[row.c] >= 1} << row.c | SlotSet{count[row.d] >= 1} << row.d;

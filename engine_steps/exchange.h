@@ -42,8 +42,8 @@ struct ExchangePlan {
   int codeCount = 0;
   std::array<std::array<std::uint8_t, 4>, kMaxExchangeRows> rows;  // slots of A, B, C, D
   std::array<std::uint16_t, kMaxSlots> codes;                      // the code of each slot
-  SlotSet asA = 0;                                                 // the slots that are some row's A
-  std::array<SlotSet, kMaxSlots> partnersOf;  // the B slots of the rows with this A
+  SlotSet asA = 0;                               // the slots that are some row's A
+  std::array<SlotSet, kMaxSlots> partnersOf;     // the B slots of the rows with this A
   std::array<Row, kMaxSlots * kMaxSlots> rowOf;  // by A slot * kMaxSlots + B slot
 };
 

@@ -33,8 +33,8 @@ inline std::array<std::string, 4> screenLines(std::string_view programName) {
 
 // Lines 47 to 58 of the printed report; an empty text is a blank line.
 inline constexpr std::array<std::string_view, 12> kReportTexts = {
-    ownership, "", holder, productName, help, helpWhere, contact, "", business1, business2, "",
-    reservation};
+    ownership, "", holder,    productName, help, helpWhere,
+    contact,   "", business1, business2,   "",   reservation};
 
 // The same as strings.
 inline std::array<std::string, 12> reportLines() {

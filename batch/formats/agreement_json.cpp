@@ -1,9 +1,9 @@
 #include "batch/formats/agreement_json.h"
 
 #include "batch/formats/json_fields.h"
+#include "batch/formats/rules_text.h"
 #include "batch/text/number_text.h"
 #include "batch/text/quoted_text.h"
-#include "batch/formats/rules_text.h"
 
 namespace batch {
 
@@ -18,7 +18,8 @@ void appendWeek(std::string& out, const std::array<Count, 7>& days) {
   out += ']';
 }
 
-void appendPatterns(std::string& out, const PatternNames& names, const planning::PatternCounts& counts) {
+void appendPatterns(std::string& out, const PatternNames& names,
+                    const planning::PatternCounts& counts) {
   out += '{';
   bool first = true;
   for (std::size_t i = 0; i < names.codes.size(); ++i) {
@@ -109,8 +110,8 @@ std::string_view rosterVerdictKey(planning::RosterOutcome outcome) {
   return {};
 }
 
-void appendRosterJson(std::string& out, const PatternNames& names, const planning::AgreementRoster& roster, Count runCount,
-                      bool ranked) {
+void appendRosterJson(std::string& out, const PatternNames& names,
+                      const planning::AgreementRoster& roster, Count runCount, bool ranked) {
   appendJsonKey(out, "roster");
   out += "{\"verdict\":";
   appendJsonString(out, rosterVerdictKey(roster.outcome));

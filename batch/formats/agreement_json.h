@@ -21,8 +21,8 @@ std::string_view rosterVerdictKey(planning::RosterOutcome outcome);
 
 // `,"roster":{...}`: the verdict, the runs, and with a ranked roster its
 // split figures and patterns; when none, the rules in the way.
-void appendRosterJson(std::string& out, const PatternNames& names, const planning::AgreementRoster& roster, Count runCount,
-                      bool ranked);
+void appendRosterJson(std::string& out, const PatternNames& names,
+                      const planning::AgreementRoster& roster, Count runCount, bool ranked);
 // `,"key":{...}`: the verdict, and the cover's runs, days off, spare cover,
 // what bounds its runs, split figures and patterns; when none, how far the
 // runs were searched and the rules in the way.

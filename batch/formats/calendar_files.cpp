@@ -51,7 +51,7 @@ std::string fileNamePart(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     std::size_t length = byte < 0x80 ? 1 : utf8Length(text, i);
-    const bool kept = length == 1 ? isAsciiLetterOrDigit(text[i])
+    const bool kept = length == 1  ? isAsciiLetterOrDigit(text[i])
                       : length > 1 ? isKeptLetter(codePointAt(text, i, length))
                                    : false;
     if (length == 0) length = 1;

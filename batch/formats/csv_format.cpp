@@ -144,15 +144,20 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
     }
   }
   if (side.columns.weekendRule) {
-    column("weekendRule", "", [&]() -> std::string { return planning::weekendRuleText(a->answer.rules->weekendsOff); });
+    column("weekendRule", "", [&]() -> std::string {
+      return planning::weekendRuleText(a->answer.rules->weekendsOff);
+    });
   }
   if (side.columns.cover && side.columns.weekendRule) {
     // Whether the cover's lines go round within the rules (empty without a
     // cover), and the agreement's cover when they do not: empty when they
     // do, its figures empty when it has none.
-    const auto findings = [&]() -> const planning::AgreementFindings& { return a->answer.agreement; };
+    const auto findings = [&]() -> const planning::AgreementFindings& {
+      return a->answer.agreement;
+    };
     column("coverOrdered", "", [&]() -> std::string {
-      return a->answer.cover->exists ? std::string(verdictKey(findings().coverOrder)) : std::string();
+      return a->answer.cover->exists ? std::string(verdictKey(findings().coverOrder))
+                                     : std::string();
     });
     column("agreementVerdict", "", [&]() -> std::string {
       const planning::AgreementCover* c = findings().cover;
@@ -165,16 +170,22 @@ void eachSideColumn(const CsvSide& side, const VariantAnswer* a, Column&& column
         return valueOf(*c);
       };
     };
-    column("agreementRunCount", "", agreement([](const planning::AgreementCover& c) { return c.runCount; }));
+    column("agreementRunCount", "",
+           agreement([](const planning::AgreementCover& c) { return c.runCount; }));
     column("agreementBoundBy", "", [&]() -> std::string {
       const planning::AgreementCover* c = findings().cover;
-      return c != nullptr && c->outcome == planning::RosterOutcome::Found ? std::string(coverBoundKey(c->boundBy)) : std::string();
+      return c != nullptr && c->outcome == planning::RosterOutcome::Found
+                 ? std::string(coverBoundKey(c->boundBy))
+                 : std::string();
     });
     for (int d = 1; d <= 7; ++d) {
-      column("agreementSpare", day[d], agreement([d](const planning::AgreementCover& c) { return c.spare[d - 1]; }));
+      column("agreementSpare", day[d],
+             agreement([d](const planning::AgreementCover& c) { return c.spare[d - 1]; }));
     }
-    column("agreementSplitRuns", "", agreement([](const planning::AgreementCover& c) { return c.roster.splitRuns; }));
-    column("agreementSplitCount2", "", agreement([](const planning::AgreementCover& c) { return c.roster.splitCount2; }));
+    column("agreementSplitRuns", "",
+           agreement([](const planning::AgreementCover& c) { return c.roster.splitRuns; }));
+    column("agreementSplitCount2", "",
+           agreement([](const planning::AgreementCover& c) { return c.roster.splitCount2; }));
   }
 }
 
@@ -191,7 +202,8 @@ void appendSideHeader(std::string& out, const CsvSide& side, std::string_view pr
 // place; all of them empty without an answer (a refused week). Flattened:
 // with every column's call inlined, the row's writer and the answer stay
 // in registers across the columns instead of being read again for each.
-[[gnu::flatten]] void appendSideFields(std::string& out, const CsvSide& side, const VariantAnswer* a) {
+[[gnu::flatten]] void appendSideFields(std::string& out, const CsvSide& side,
+                                       const VariantAnswer* a) {
   NumberWriter row(out);
   eachSideColumn(side, a, [&](std::string_view, std::string_view, auto&& value) {
     if (a == nullptr) {
@@ -303,7 +315,8 @@ void eachAgreementColumn(const CalcState& s, bool cover, const planning::LabourR
            }));
     const auto ranked = [&](auto valueOf) {
       return roster([&, valueOf](const planning::AgreementRoster& x) {
-        return x.outcome == planning::RosterOutcome::Found && f->lines == planning::RotationLines::Roster
+        return x.outcome == planning::RosterOutcome::Found &&
+                       f->lines == planning::RotationLines::Roster
                    ? valueOf(x)
                    : std::string();
       });
@@ -313,7 +326,8 @@ void eachAgreementColumn(const CalcState& s, bool cover, const planning::LabourR
     column("rosterExtraSplitRuns",
            ranked([&](const planning::AgreementRoster& x) { return number(x.extraSplitRuns); }));
     column("rosterSmallestMaxWorkDays", roster([&](const planning::AgreementRoster& x) {
-             return x.outcome != planning::RosterOutcome::Found ? limit(x.conflicts) : std::string();
+             return x.outcome != planning::RosterOutcome::Found ? limit(x.conflicts)
+                                                                : std::string();
            }));
     return;
   }
@@ -328,9 +342,11 @@ void eachAgreementColumn(const CalcState& s, bool cover, const planning::LabourR
   column("agreementVerdict", agreement([](const planning::AgreementCover& c) {
            return std::string(rosterVerdictKey(c.outcome));
          }));
-  column("agreementRunCount", found([&](const planning::AgreementCover& c) { return number(c.runCount); }));
-  column("agreementBoundBy",
-         found([](const planning::AgreementCover& c) { return std::string(coverBoundKey(c.boundBy)); }));
+  column("agreementRunCount",
+         found([&](const planning::AgreementCover& c) { return number(c.runCount); }));
+  column("agreementBoundBy", found([](const planning::AgreementCover& c) {
+           return std::string(coverBoundKey(c.boundBy));
+         }));
   for (int d = 1; d <= 7; ++d) {
     column("agreementSpare" + s.DayName[d], found([&, d](const planning::AgreementCover& c) {
              return number(c.spare[static_cast<std::size_t>(d - 1)]);
@@ -430,7 +446,7 @@ class CsvWriter final : public FormatWriter {
   }
 
   const bool rotation_;
-  const bool cover_;  // the agreement's columns are those of the cover
+  const bool cover_;                    // the agreement's columns are those of the cover
   const planning::LabourRules& rules_;  // the run's, for the header
   const CsvSide side_;
   std::optional<CsvSide> five_;

@@ -212,8 +212,7 @@ class HtmlWriter final : public FormatWriter {
   }
 
   void appendHeader(std::string& out) const override {
-    appendBoardHead(out, five_ ? "4-day and 5-day weeks" : kindOf(side_.variant()),
-                    setting_.title);
+    appendBoardHead(out, five_ ? "4-day and 5-day weeks" : kindOf(side_.variant()), setting_.title);
   }
   void appendFooter(std::string& out) const override { appendBoardEnd(out); }
   void appendWeek(std::string& out, const WeekSource& source, const Week&,

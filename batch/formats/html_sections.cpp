@@ -177,7 +177,8 @@ void weekendRule(std::string& out, const BoardWeek& w) {
 
 // The least work-stretch limit at which a roster would exist: its days, or
 // "none" where no limit helps.
-void appendSmallestLimitRow(std::string& out, std::string_view field, const planning::AgreementConflicts& c) {
+void appendSmallestLimitRow(std::string& out, std::string_view field,
+                            const planning::AgreementConflicts& c) {
   out += "<tr><th scope=\"row\">Least work-stretch limit for a roster (days)</th><td data-field=\"";
   out += field;
   out += "\">";
@@ -224,7 +225,8 @@ void agreementCoverFigures(std::string& out, const BoardWeek& w, const planning:
     appendSmallestLimitRow(out, f + ".smallestMaxWorkDays", c.conflicts);
   }
   out += "</tbody></table>\n";
-  out += c.outcome == planning::RosterOutcome::Found ? "<p class=\"summary\">" : "<p class=\"refused\">";
+  out += c.outcome == planning::RosterOutcome::Found ? "<p class=\"summary\">"
+                                                     : "<p class=\"refused\">";
   appendHtmlText(out, agreementCoverSentences(c, *w.answer.answer.rules, s));
   out += "</p>\n";
 }
@@ -235,18 +237,22 @@ void rosterFigures(std::string& out, const BoardWeek& w) {
   const planning::AgreementFindings& f = w.answer.answer.agreement;
   if (f.roster == nullptr) return;
   const planning::AgreementRoster& r = *f.roster;
-  out += "<table class=\"figures roster\"><caption>A roster of the week&#39;s runs</caption><tbody>\n";
+  out +=
+      "<table class=\"figures roster\"><caption>A roster of the week&#39;s runs</caption><tbody>\n";
   out += "<tr><th scope=\"row\">Verdict</th><td data-field=\"rotation.roster.verdict\">";
   out += rosterVerdictKey(r.outcome);
   out += "</td></tr>\n";
   if (r.outcome == planning::RosterOutcome::Found && f.lines == planning::RotationLines::Roster) {
-    appendFigureRow(out, "Runs with split days off", "rotation.roster.splitRuns", r.roster.splitRuns);
-    appendFigureRow(out, "Split runs beyond the best assignment", "rotation.roster.extraSplitRuns", r.extraSplitRuns);
+    appendFigureRow(out, "Runs with split days off", "rotation.roster.splitRuns",
+                    r.roster.splitRuns);
+    appendFigureRow(out, "Split runs beyond the best assignment", "rotation.roster.extraSplitRuns",
+                    r.extraSplitRuns);
   } else if (r.outcome != planning::RosterOutcome::Found) {
     appendSmallestLimitRow(out, "rotation.roster.smallestMaxWorkDays", r.conflicts);
   }
   out += "</tbody></table>\n";
-  out += r.outcome == planning::RosterOutcome::Found ? "<p class=\"summary\">" : "<p class=\"refused\">";
+  out += r.outcome == planning::RosterOutcome::Found ? "<p class=\"summary\">"
+                                                     : "<p class=\"refused\">";
   appendHtmlText(out, rosterSentences(f, *w.answer.answer.rules, w.answer.answer.state->runCount));
   out += "</p>\n";
 }
@@ -282,7 +288,8 @@ void coverFigures(std::string& out, const BoardWeek& w) {
   out += "</td></tr>\n</tbody></table>\n";
   const planning::AgreementFindings& f = w.answer.answer.agreement;
   if (!f.coverOrderAsked) return;
-  out += f.coverOrder == planning::OrderVerdict::Feasible ? "<p class=\"summary\"" : "<p class=\"refused\"";
+  out += f.coverOrder == planning::OrderVerdict::Feasible ? "<p class=\"summary\""
+                                                          : "<p class=\"refused\"";
   out += " data-field=\"cover.ordered\" data-verdict=\"";
   out += verdictKey(f.coverOrder);
   out += "\">";
@@ -594,8 +601,8 @@ void rotationFigures(std::string& out, const BoardWeek& w) {
   if (rotationHasRuleVerdict(r)) {
     out += r.feasible() ? "<p class=\"summary\"" : "<p class=\"refused\"";
     out += " data-field=\"rotation.verdict\">";
-    appendHtmlText(out, rotationVerdictSentences(r, rules, w.answer.answer.agreement,
-                                                w.side.names()));
+    appendHtmlText(out,
+                   rotationVerdictSentences(r, rules, w.answer.answer.agreement, w.side.names()));
     out += "</p>\n";
     rosterFigures(out, w);
     const planning::AgreementFindings& f = w.answer.answer.agreement;

@@ -320,8 +320,8 @@ class JsonWriter final : public FormatWriter {
   void appendWeek(std::string& out, const WeekSource& source, const Week&,
                   const VariantAnswer& a) override {
     if (a.answer.rotation != nullptr) {
-      appendRotationJson(out, source, *a.answer.state, a.names, *a.answer.rotation,
-                         *a.answer.rules, a.answer.agreement);
+      appendRotationJson(out, source, *a.answer.state, a.names, *a.answer.rotation, *a.answer.rules,
+                         a.answer.agreement);
     } else {
       appendJsonLine(out, source, a);
     }

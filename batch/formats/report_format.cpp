@@ -84,7 +84,8 @@ void writeCover(ReportPage& page, const VariantAnswer& a, const planning::Cover&
   }
   page.blank();
   writeAssignment(page, a, cover.best, cover.weekendsOff);
-  const std::string ordered = coverOrderSentences(a.answer.agreement, *a.answer.rules, *a.answer.state);
+  const std::string ordered =
+      coverOrderSentences(a.answer.agreement, *a.answer.rules, *a.answer.state);
   if (!ordered.empty()) {
     page.blank();
     writeParagraph(page, ordered);
@@ -221,8 +222,9 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
     out += r.largestWeekendGap == 1 ? " week" : " weeks";
   }
   out += '\n';
-  const std::string said = rotationHasRuleVerdict(r) ? rotationVerdictSentences(r, rules, agreement, names)
-                                                     : faultyLinesSentence(r, names);
+  const std::string said = rotationHasRuleVerdict(r)
+                               ? rotationVerdictSentences(r, rules, agreement, names)
+                               : faultyLinesSentence(r, names);
   const auto paragraph = [&](const std::string& text) {
     if (text.empty()) return;
     out += '\n';
@@ -234,8 +236,7 @@ void appendRotationReport(std::string& out, const WeekSource& from, const CalcSt
   paragraph(said);
   if (rotationHasRuleVerdict(r)) {
     paragraph(rosterSentences(agreement, rules, s.runCount));
-    if (agreement.cover != nullptr)
-      paragraph(agreementCoverSentences(*agreement.cover, rules, s));
+    if (agreement.cover != nullptr) paragraph(agreementCoverSentences(*agreement.cover, rules, s));
   }
   out += '\n';
 }

@@ -82,7 +82,8 @@ std::string conflictSentences(const planning::Rotation& r, const planning::Labou
     text += " An order exists without the rule of " + listed(freeing, "or without that of") + ".";
   }
   if (!unknown.empty()) {
-    text += " Without the rule of " + listed(unknown, "or of") + " an order was not found either (nor ruled out).";
+    text += " Without the rule of " + listed(unknown, "or of") +
+            " an order was not found either (nor ruled out).";
   }
   if (freeing.empty() && unknown.empty()) {
     text += " Leaving out any one rule does not help: they stand in the way together.";
@@ -96,7 +97,8 @@ std::string shortfallSentence(const planning::Rotation& r, const planning::Labou
   const planning::CycleShortfall& s = r.shortfall;
   std::vector<std::string> parts;
   if (s.workDaysOver > 0) parts.push_back("a work stretch " + days(s.workDaysOver) + " too long");
-  if (s.workDaysUnder > 0) parts.push_back("a work stretch " + days(s.workDaysUnder) + " too short");
+  if (s.workDaysUnder > 0)
+    parts.push_back("a work stretch " + days(s.workDaysUnder) + " too short");
   if (s.daysOffOver > 0) parts.push_back("days off together " + days(s.daysOffOver) + " too many");
   if (s.daysOffUnder > 0) parts.push_back("days off together " + days(s.daysOffUnder) + " too few");
   if (s.weekendsShort > 0) {
@@ -157,7 +159,7 @@ std::string rotationVerdictSentences(const planning::Rotation& r,
   std::vector<std::string> asked;
   for (const planning::RuleConflict& c : r.withoutRule) asked.push_back(ruleInWords(c.rule, rules));
   const planning::RotationLines lines = findings.lines;
-  const std::string these = lines == planning::RotationLines::Best    ? "the best assignment's lines"
+  const std::string these = lines == planning::RotationLines::Best ? "the best assignment's lines"
                             : lines == planning::RotationLines::Cover ? "the cover's lines"
                                                                       : "these lines";
   std::string text;
@@ -165,8 +167,10 @@ std::string rotationVerdictSentences(const planning::Rotation& r,
       findings.roster != nullptr && findings.roster->outcome == planning::RosterOutcome::None) {
     // The roster's sentences after these say it of the week, with the rules
     // and what stands in the way.
-    text = "No order of " + these + " meets every rule, and that is proven. The order given is "
-           "the best one found." + shortfallSentence(r, rules);
+    text = "No order of " + these +
+           " meets every rule, and that is proven. The order given is "
+           "the best one found." +
+           shortfallSentence(r, rules);
     const std::string faulty = faultySentence(r, names);
     return faulty.empty() ? text : text + " " + faulty;
   }
@@ -250,15 +254,18 @@ namespace {
 
 // What stands in the way of a roster: the rules without which one exists
 // (or is not ruled out), and the least work-stretch limit.
-std::string rosterConflictSentences(const planning::AgreementConflicts& c, const planning::LabourRules& rules, std::string_view what) {
+std::string rosterConflictSentences(const planning::AgreementConflicts& c,
+                                    const planning::LabourRules& rules, std::string_view what) {
   std::vector<std::string> freeing, unknown;
   for (const planning::RosterWithout& w : c.withoutRule) {
     if (w.outcome == planning::RosterOutcome::Found) freeing.push_back(ruleInWords(w.rule, rules));
-    if (w.outcome == planning::RosterOutcome::Unsettled) unknown.push_back(ruleInWords(w.rule, rules));
+    if (w.outcome == planning::RosterOutcome::Unsettled)
+      unknown.push_back(ruleInWords(w.rule, rules));
   }
   std::string text;
   if (!freeing.empty()) {
-    text += " " + std::string(what) + " exists without the rule of " + listed(freeing, "or without that of") + ".";
+    text += " " + std::string(what) + " exists without the rule of " +
+            listed(freeing, "or without that of") + ".";
   }
   if (!unknown.empty()) {
     text += " Without the rule of " + listed(unknown, "or of") + " one is not ruled out either.";
@@ -267,8 +274,9 @@ std::string rosterConflictSentences(const planning::AgreementConflicts& c, const
     text += " Leaving out any one rule does not help: they stand in the way together.";
   }
   if (c.smallestMaxWorkDays > 0) {
-    text += " The least work-stretch limit at which " + std::string(what == "A roster" ? "a roster" : "such a cover") +
-            " exists is " + days(c.smallestMaxWorkDays) +
+    text += " The least work-stretch limit at which " +
+            std::string(what == "A roster" ? "a roster" : "such a cover") + " exists is " +
+            days(c.smallestMaxWorkDays) +
             (c.smallestMaxWorkDaysProven ? "." : " (a smaller one is not ruled out).");
   } else if (c.smallestMaxWorkDaysProven) {
     text += " No work-stretch limit would let one exist.";
@@ -279,7 +287,8 @@ std::string rosterConflictSentences(const planning::AgreementConflicts& c, const
 std::string spareText(const std::array<Count, 7>& spare, const CalcState& s) {
   std::vector<std::string> parts;
   for (int d = 1; d <= 7; ++d) {
-    if (spare[static_cast<std::size_t>(d - 1)] > 0) parts.push_back(s.DayName[d] + " " + std::to_string(spare[static_cast<std::size_t>(d - 1)]));
+    if (spare[static_cast<std::size_t>(d - 1)] > 0)
+      parts.push_back(s.DayName[d] + " " + std::to_string(spare[static_cast<std::size_t>(d - 1)]));
   }
   return parts.empty() ? std::string("none") : listed(parts, "and");
 }
@@ -298,44 +307,53 @@ std::string_view boundInWords(planning::CoverBound b) {
 
 }  // namespace
 
-std::string agreementCoverSentences(const planning::AgreementCover& c, const planning::LabourRules& rules, const CalcState& s) {
+std::string agreementCoverSentences(const planning::AgreementCover& c,
+                                    const planning::LabourRules& rules, const CalcState& s) {
   switch (c.outcome) {
     case planning::RosterOutcome::Found:
       return "The agreement needs " + runs(c.runCount) + ": a roster of " + runs(c.runCount) +
              " covers every day and meets every rule, and no roster of " + runs(c.runCount - 1) +
-             " does (bounded by " + std::string(boundInWords(c.boundBy)) + "). Its spare cover: " +
-             spareText(c.spare, s) + "; " + splitRuns(c.roster.splitRuns) +
+             " does (bounded by " + std::string(boundInWords(c.boundBy)) +
+             "). Its spare cover: " + spareText(c.spare, s) + "; " + splitRuns(c.roster.splitRuns) +
              (c.roster.rankProven ? "." : " (the fewest found, fewer not ruled out).");
     case planning::RosterOutcome::None:
-      return (c.noneAtAnyCount ? std::string("No number of runs gives a roster that covers every day and meets "
-                                             "every rule, and that is proven.")
-                               : "No roster of up to " + runs(c.searchedUpTo) +
-                                     " covers every day and meets every rule, and that is proven.") +
+      return (c.noneAtAnyCount
+                  ? std::string("No number of runs gives a roster that covers every day and meets "
+                                "every rule, and that is proven.")
+                  : "No roster of up to " + runs(c.searchedUpTo) +
+                        " covers every day and meets every rule, and that is proven.") +
              rosterConflictSentences(c.conflicts, rules, "Such a cover");
     case planning::RosterOutcome::Unsettled:
-      return "Whether a roster covers every day and meets every rule is not settled within the search's bound: "
-             "none has fewer than " + runs(c.searchedUpTo) + "." +
+      return "Whether a roster covers every day and meets every rule is not settled within the "
+             "search's bound: "
+             "none has fewer than " +
+             runs(c.searchedUpTo) + "." +
              rosterConflictSentences(c.conflicts, rules, "Such a cover");
   }
   return {};
 }
 
-std::string rosterSentences(const planning::AgreementFindings& f, const planning::LabourRules& rules, Count runCount) {
+std::string rosterSentences(const planning::AgreementFindings& f,
+                            const planning::LabourRules& rules, Count runCount) {
   if (f.roster == nullptr) return {};
   const planning::AgreementRoster& r = *f.roster;
   const std::string ofRuns = "the week's " + runs(runCount);
   switch (r.outcome) {
     case planning::RosterOutcome::Found:
       if (f.lines == planning::RotationLines::Roster) {
-        return "The best assignment's lines go round in no order that meets every rule; these lines are "
-               "a roster of " + ofRuns + " with other days off, chosen with the rules: " +
-               splitRuns(r.roster.splitRuns) + ", " +
+        return "The best assignment's lines go round in no order that meets every rule; these "
+               "lines are "
+               "a roster of " +
+               ofRuns +
+               " with other days off, chosen with the rules: " + splitRuns(r.roster.splitRuns) +
+               ", " +
                (r.extraSplitRuns == 0 ? std::string("no more")
                                       : std::to_string(r.extraSplitRuns) + " more") +
                " than the best assignment has" +
                (r.roster.rankProven ? "." : " (the fewest found, fewer not ruled out).");
       }
-      return "Another roster of " + ofRuns + ", with other days off, meets every rule (--best gives the one "
+      return "Another roster of " + ofRuns +
+             ", with other days off, meets every rule (--best gives the one "
              "with the fewest split runs).";
     case planning::RosterOutcome::None:
       // Without --best the rotation's lines are the exchange's: no other
@@ -351,13 +369,16 @@ std::string rosterSentences(const planning::AgreementFindings& f, const planning
              "), whatever their days off as the week gives them, and that is proven." +
              rosterConflictSentences(r.conflicts, rules, "A roster");
     case planning::RosterOutcome::Unsettled:
-      return "Whether another roster of " + ofRuns + " meets every rule is not settled within the search's "
-             "bound." + rosterConflictSentences(r.conflicts, rules, "A roster");
+      return "Whether another roster of " + ofRuns +
+             " meets every rule is not settled within the search's "
+             "bound." +
+             rosterConflictSentences(r.conflicts, rules, "A roster");
   }
   return {};
 }
 
-std::string coverOrderSentences(const planning::AgreementFindings& f, const planning::LabourRules& rules, const CalcState& s) {
+std::string coverOrderSentences(const planning::AgreementFindings& f,
+                                const planning::LabourRules& rules, const CalcState& s) {
   if (!f.coverOrderAsked) return {};
   std::string text;
   switch (f.coverOrder) {
@@ -367,7 +388,8 @@ std::string coverOrderSentences(const planning::AgreementFindings& f, const plan
       text = "The cover's lines go round in no order that meets the rules, and that is proven.";
       break;
     case planning::OrderVerdict::NoneFound:
-      text = "No order of the cover's lines that meets the rules was found within the search's bound.";
+      text =
+          "No order of the cover's lines that meets the rules was found within the search's bound.";
       break;
   }
   if (f.cover != nullptr) {

@@ -18,7 +18,8 @@ bool isUtf16(std::string_view start) {
   if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return true;
   if (start.size() < 4) return false;
   const auto zero = [&](std::size_t i) { return start[i] == '\0'; };
-  return (zero(1) && zero(3) && !zero(0) && !zero(2)) || (zero(0) && zero(2) && !zero(1) && !zero(3));
+  return (zero(1) && zero(3) && !zero(0) && !zero(2)) ||
+         (zero(0) && zero(2) && !zero(1) && !zero(3));
 }
 
 }  // namespace
@@ -48,18 +49,20 @@ std::optional<InputRecord> InputReader::firstLook() {
     ended_ = true;
     std::string bytes;
     text_.lines().readAll(bytes, kMaxWorkbook);
-    if (std::search(bytes.begin(), bytes.end(), kEncryptedPackage.begin(), kEncryptedPackage.end()) !=
-        bytes.end()) {
+    if (std::search(bytes.begin(), bytes.end(), kEncryptedPackage.begin(),
+                    kEncryptedPackage.end()) != bytes.end()) {
       return whole("the workbook is encrypted (protected by a password): save it without one");
     }
-    return whole("an Excel 97-2003 workbook (.xls) or another old binary file, which rotaplan "
-                 "does not read: save it as .xlsx, .ods or CSV (UTF-8)");
+    return whole(
+        "an Excel 97-2003 workbook (.xls) or another old binary file, which rotaplan "
+        "does not read: save it as .xlsx, .ods or CSV (UTF-8)");
   }
   if (isUtf16(start)) {
     ended_ = true;
-    return whole("UTF-16 text, which rotaplan does not read: save it as UTF-8 (a spreadsheet's "
-                 "Save As: Text CSV, character set Unicode (UTF-8)), or convert it with "
-                 "iconv -f UTF-16 -t UTF-8");
+    return whole(
+        "UTF-16 text, which rotaplan does not read: save it as UTF-8 (a spreadsheet's "
+        "Save As: Text CSV, character set Unicode (UTF-8)), or convert it with "
+        "iconv -f UTF-16 -t UTF-8");
   }
   return std::nullopt;
 }

@@ -44,9 +44,9 @@ class OdsContent : public XmlHandler {
   std::vector<std::string> names_;
   bool done_ = false;
   bool rootSeen_ = false;
-  int tableDepth_ = 0;     // nesting of table:table (a table inside a cell is passed over)
-  bool reading_ = false;   // inside the chosen table
-  long row_ = 0;           // the rows before the row being read
+  int tableDepth_ = 0;    // nesting of table:table (a table inside a cell is passed over)
+  bool reading_ = false;  // inside the chosen table
+  long row_ = 0;          // the rows before the row being read
   long rowRepeat_ = 1;
   std::size_t column_ = 0;
   std::size_t cellRepeat_ = 1;
@@ -56,12 +56,12 @@ class OdsContent : public XmlHandler {
   // a boolean, a date or time (as stored).
   enum class ValueType { none, string, number, boolean, asStored };
   ValueType valueType_ = ValueType::none;
-  std::string value_;      // from the attributes
-  std::string number_;     // the number, as read
-  std::string text_;       // the string's text
+  std::string value_;   // from the attributes
+  std::string number_;  // the number, as read
+  std::string text_;    // the string's text
   int paragraphs_ = 0;
   int inParagraph_ = 0;
-  int annotation_ = 0;     // inside office:annotation
+  int annotation_ = 0;  // inside office:annotation
 };
 
 }  // namespace batch

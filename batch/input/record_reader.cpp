@@ -30,7 +30,7 @@ bool mayGoOn(std::string_view line, char separator) {
 // with a line end).
 long lineEnds(std::string_view text) {
   long ends = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
-  for (const char* p = text.data(), *end = p + text.size();;) {
+  for (const char *p = text.data(), *end = p + text.size();;) {
     const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
     if (cr == nullptr) return ends;
     p = static_cast<const char*>(cr) + 1;
@@ -86,8 +86,8 @@ std::size_t RecordReader::wholeRows(std::string_view lines, long& rows) const {
       rows += lineEnds(lines.substr(at));
       return lines.size();
     }
-    const std::size_t line =
-        lineStart(lines, at, static_cast<std::size_t>(static_cast<const char*>(quote) - lines.data()));
+    const std::size_t line = lineStart(
+        lines, at, static_cast<std::size_t>(static_cast<const char*>(quote) - lines.data()));
     rows += lineEnds(lines.substr(at, line - at));
     at = line;
     LineReader one(lines.substr(at));
@@ -150,8 +150,11 @@ std::optional<InputRecord> RecordReader::joinQuotedRow(std::string_view first) {
   bool tooLong = false;
   long lines = 1;
   const auto tooLongRow = [&] {
-    return InputRecord{row, {}, "a row longer than " + std::to_string(LineReader::kMaxLine) +
-                                    " bytes (a quoted field that is not closed?), passed over", {}};
+    return InputRecord{row,
+                       {},
+                       "a row longer than " + std::to_string(LineReader::kMaxLine) +
+                           " bytes (a quoted field that is not closed?), passed over",
+                       {}};
   };
   const auto unclosed = [&](const char* where) {
     row_ += lines - 1;  // the lines of a fault are rows of their own

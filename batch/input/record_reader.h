@@ -116,7 +116,7 @@ class RecordReader {
 
   LineReader lines_;
   TableRows table_;
-  long row_ = 0;  // the rows begun so far
+  long row_ = 0;                 // the rows begun so far
   std::optional<Line> pending_;  // a line read ahead, in pendingText_
   std::string pendingText_;
   std::string joined_;

@@ -22,7 +22,8 @@ std::string numberOfCell(std::string_view stored) {
   const double whole = std::round(value);
   // A whole value, up to the last bits of a double that a sum of other
   // doubles leaves (0.1 * 60 is 6.000000000000001).
-  if (std::fabs(whole) > 1e15 || std::fabs(value - whole) > 1e-9 * std::max(1.0, std::fabs(value))) {
+  if (std::fabs(whole) > 1e15 ||
+      std::fabs(value - whole) > 1e-9 * std::max(1.0, std::fabs(value))) {
     return std::string(stored);
   }
   return std::to_string(static_cast<long long>(whole) + 0);  // -0 as 0
@@ -73,20 +74,24 @@ void SheetRows::endRow(long number, long repeat) {
   if (full_ || repeat <= 0) {
     if (!full_ && !cells_.empty()) {
       full_ = true;
-      rows_.push_back({number, {},
+      rows_.push_back({number,
+                       {},
                        "the sheet has rows beyond row " + std::to_string(kSheetMaxRows) +
-                           ", which are not read", 1});
+                           ", which are not read",
+                       1});
     }
     cells_.clear();
     cellText_.clear();
     return;
   }
   if (pendingWide_) {
-    rows_.push_back({number, {},
+    rows_.push_back({number,
+                     {},
                      "cells beyond column " + columnName(kSheetMaxColumns - 1) + " (the " +
                          std::to_string(kSheetMaxColumns) +
                          "th) are passed over, the first in column " + columnName(*pendingWide_) +
-                         " of this row", 1});
+                         " of this row",
+                     1});
     pendingWide_.reset();
   }
   if (cells_.empty()) return;
@@ -120,8 +125,11 @@ void SheetRows::endRow(long number, long repeat) {
   cells_.clear();
   cellText_.clear();
   if (text.size() > kSheetMaxRowBytes) {
-    rows_.push_back({number, {}, "a row of more than " + std::to_string(kSheetMaxRowBytes) +
-                                     " bytes of text, passed over", 1});
+    rows_.push_back(
+        {number,
+         {},
+         "a row of more than " + std::to_string(kSheetMaxRowBytes) + " bytes of text, passed over",
+         1});
     return;
   }
   const auto cells = static_cast<std::size_t>(std::count(text.begin(), text.end(), ',') + 1);

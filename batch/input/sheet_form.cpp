@@ -32,9 +32,9 @@ bool isNumber(std::string_view field) {
 struct Reading {
   std::array<std::size_t, 7> column{};
   std::array<bool, 7> named{};
-  int days = 0;                           // the fields that name a day
-  std::optional<int> twice;               // a day named twice, the first found
-  std::array<std::size_t, 2> twiceAt{};   // its two columns
+  int days = 0;                          // the fields that name a day
+  std::optional<int> twice;              // a day named twice, the first found
+  std::array<std::size_t, 2> twiceAt{};  // its two columns
   bool complete() const { return !twice && days == 7; }
 };
 
@@ -101,7 +101,8 @@ std::optional<SheetForm> headerForm(std::string_view row, char separator) {
   }
   std::vector<std::string> folded;
   folded.reserve(fields.size());
-  for (const SheetField& f : fields) folded.push_back(f.text.size() <= 40 ? foldedWord(f.text) : "");
+  for (const SheetField& f : fields)
+    folded.push_back(f.text.size() <= 40 ? foldedWord(f.text) : "");
 
   std::optional<std::size_t> chosen;  // the first language in which the header is complete
   std::size_t best = 0;               // else the one with the most day names

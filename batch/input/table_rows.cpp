@@ -104,7 +104,7 @@ bool TableRows::checkTotal(InputRecord& record) {
   } catch (const BadWeek&) {
     return true;  // its reader says what is wrong
   }
-  if (!week) return false;  // a row of empty cells
+  if (!week) return false;                                             // a row of empty cells
   if (!week->label.empty() && isTotalWord(foldedWord(week->label))) {  // a week line's label
     return total("labelled " + quotedText(week->label));
   }

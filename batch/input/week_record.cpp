@@ -192,8 +192,9 @@ std::optional<LabelledWeek> readWeekRecord(std::string_view record, const SheetF
     // has its label in the first column, but not of this file's rows.
     const std::string_view what = e.what();
     if (form.separator == ',' || !what.ends_with(kLabelForms)) throw;
-    throw BadWeek(std::string(what) + (form.separator == ';' ? ", apart by \";\" as this file's rows are"
-                                                             : ", apart by tabs as this file's rows are"));
+    throw BadWeek(std::string(what) + (form.separator == ';'
+                                           ? ", apart by \";\" as this file's rows are"
+                                           : ", apart by tabs as this file's rows are"));
   }
 }
 

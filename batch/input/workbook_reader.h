@@ -51,8 +51,8 @@ class WorkbookReader {
   std::vector<WorkbookRow> rows_;  // of the step being taken
   std::size_t taken_ = 0;          // of them
   bool ended_ = false;
-  WorkbookRow row_;    // the row being handed out
-  long given_ = 0;     // of its repeats
+  WorkbookRow row_;             // the row being handed out
+  long given_ = 0;              // of its repeats
   ReadAhead<SheetRead> steps_;  // last: its thread starts once the rest is ready
 };
 

@@ -84,9 +84,9 @@ class Relationships : public XmlHandler {
 Relationships relationshipsOf(ZipArchive& zip, const std::string& part) {
   Relationships relationships;
   const std::size_t slash = part.rfind('/');
-  const std::string rels = slash == std::string::npos
-                               ? "_rels/" + part + ".rels"
-                               : part.substr(0, slash) + "/_rels/" + part.substr(slash + 1) + ".rels";
+  const std::string rels = slash == std::string::npos ? "_rels/" + part + ".rels"
+                                                      : part.substr(0, slash) + "/_rels/" +
+                                                            part.substr(slash + 1) + ".rels";
   if (zip.has(rels)) parse(zip, rels, relationships);
   return relationships;
 }
@@ -116,10 +116,10 @@ class WorkbookList : public XmlHandler {
 // The workbook's main part: the package's officeDocument, or its usual name.
 std::string workbookPart(ZipArchive& zip) {
   const Relationships package = relationshipsOf(zip, "");
-  std::string part = package.officeDocument.empty()
-                         ? std::string("xl/workbook.xml")
-                         : resolvedTarget("", package.officeDocument);
-  if (part.empty()) throw WorkbookFault("the workbook's main part lies outside the workbook: not read");
+  std::string part = package.officeDocument.empty() ? std::string("xl/workbook.xml")
+                                                    : resolvedTarget("", package.officeDocument);
+  if (part.empty())
+    throw WorkbookFault("the workbook's main part lies outside the workbook: not read");
   return part;
 }
 
@@ -159,7 +159,8 @@ std::vector<WorkbookSheet> xlsxSheets(ZipArchive& zip) {
   WorkbookList list;
   parse(zip, part, list);
   const Relationships relationships = relationshipsOf(zip, part);
-  const std::string folder = part.substr(0, part.rfind('/') == std::string::npos ? 0 : part.rfind('/'));
+  const std::string folder =
+      part.substr(0, part.rfind('/') == std::string::npos ? 0 : part.rfind('/'));
   std::vector<WorkbookSheet> sheets;
   for (const WorkbookList::Listed& listed : list.sheets) {
     WorkbookSheet sheet{listed.name, {}, {}};
@@ -182,7 +183,8 @@ std::vector<WorkbookSheet> xlsxSheets(ZipArchive& zip) {
 std::vector<std::string> xlsxSharedStrings(ZipArchive& zip) {
   const std::string part = workbookPart(zip);
   const Relationships relationships = relationshipsOf(zip, part);
-  const std::string folder = part.substr(0, part.rfind('/') == std::string::npos ? 0 : part.rfind('/'));
+  const std::string folder =
+      part.substr(0, part.rfind('/') == std::string::npos ? 0 : part.rfind('/'));
   std::string strings;
   for (const auto& [id, relationship] : relationships.byId) {
     if (relationship.type == "sharedStrings") strings = resolvedTarget(folder, relationship.target);
@@ -205,7 +207,9 @@ void XlsxSheet::start(XmlName name, XmlAttributes attributes) {
       const auto [ptr, ec] = std::from_chars(r->data(), r->data() + r->size(), given);
       if (ec == std::errc() && ptr == r->data() + r->size() && given > row_) number = given;
     }
-    if (number > kSheetMaxRows) throw WorkbookFault("the sheet has rows beyond row " + std::to_string(kSheetMaxRows) + ": the rest is not read");
+    if (number > kSheetMaxRows)
+      throw WorkbookFault("the sheet has rows beyond row " + std::to_string(kSheetMaxRows) +
+                          ": the rest is not read");
     row_ = number;
     column_ = 0;
   } else if (local == "c") {

@@ -46,15 +46,15 @@ class XlsxSheet : public XmlHandler {
  private:
   const std::vector<std::string>& strings_;
   SheetRows& rows_;
-  long row_ = 0;              // the row being read
-  std::size_t column_ = 0;    // the next cell's column
+  long row_ = 0;            // the row being read
+  std::size_t column_ = 0;  // the next cell's column
   enum class CellType { number, shared, inlineString, boolean, text };
   CellType type_ = CellType::number;  // of the cell being read
-  std::string value_;         // its <v>
-  std::string inline_;        // its <is> text
-  std::string number_;        // its number as read
+  std::string value_;                 // its <v>
+  std::string inline_;                // its <is> text
+  std::string number_;                // its number as read
   bool inCell_ = false, inValue_ = false, inInline_ = false, inText_ = false;
-  int phonetic_ = 0;          // inside <rPh>, whose text is no part of the string
+  int phonetic_ = 0;  // inside <rPh>, whose text is no part of the string
 };
 
 }  // namespace batch

@@ -19,7 +19,8 @@ namespace batch {
 
 // An element's or attribute's name: its namespace and its local name.
 struct XmlName {
-  std::string_view space;  // the namespace's URI, empty for none; read without namespaces, the prefix
+  std::string_view
+      space;  // the namespace's URI, empty for none; read without namespaces, the prefix
   std::string_view local;
 };
 

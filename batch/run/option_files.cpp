@@ -52,11 +52,12 @@ std::string startNote(const Writing& writing) {
 void makeFolder(const std::string& folder) {
   if (::mkdir(folder.c_str(), 0777) == 0) return;
   const int error = errno;
-  struct stat status{};
+  struct stat status {};
   if (error == EEXIST && ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
   throw UsageError("--output-dir " + visibleText(folder, 256) + ": " +
-                   (error == EEXIST ? std::string("is there, and no folder")
-                                    : "cannot make the folder: " + std::string(std::strerror(error))));
+                   (error == EEXIST
+                        ? std::string("is there, and no folder")
+                        : "cannot make the folder: " + std::string(std::strerror(error))));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ namespace batch {
 // Where the records of one input come from, as their messages and sources
 // show it.
 struct InputSource {
-  std::string where;      // the input's name as messages show it ("-" for standard input)
-  std::string sheet;      // the sheet of a workbook, as it is named; empty for text
+  std::string where;  // the input's name as messages show it ("-" for standard input)
+  std::string sheet;  // the sheet of a workbook, as it is named; empty for text
   // where and ':', the start of every record's source; for a workbook's
   // sheet where, its name (as messages show it) and ':' ("depots.xlsx:Depots:")
   std::string prefix;

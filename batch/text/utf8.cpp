@@ -74,7 +74,8 @@ std::string codePointName(std::string_view sequence) {
   }
   constexpr char kHex[] = "0123456789ABCDEF";
   std::string digits;
-  for (; point > 0 || digits.size() < 4; point >>= 4) digits.insert(digits.begin(), kHex[point & 15]);
+  for (; point > 0 || digits.size() < 4; point >>= 4)
+    digits.insert(digits.begin(), kHex[point & 15]);
   return "U+" + digits;
 }
 

@@ -267,11 +267,13 @@ void besidePlain(benchmark::State& state, void (*asked)(Options&), const char* c
 }
 
 void BM_BestBesidePlain(benchmark::State& state) {
-  besidePlain(state, [](Options& o) { o.asked.best = true; }, "best_us");
+  besidePlain(
+      state, [](Options& o) { o.asked.best = true; }, "best_us");
 }
 
 void BM_CoverBesidePlain(benchmark::State& state) {
-  besidePlain(state, [](Options& o) { o.asked.cover = true; }, "cover_us");
+  besidePlain(
+      state, [](Options& o) { o.asked.cover = true; }, "cover_us");
 }
 
 BENCHMARK(BM_BestBesidePlain)

@@ -61,7 +61,8 @@ std::string column(int c) {
   return std::string(1, static_cast<char>('A' + c));
 }
 
-void zipFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
+void zipFile(const std::string& path,
+             const std::vector<std::pair<std::string, std::string>>& parts) {
   int error = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   for (const auto& [name, text] : parts) {
@@ -88,23 +89,27 @@ std::string file(Kind kind) {
     return path;
   }
   if (kind == kXlsx) {
-    std::string strings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas."
-                          "openxmlformats.org/spreadsheetml/2006/main\">";
+    std::string strings =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas."
+        "openxmlformats.org/spreadsheetml/2006/main\">";
     strings += "<si><t xml:space=\"preserve\">Depot</t></si>";
-    for (const char* d : kDays) strings += std::string("<si><t xml:space=\"preserve\">") + d + "</t></si>";
+    for (const char* d : kDays)
+      strings += std::string("<si><t xml:space=\"preserve\">") + d + "</t></si>";
     for (int i = 0; i < 500; ++i) {
       strings += "<si><t xml:space=\"preserve\">Depot " + std::to_string(i) + "</t></si>";
     }
     strings += "</sst>";
-    std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas."
-                        "openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">";
+    std::string sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas."
+        "openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">";
     for (int c = 0; c < 8; ++c) {
       sheet += "<c r=\"" + column(c) + "1\" s=\"0\" t=\"s\"><v>" + std::to_string(c) + "</v></c>";
     }
     sheet += "</row>";
     for (long i = 0; i < kWeeks; ++i) {
       const std::string r = std::to_string(i + 2);
-      sheet += "<row r=\"" + r + "\" customFormat=\"false\" ht=\"12.8\" hidden=\"false\" "
+      sheet += "<row r=\"" + r +
+               "\" customFormat=\"false\" ht=\"12.8\" hidden=\"false\" "
                "customHeight=\"false\" outlineLevel=\"0\" collapsed=\"false\">";
       sheet += "<c r=\"A" + r + "\" s=\"0\" t=\"s\"><v>" + std::to_string(8 + i % 500) + "</v></c>";
       for (int d = 0; d < 7; ++d) {
@@ -114,24 +119,26 @@ std::string file(Kind kind) {
       sheet += "</row>";
     }
     sheet += "</sheetData></worksheet>";
-    zipFile(path,
-            {{"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
-             {"_rels/.rels",
-              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
-              "2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-             {"xl/workbook.xml",
-              "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-              "<sheets><sheet name=\"Depots\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-             {"xl/_rels/workbook.xml.rels",
-              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
-              "2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship "
-              "Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-              "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-             {"xl/sharedStrings.xml", strings},
-             {"xl/worksheets/sheet1.xml", sheet}});
+    zipFile(
+        path,
+        {{"[Content_Types].xml",
+          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+         {"_rels/.rels",
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+          "2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml",
+          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+          "<sheets><sheet name=\"Depots\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+          "2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship "
+          "Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+          "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+         {"xl/sharedStrings.xml", strings},
+         {"xl/worksheets/sheet1.xml", sheet}});
     return path;
   }
   std::string content =
@@ -153,10 +160,11 @@ std::string file(Kind kind) {
       int same = 1;
       while (d + same < 7 && w.days[i][d + same] == w.days[i][d]) ++same;
       const std::string v = std::to_string(w.days[i][d]);
-      content += "<table:table-cell" +
-                 (same > 1 ? " table:number-columns-repeated=\"" + std::to_string(same) + "\"" : "") +
-                 " office:value-type=\"float\" office:value=\"" + v +
-                 "\" calcext:value-type=\"float\"><text:p>" + v + "</text:p></table:table-cell>";
+      content +=
+          "<table:table-cell" +
+          (same > 1 ? " table:number-columns-repeated=\"" + std::to_string(same) + "\"" : "") +
+          " office:value-type=\"float\" office:value=\"" + v +
+          "\" calcext:value-type=\"float\"><text:p>" + v + "</text:p></table:table-cell>";
       d += same;
     }
     content += "<table:table-cell table:number-columns-repeated=\"16376\"/></table:table-row>";

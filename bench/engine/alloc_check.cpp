@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/engine/counting_new.h"
 #include "bench/engine/bench_weeks.h"
+#include "bench/engine/counting_new.h"
 #include "bench/engine/week_runner.h"
 #include "programs/variants.h"
 

@@ -77,7 +77,8 @@ void BM_AgreementRosters(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       const WeekAnswer& a = planner.answerOrRefuse(week, asked);
       const double ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
       benchmark::DoNotOptimize(a.rotation);
       slowest = std::max(slowest, ms);
       total += ms;

@@ -1,18 +1,18 @@
 // Time per call of the best assignment, worked out by exactBestAssignment, by
 // bestAssignment (ranked three times) and on the optimal face alone, and by
 // the method as first written, and of the fewest split runs alone
-// (tests/planning/assignment/exact_best_reference.cpp), on the days-off counts of the weeks batch_bench reads:
-// depot-sized (every day 0..400 runs) and the full range (every day 0..weeklyLimit/7), both
-// variants.
+// (tests/planning/assignment/exact_best_reference.cpp), on the days-off counts of the weeks
+// batch_bench reads: depot-sized (every day 0..400 runs) and the full range (every day
+// 0..weeklyLimit/7), both variants.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
-#include "planning/assignment/exact_best_reference.h"
 #include "planning/assignment/best_assignment.h"
 #include "planning/assignment/exact_best.h"
+#include "planning/assignment/exact_best_reference.h"
 #include "planning/assignment/optimal_face.h"
 #include "planning/week/week_calculator.h"
 #include "programs/variants.h"

@@ -1,8 +1,8 @@
 // Holds the best assignment, and the fewest split runs alone, to the method
 // as it was first written (tests/planning/assignment/exact_best_reference.cpp), field for
 // field and pattern for pattern: on drawn days-off counts of every kind
-// (tests/planning/assignment/days_off_draws.h) and on every days-off count of up to a number of runs. Prints the
-// first differences and how many there were; exits 1 when there was any.
+// (tests/planning/assignment/days_off_draws.h) and on every days-off count of up to a number of
+// runs. Prints the first differences and how many there were; exits 1 when there was any.
 //
 //   best_compare [DRAWS [SEED [RUNS]]]   (1000000 draws, seed 1, up to 8 runs)
 #include <algorithm>
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "planning/assignment/days_off_draws.h"
-#include "planning/assignment/exact_best_reference.h"
 #include "planning/assignment/exact_best.h"
+#include "planning/assignment/exact_best_reference.h"
 
 namespace planning {
 

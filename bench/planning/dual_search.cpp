@@ -160,8 +160,10 @@ class RankedSimplex {
       long g = scale;
       for (int i = 0; i < m_; ++i) g = std::gcd(g, std::labs(w[i].num * (scale / w[i].den)));
       for (int q = 0; q < r; ++q) g = std::gcd(g, std::labs(a[q].num * (scale / a[q].den)));
-      for (int i = 0; i < m_; ++i) dual.row[i] = static_cast<int>(w[i].num * (scale / w[i].den) / g);
-      for (int q = 0; q < r; ++q) dual.above[q] = static_cast<int>(a[q].num * (scale / a[q].den) / g);
+      for (int i = 0; i < m_; ++i)
+        dual.row[i] = static_cast<int>(w[i].num * (scale / w[i].den) / g);
+      for (int q = 0; q < r; ++q)
+        dual.above[q] = static_cast<int>(a[q].num * (scale / a[q].den) / g);
       dual.scale = static_cast<int>(scale / g);
       out.push_back(dual);
     }
@@ -170,7 +172,9 @@ class RankedSimplex {
 
  private:
   double& at(int i, int j) { return t_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
-  double at(int i, int j) const { return t_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
+  double at(int i, int j) const {
+    return t_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+  }
 
   void pivot(int p, int q) {
     const double piv = at(p, q);
@@ -267,7 +271,8 @@ class Draws {
     }
     const WeekendRule rule = kind_ == ProgramKind::Cover ? WeekendRule{} : drawnRule();
     const Cover c = fullCover(offDays_, w, rule);
-    if (!c.exists || c.runCount == 0 || (rule.given() && c.weekendsNeeded == 0)) return std::nullopt;
+    if (!c.exists || c.runCount == 0 || (rule.given() && c.weekendsNeeded == 0))
+      return std::nullopt;
     for (int d = 0; d < kDays; ++d) b[d] = c.runCount - w[d];
     b[kRunsRow] = c.runCount;
     b[kWeekendRow] = c.weekendsNeeded;
@@ -362,7 +367,8 @@ int search(int argc, char** argv) {
       }
       ++solved;
       for (const KnownDual& d : simplex.duals()) {
-        if (std::none_of(found.begin(), found.end(), [&](const KnownDual& k) { return sameDual(k, d); }))
+        if (std::none_of(found.begin(), found.end(),
+                         [&](const KnownDual& k) { return sameDual(k, d); }))
           found.push_back(d);
       }
     }

@@ -92,8 +92,9 @@ std::vector<std::uint64_t> listed(int offDays, long weeks, unsigned seed) {
     all += count;
     if (std::binary_search(sets.begin(), sets.end(), set)) held += count;
   }
-  std::fprintf(stderr, "%d days off: %zu sets seen, %zu listed; of %ld fresh weeks of one point, %ld held\n",
-               offDays, seen.size(), sets.size(), all, held);
+  std::fprintf(
+      stderr, "%d days off: %zu sets seen, %zu listed; of %ld fresh weeks of one point, %ld held\n",
+      offDays, seen.size(), sets.size(), all, held);
   return sets;
 }
 
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
   for (const int offDays : {2, 3}) {
     const std::vector<std::uint64_t> sets = planning::ranked::listed(offDays, weeks, seed);
     std::printf("constexpr std::uint64_t k%sDaysOffFaces[] = {\n", offDays == 2 ? "Two" : "Three");
-    for (std::uint64_t set : sets) std::printf("    0x%llx,\n", static_cast<unsigned long long>(set));
+    for (std::uint64_t set : sets)
+      std::printf("    0x%llx,\n", static_cast<unsigned long long>(set));
     std::printf("};\n");
   }
 }

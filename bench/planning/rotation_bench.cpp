@@ -76,7 +76,8 @@ void BM_RotationGeneratedWeeks(benchmark::State& state) {
     lines += s.runCount;
   }
   std::array<long, 3> verdicts{};
-  for (const std::vector<Count>& week : weeks) countVerdict(verdicts, rotate(v.engine.offDaysPerRun, week, rules));
+  for (const std::vector<Count>& week : weeks)
+    countVerdict(verdicts, rotate(v.engine.offDaysPerRun, week, rules));
   for (auto _ : state) {
     for (const std::vector<Count>& week : weeks) {
       benchmark::DoNotOptimize(rotate(v.engine.offDaysPerRun, week, rules));

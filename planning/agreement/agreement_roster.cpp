@@ -26,7 +26,8 @@ constexpr Count kAnyRuns = 1 << 20;
 constexpr Count kCoverCountsTried = 8;
 
 std::vector<Count> countsOf(int offDaysPerRun, const PatternCounts& counts) {
-  return {counts.begin(), counts.begin() + static_cast<long>(pattern_codes::all(offDaysPerRun).size())};
+  return {counts.begin(),
+          counts.begin() + static_cast<long>(pattern_codes::all(offDaysPerRun).size())};
 }
 
 // Whether some roster exists under the rules.
@@ -79,8 +80,8 @@ AgreementConflicts conflictsOf(const RosterQuestion& asked) {
 
 }  // namespace
 
-AgreementRoster rosterOfRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay, const LabourRules& rules,
-                             Count splitFloor, bool rank) {
+AgreementRoster rosterOfRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay,
+                             const LabourRules& rules, Count splitFloor, bool rank) {
   AgreementRoster a;
   RosterQuestion q;
   q.offDaysPerRun = offDaysPerRun;
@@ -95,7 +96,8 @@ AgreementRoster rosterOfRuns(int offDaysPerRun, const std::array<Count, 7>& offB
   const Count runs = static_cast<Count>(total / offDaysPerRun);
   // Every roster of the runs has ceil(A n / B) weekend-off lines at least:
   // beyond the most any assignment of the days off has, there is none.
-  if (rules.weekendsOff.given() && weekendRunsNeeded(rules.weekendsOff, runs) > mostWeekendsOff(offDaysPerRun, offByDay)) {
+  if (rules.weekendsOff.given() &&
+      weekendRunsNeeded(rules.weekendsOff, runs) > mostWeekendsOff(offDaysPerRun, offByDay)) {
     a.outcome = RosterOutcome::None;
   } else if (!rank) {
     a.outcome = rosterExists(q);
@@ -163,12 +165,13 @@ AgreementCover agreementCover(int offDaysPerRun, const Week& need, const LabourR
     const auto codes = pattern_codes::all(offDaysPerRun);
     for (std::size_t j = 0; j < codes.size(); ++j) {
       for (int d = 1; d <= 7; ++d) {
-        if (pattern_codes::holdsDay(codes[j], d)) a.offByDay[static_cast<std::size_t>(d - 1)] += r.counts[j];
+        if (pattern_codes::holdsDay(codes[j], d))
+          a.offByDay[static_cast<std::size_t>(d - 1)] += r.counts[j];
       }
     }
     for (std::size_t d = 0; d < 7; ++d) a.spare[d] = r.runCount - a.offByDay[d] - need[d];
     a.weekendsOff = weekendsOffOf(offDaysPerRun, r.counts);
-    a.boundBy = r.runCount == work.runCount ? CoverBound::Work
+    a.boundBy = r.runCount == work.runCount    ? CoverBound::Work
                 : r.runCount == plain.runCount ? CoverBound::Weekends
                                                : CoverBound::Blocks;
   };

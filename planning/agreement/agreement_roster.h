@@ -5,9 +5,9 @@
 
 #include "core/count.h"
 #include "core/week.h"
-#include "planning/rules/labour_rules.h"
 #include "planning/rotation/roster_program.h"
 #include "planning/rotation/rotation.h"
+#include "planning/rules/labour_rules.h"
 
 // The rosters of a week under every rule of a labour agreement, with the
 // lines chosen for them (roster_program.h decides them exactly): the roster
@@ -52,8 +52,8 @@ struct AgreementRoster {
 // `rank` only whether one exists. splitFloor is a number of split runs no
 // roster can do with fewer of (the best assignment's, under the weekend
 // rule when it is given).
-AgreementRoster rosterOfRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay, const LabourRules& rules,
-                             Count splitFloor, bool rank);
+AgreementRoster rosterOfRuns(int offDaysPerRun, const std::array<Count, 7>& offByDay,
+                             const LabourRules& rules, Count splitFloor, bool rank);
 
 // What bounds the fewest runs of the agreement's cover from below: the
 // work itself (the fewest runs that cover it), the weekends (the weekend

@@ -142,7 +142,8 @@ Cover fullCover(int offDaysPerRun, const Week& need, const WeekendRule& rule) {
     }
     const auto patterns = static_cast<std::size_t>(ranks.patterns);
     for (std::size_t j = 0; j < patterns; ++j) {
-      for (std::size_t d = 0; d < 7; ++d) c.offByDay[d] += ranks.column[j][d] * c.best.patternCount[j];
+      for (std::size_t d = 0; d < 7; ++d)
+        c.offByDay[d] += ranks.column[j][d] * c.best.patternCount[j];
     }
   }
   for (std::size_t d = 0; d < 7; ++d) c.spare[d] = N - c.offByDay[d] - need[d];

@@ -89,8 +89,10 @@ constexpr DualTables kTables = [] {
         }
         DualBlock& b = t.block[static_cast<std::size_t>(t.blocks - 1)];
         const auto k = static_cast<std::size_t>(at % kDualsPerBlock);
-        for (int i = 0; i < kMaxRows; ++i) b.row[static_cast<std::size_t>(i)][k] = static_cast<float>(d.row[i]);
-        for (int q = 0; q < kRanks - 1; ++q) b.above[static_cast<std::size_t>(q)][k] = static_cast<float>(d.above[q]);
+        for (int i = 0; i < kMaxRows; ++i)
+          b.row[static_cast<std::size_t>(i)][k] = static_cast<float>(d.row[i]);
+        for (int q = 0; q < kRanks - 1; ++q)
+          b.above[static_cast<std::size_t>(q)][k] = static_cast<float>(d.above[q]);
         b.constant[k] = 0;
         b.scale[k] = static_cast<float>(d.scale);
         b.tight[k] = tightOf(p, d);

@@ -81,7 +81,8 @@ struct DualTables {
 const DualTables& dualTables();
 
 inline const ProgramDuals& knownDuals(int offDays, ProgramKind kind) {
-  return dualTables().program[static_cast<std::size_t>(offDays - 2)][static_cast<std::size_t>(kind)];
+  return dualTables()
+      .program[static_cast<std::size_t>(offDays - 2)][static_cast<std::size_t>(kind)];
 }
 
 // The dual solutions as found, program by program (the list the tables are

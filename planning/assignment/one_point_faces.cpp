@@ -35,7 +35,8 @@ constexpr Faces<N> facesOf(int offDays, const std::uint64_t (&list)[N]) {
     if (!onePointFaceOf(p, columns, f)) throw "a listed set of columns is not independent";
     std::size_t at = hashOf(columns);
     while (t.slot[at] >= 0) {
-      if (t.face[static_cast<std::size_t>(t.slot[at])].columns == columns) throw "a set listed twice";
+      if (t.face[static_cast<std::size_t>(t.slot[at])].columns == columns)
+        throw "a set listed twice";
       at = (at + 1) % kSlots;
     }
     t.slot[at] = static_cast<std::int16_t>(t.count);

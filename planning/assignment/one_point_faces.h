@@ -51,7 +51,8 @@ constexpr bool onePointFaceOf(const RankedProgram& p, std::uint64_t columns, One
   if (columns >> p.patterns != 0) return false;
   const int k = f.count;
   const auto entry = [&](int row, int c) -> long {
-    return p.column[static_cast<std::size_t>(f.column[static_cast<std::size_t>(c)])][static_cast<std::size_t>(row)];
+    return p.column[static_cast<std::size_t>(f.column[static_cast<std::size_t>(c)])]
+                   [static_cast<std::size_t>(row)];
   };
   // The rows: fraction-free elimination over all of them (each step's
   // entries divided exactly by the pivot before), each column's pivot the
@@ -59,13 +60,16 @@ constexpr bool onePointFaceOf(const RankedProgram& p, std::uint64_t columns, One
   // are dependent.
   std::array<std::array<long, kDays>, kDays> m{};
   for (int i = 0; i < kDays; ++i) {
-    for (int c = 0; c < k; ++c) m[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] = entry(i, c);
+    for (int c = 0; c < k; ++c)
+      m[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] = entry(i, c);
   }
   unsigned taken = 0;
   long previous = 1;
   for (int s = 0; s < k; ++s) {
     int pivot = 0;
-    while (pivot < kDays && ((taken >> pivot & 1) || m[static_cast<std::size_t>(pivot)][static_cast<std::size_t>(s)] == 0)) ++pivot;
+    while (pivot < kDays && ((taken >> pivot & 1) ||
+                             m[static_cast<std::size_t>(pivot)][static_cast<std::size_t>(s)] == 0))
+      ++pivot;
     if (pivot == kDays) return false;
     taken |= 1u << pivot;
     f.row[static_cast<std::size_t>(s)] = static_cast<std::int8_t>(pivot);
@@ -74,7 +78,10 @@ constexpr bool onePointFaceOf(const RankedProgram& p, std::uint64_t columns, One
       if (taken >> i & 1) continue;
       auto& row = m[static_cast<std::size_t>(i)];
       for (int c = s + 1; c < k; ++c)
-        row[static_cast<std::size_t>(c)] = (top[static_cast<std::size_t>(s)] * row[static_cast<std::size_t>(c)] - row[static_cast<std::size_t>(s)] * top[static_cast<std::size_t>(c)]) / previous;
+        row[static_cast<std::size_t>(c)] =
+            (top[static_cast<std::size_t>(s)] * row[static_cast<std::size_t>(c)] -
+             row[static_cast<std::size_t>(s)] * top[static_cast<std::size_t>(c)]) /
+            previous;
       row[static_cast<std::size_t>(s)] = 0;
     }
     previous = top[static_cast<std::size_t>(s)];
@@ -84,13 +91,16 @@ constexpr bool onePointFaceOf(const RankedProgram& p, std::uint64_t columns, One
   // (up to its sign), checked below.
   std::array<std::array<long, 2 * kDays>, kDays> g{};
   for (int r = 0; r < k; ++r) {
-    for (int c = 0; c < k; ++c) g[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = entry(f.row[static_cast<std::size_t>(r)], c);
+    for (int c = 0; c < k; ++c)
+      g[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+          entry(f.row[static_cast<std::size_t>(r)], c);
     g[static_cast<std::size_t>(r)][static_cast<std::size_t>(k + r)] = 1;
   }
   previous = 1;
   for (int s = 0; s < k; ++s) {
     int pivot = s;
-    while (pivot < k && g[static_cast<std::size_t>(pivot)][static_cast<std::size_t>(s)] == 0) ++pivot;
+    while (pivot < k && g[static_cast<std::size_t>(pivot)][static_cast<std::size_t>(s)] == 0)
+      ++pivot;
     if (pivot == k) return false;
     std::swap(g[static_cast<std::size_t>(pivot)], g[static_cast<std::size_t>(s)]);
     const auto top = g[static_cast<std::size_t>(s)];
@@ -99,7 +109,10 @@ constexpr bool onePointFaceOf(const RankedProgram& p, std::uint64_t columns, One
       auto& row = g[static_cast<std::size_t>(r)];
       for (int c = 0; c < 2 * k; ++c) {
         if (c == s) continue;
-        row[static_cast<std::size_t>(c)] = (top[static_cast<std::size_t>(s)] * row[static_cast<std::size_t>(c)] - row[static_cast<std::size_t>(s)] * top[static_cast<std::size_t>(c)]) / previous;
+        row[static_cast<std::size_t>(c)] =
+            (top[static_cast<std::size_t>(s)] * row[static_cast<std::size_t>(c)] -
+             row[static_cast<std::size_t>(s)] * top[static_cast<std::size_t>(c)]) /
+            previous;
       }
       row[static_cast<std::size_t>(s)] = 0;
     }
@@ -114,7 +127,8 @@ constexpr bool onePointFaceOf(const RankedProgram& p, std::uint64_t columns, One
     for (int r = 0; r < k; ++r) {
       const long v = g[static_cast<std::size_t>(c)][static_cast<std::size_t>(k + r)];
       if (v < -127 || v > 127) return false;
-      f.adjugate[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = static_cast<std::int8_t>(v);
+      f.adjugate[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] =
+          static_cast<std::int8_t>(v);
     }
   }
   // The inverse checked: R M = d I.
@@ -122,7 +136,8 @@ constexpr bool onePointFaceOf(const RankedProgram& p, std::uint64_t columns, One
     for (int c2 = 0; c2 < k; ++c2) {
       long sum = 0;
       for (int r = 0; r < k; ++r)
-        sum += f.adjugate[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] * entry(f.row[static_cast<std::size_t>(r)], c2);
+        sum += f.adjugate[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] *
+               entry(f.row[static_cast<std::size_t>(r)], c2);
       if (sum != (c == c2 ? d : 0)) return false;
     }
   }

@@ -72,7 +72,6 @@ using ranked::Sense;
 constexpr int kMaxSteps = 120;
 constexpr int kSteepestSteps = 40;
 
-
 // The least value each rank can have, and the columns an assignment that
 // reaches them all may use.
 struct Bounds {
@@ -139,7 +138,8 @@ template <int Rows>
   for (int m = 0; m < kDuals; ++m) {
     if (most[m] != bound) continue;
     for (int k = 0; k < count; ++k) {
-      if (quotient[static_cast<std::size_t>(k)][m] == bound) out.columns &= blocks[k].tight[static_cast<std::size_t>(m)];
+      if (quotient[static_cast<std::size_t>(k)][m] == bound)
+        out.columns &= blocks[k].tight[static_cast<std::size_t>(m)];
     }
   }
 }
@@ -153,7 +153,8 @@ template <int Rows>
   const ranked::DualTables& t = ranked::dualTables();
   const ranked::ProgramDuals& duals = ranked::knownDuals(p.offDays, p.kind);
   std::array<float, kMaxRows> b{};
-  for (int i = 0; i < Rows; ++i) b[static_cast<std::size_t>(i)] = static_cast<float>(rhs[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < Rows; ++i)
+    b[static_cast<std::size_t>(i)] = static_cast<float>(rhs[static_cast<std::size_t>(i)]);
   out.columns = p.present;
   for (int r = 0; r < kRanks; ++r) {
     if ((out.columns & p.costly[static_cast<std::size_t>(r)]) == 0) {
@@ -178,13 +179,17 @@ template <int Rows>
 struct Tableau {
   static constexpr int kQuads = (Rows + 1 + kLanes - 1) / kLanes;
   using Entries = std::array<Quad, kQuads>;
-  int columns = 0;  // the right-hand side and the variables out of the basis
+  int columns = 0;                       // the right-hand side and the variables out of the basis
   std::array<int, kMaxColumns + 1> out;  // the program's column of each column from 1
   std::array<int, Rows> basis;           // each row's basic column, -1 for its artificial
   std::array<Entries, kMaxColumns + 1> column;
 
-  void set(int c, int i, double v) { column[static_cast<std::size_t>(c)][static_cast<std::size_t>(i / kLanes)][i % kLanes] = v; }
-  double at(int c, int i) const { return column[static_cast<std::size_t>(c)][static_cast<std::size_t>(i / kLanes)][i % kLanes]; }
+  void set(int c, int i, double v) {
+    column[static_cast<std::size_t>(c)][static_cast<std::size_t>(i / kLanes)][i % kLanes] = v;
+  }
+  double at(int c, int i) const {
+    return column[static_cast<std::size_t>(c)][static_cast<std::size_t>(i / kLanes)][i % kLanes];
+  }
 };
 
 // The columns kept, the rows as they start, and the first basis: an upper
@@ -199,7 +204,8 @@ template <int Rows>
   unsigned artificial = 0;  // the rows that start with their artificial
   for (int i = 0; i < Rows; ++i) {
     const int slack = p.patterns + i;
-    const bool basic = p.sense[static_cast<std::size_t>(i)] == Sense::AtMost && (columns >> slack & 1);
+    const bool basic =
+        p.sense[static_cast<std::size_t>(i)] == Sense::AtMost && (columns >> slack & 1);
     t.basis[static_cast<std::size_t>(i)] = basic ? slack : -1;
     if (basic) {
       columns &= ~(std::uint64_t{1} << slack);
@@ -222,9 +228,11 @@ template <int Rows>
     const int c = t.columns++;
     t.out[static_cast<std::size_t>(c)] = j;
     for (std::size_t k = 0; k < Tableau<Rows>::kQuads; ++k)
-      read(t.column[static_cast<std::size_t>(c)][k], &p.entries[static_cast<std::size_t>(j)][k * kLanes]);
-    t.set(c, Rows, std::popcount(p.minusOnes[static_cast<std::size_t>(j)] & artificial) -
-                    std::popcount(p.ones[static_cast<std::size_t>(j)] & artificial));
+      read(t.column[static_cast<std::size_t>(c)][k],
+           &p.entries[static_cast<std::size_t>(j)][k * kLanes]);
+    t.set(c, Rows,
+          std::popcount(p.minusOnes[static_cast<std::size_t>(j)] & artificial) -
+              std::popcount(p.ones[static_cast<std::size_t>(j)] & artificial));
   }
 }
 
@@ -256,8 +264,7 @@ template <int Rows>
   }
   Entries& leaving = t.column[static_cast<std::size_t>(q)];
   const Quad inverses = Quad{} + inverse;
-  for (std::size_t k = 0; k < kQuads; ++k)
-    leaving[k] = atP[k] ? inverses : entering[k] * -inverse;
+  for (std::size_t k = 0; k < kQuads; ++k) leaving[k] = atP[k] ? inverses : entering[k] * -inverse;
   const int left = t.basis[static_cast<std::size_t>(p)];
   t.basis[static_cast<std::size_t>(p)] = t.out[static_cast<std::size_t>(q)];
   t.out[static_cast<std::size_t>(q)] = left;
@@ -307,7 +314,8 @@ template <int Rows>
     const Quad rhs = t.column[0][k];
     const Quad ratio = (rhs > 0 ? rhs : Quad{}) / a;
     const Quad none = Quad{} + kNone;
-    ratios[k] = ((a < kZero) | (lane + static_cast<std::int64_t>(k * kLanes) >= Rows)) ? none : ratio;
+    ratios[k] =
+        ((a < kZero) | (lane + static_cast<std::int64_t>(k * kLanes) >= Rows)) ? none : ratio;
   }
   int p = -1;
   double least = kNone;
@@ -350,7 +358,8 @@ template <int Rows>
     const double want = static_cast<double>(b[static_cast<std::size_t>(i)]);
     const double have = met[static_cast<std::size_t>(i / kLanes)][i % kLanes];
     const Sense sense = p.sense[static_cast<std::size_t>(i)];
-    if (sense == Sense::Equal ? have != want : sense == Sense::AtMost ? have > want : have < want) return false;
+    if (sense == Sense::Equal ? have != want : sense == Sense::AtMost ? have > want : have < want)
+      return false;
   }
   for (int r = 0; r < kRanks; ++r) {
     if (ranks[r] != bounds.least[static_cast<std::size_t>(r)]) return false;
@@ -377,12 +386,11 @@ template <int Rows>
 // left to the simplex. What it decides alone is that the columns are
 // independent: the pivots' product is, but for its sign and the roundings
 // bounded below, the determinant of the k x k rows it pivoted on, an
-// integer, and a nonzero one proves the k columns independent. Its error is far below 1/2, so rounding it gives that integer
-// exactly: on those rows the elimination is Gaussian elimination with partial
-// pivoting of a k x k matrix of 0/1 entries (k <= 7; the pivots are the
-// largest in more rows, so every multiplier is at most 1; each product is
-// taken with the pivot's reciprocal, two roundings more per entry, which the
-// margin below takes many times over), whose computed
+// integer, and a nonzero one proves the k columns independent. Its error is far below 1/2, so
+// rounding it gives that integer exactly: on those rows the elimination is Gaussian elimination
+// with partial pivoting of a k x k matrix of 0/1 entries (k <= 7; the pivots are the largest in
+// more rows, so every multiplier is at most 1; each product is taken with the pivot's reciprocal,
+// two roundings more per entry, which the margin below takes many times over), whose computed
 // factors are exact for the matrix changed by at most gamma_k |L| |U| per
 // entry (Higham, Accuracy and Stability of Numerical Algorithms, 9.3), with
 // |L| <= 1 and |U| at most the growth 2^(k-1) = 64: below 7 * 2^-53 * 7 * 64
@@ -402,10 +410,12 @@ template <int Rows>
   std::array<Entries, Rows + 1> column{};
   for (int c = 0; c < k; ++c) {
     for (std::size_t h = 0; h < 2; ++h)
-      read(column[static_cast<std::size_t>(c)][h], &p.entries[static_cast<std::size_t>(kept[static_cast<std::size_t>(c)])][h * kLanes]);
+      read(column[static_cast<std::size_t>(c)][h],
+           &p.entries[static_cast<std::size_t>(kept[static_cast<std::size_t>(c)])][h * kLanes]);
   }
   for (int i = 0; i < Rows; ++i)
-    column[Rows][static_cast<std::size_t>(i / kLanes)][i % kLanes] = static_cast<double>(b[static_cast<std::size_t>(i)]);
+    column[Rows][static_cast<std::size_t>(i / kLanes)][i % kLanes] =
+        static_cast<double>(b[static_cast<std::size_t>(i)]);
   const Lanes lane = {0, 1, 2, 3};
   std::array<int, Rows> pivotRow{};
   unsigned used = 0;
@@ -440,7 +450,10 @@ template <int Rows>
   if (std::nearbyint(std::abs(determinant)) < 1) return false;
   for (int step = k - 1; step >= 0; --step) {
     const int row = pivotRow[static_cast<std::size_t>(step)];
-    const auto entry = [&](int e) { return column[static_cast<std::size_t>(e)][static_cast<std::size_t>(row / kLanes)][row % kLanes]; };
+    const auto entry = [&](int e) {
+      return column[static_cast<std::size_t>(e)][static_cast<std::size_t>(row / kLanes)]
+                   [row % kLanes];
+    };
     double v = entry(Rows);
     for (int e = step + 1; e < k; ++e) v -= entry(e) * x[static_cast<std::size_t>(e)];
     x[static_cast<std::size_t>(step)] = v / entry(step);
@@ -456,7 +469,8 @@ template <int Rows>
   for (int c = 0; c < f.count; ++c) {
     long sum = 0;
     for (int r = 0; r < f.count; ++r)
-      sum += long{f.adjugate[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]} * b[static_cast<std::size_t>(f.row[static_cast<std::size_t>(r)])];
+      sum += long{f.adjugate[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]} *
+             b[static_cast<std::size_t>(f.row[static_cast<std::size_t>(r)])];
     if (sum % f.determinant != 0) return false;
     x[static_cast<std::size_t>(c)] = static_cast<double>(sum / f.determinant);
   }
@@ -470,7 +484,8 @@ template <int Rows>
   if (k > Rows) return false;
   std::array<int, Rows> kept{};
   int c = 0;
-  for (std::uint64_t left = bounds.columns; left != 0; left &= left - 1) kept[static_cast<std::size_t>(c++)] = std::countr_zero(left);
+  for (std::uint64_t left = bounds.columns; left != 0; left &= left - 1)
+    kept[static_cast<std::size_t>(c++)] = std::countr_zero(left);
   std::array<double, Rows> x{};
   if (const ranked::OnePointFace* f = ranked::onePointFace(p.offDays, bounds.columns)) {
     if (!byInverse<Rows>(*f, b, x)) return false;
@@ -486,14 +501,18 @@ template <int Rows>
     const auto n = static_cast<long>(runs);
     const auto j = static_cast<std::size_t>(kept[static_cast<std::size_t>(c)]);
     s.count[j] = static_cast<Count>(n);
-    for (int i = 0; i < Rows; ++i) met[static_cast<std::size_t>(i)] += p.column[j][static_cast<std::size_t>(i)] * n;
-    for (int r = 0; r < kRanks; ++r) ranks[static_cast<std::size_t>(r)] += p.cost[static_cast<std::size_t>(r)][j] * n;
+    for (int i = 0; i < Rows; ++i)
+      met[static_cast<std::size_t>(i)] += p.column[j][static_cast<std::size_t>(i)] * n;
+    for (int r = 0; r < kRanks; ++r)
+      ranks[static_cast<std::size_t>(r)] += p.cost[static_cast<std::size_t>(r)][j] * n;
   }
   for (int i = 0; i < Rows; ++i) {
     if (met[static_cast<std::size_t>(i)] != b[static_cast<std::size_t>(i)]) return false;
   }
   for (int r = 0; r < kRanks; ++r) {
-    if (static_cast<double>(ranks[static_cast<std::size_t>(r)]) != bounds.least[static_cast<std::size_t>(r)]) return false;
+    if (static_cast<double>(ranks[static_cast<std::size_t>(r)]) !=
+        bounds.least[static_cast<std::size_t>(r)])
+      return false;
     s.value[static_cast<std::size_t>(r)] = ranks[static_cast<std::size_t>(r)];
   }
   return true;
@@ -526,10 +545,12 @@ template <int Rows>
 
 // The method for each number of rows, built for the CPU it runs on (the
 // clones are plain functions: a template cannot be one with every compiler).
-ROTAPLAN_AVX2_CLONES std::optional<Settled> settleBest(const RankedProgram& p, const RightHandSide& b) {
+ROTAPLAN_AVX2_CLONES std::optional<Settled> settleBest(const RankedProgram& p,
+                                                       const RightHandSide& b) {
   return settleWith<ranked::kDays>(p, b);
 }
-ROTAPLAN_AVX2_CLONES std::optional<Settled> settleCover(const RankedProgram& p, const RightHandSide& b) {
+ROTAPLAN_AVX2_CLONES std::optional<Settled> settleCover(const RankedProgram& p,
+                                                        const RightHandSide& b) {
   return settleWith<ranked::kRunsRow + 1>(p, b);
 }
 ROTAPLAN_AVX2_CLONES std::optional<Settled> settleCoverWithWeekends(const RankedProgram& p,
@@ -542,7 +563,8 @@ ROTAPLAN_AVX2_CLONES std::optional<Settled> settleCoverWithWeekends(const Ranked
 std::optional<Settled> settle(const RankedProgram& p, const RightHandSide& b) {
   long daysOff = 0;
   for (int i = 0; i < p.rows; ++i) {
-    if (b[static_cast<std::size_t>(i)] < 0 || b[static_cast<std::size_t>(i)] > kMostOfARow) return std::nullopt;
+    if (b[static_cast<std::size_t>(i)] < 0 || b[static_cast<std::size_t>(i)] > kMostOfARow)
+      return std::nullopt;
     if (i < ranked::kDays) daysOff += b[static_cast<std::size_t>(i)];
   }
   // The runs, which bound every rank in size (the proof above).
@@ -560,9 +582,10 @@ std::optional<Settled> settle(const RankedProgram& p, const RightHandSide& b) {
 
 std::optional<std::uint64_t> columnsKept(const RankedProgram& p, const RightHandSide& b) {
   Bounds bounds;
-  const bool bounded = p.rows == ranked::kDays            ? boundsOf<ranked::kDays>(p, b, bounds)
-                       : p.rows == ranked::kRunsRow + 1 ? boundsOf<ranked::kRunsRow + 1>(p, b, bounds)
-                                                        : boundsOf<kMaxRows>(p, b, bounds);
+  const bool bounded = p.rows == ranked::kDays ? boundsOf<ranked::kDays>(p, b, bounds)
+                       : p.rows == ranked::kRunsRow + 1
+                           ? boundsOf<ranked::kRunsRow + 1>(p, b, bounds)
+                           : boundsOf<kMaxRows>(p, b, bounds);
   if (!bounded) return std::nullopt;
   return bounds.columns;
 }

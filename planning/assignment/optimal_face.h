@@ -14,8 +14,8 @@
 // bounds may use, and a whole vertex of the rows over those columns, found
 // by the first phase of the simplex, that reaches every bound is the best
 // assignment. When the best assignment's columns kept are independent, the
-// face is one point, found by elimination without the simplex. Allocation-free, a microsecond or two; nothing for the weeks
-// whose bounds no known dual meets (the general method takes those).
+// face is one point, found by elimination without the simplex. Allocation-free, a microsecond or
+// two; nothing for the weeks whose bounds no known dual meets (the general method takes those).
 //
 //   const auto s = face::settle(rankedProgram(3, ProgramKind::Best), offByDay);
 //   if (s) ... s->count, s->value[0] (split runs) ...
@@ -29,8 +29,8 @@ using ranked::RightHandSide;
 inline constexpr long kMostOfARow = long{1} << 17;
 
 struct Settled {
-  PatternCounts count{};                        // runs per pattern
-  std::array<long, ranked::kRanks> value{};     // each rank's cost: split, second, -weekends
+  PatternCounts count{};                     // runs per pattern
+  std::array<long, ranked::kRanks> value{};  // each rank's cost: split, second, -weekends
 };
 
 // The best whole assignment of the program's rows at b (each 0..kMostOfARow,

@@ -79,12 +79,13 @@ constexpr RankedProgram rankedProgramFor(int offDays, ProgramKind kind) {
   p.columns = p.patterns + p.rows;
   for (int i = 0; i < p.rows; ++i) {
     p.sense[i] = kind == ProgramKind::Best ? Sense::Equal
-                 : i < kDays              ? Sense::AtMost
-                 : i == kRunsRow          ? Sense::Equal
-                                          : Sense::AtLeast;
+                 : i < kDays               ? Sense::AtMost
+                 : i == kRunsRow           ? Sense::Equal
+                                           : Sense::AtLeast;
   }
   for (int j = 0; j < p.patterns; ++j) {
-    const int code = offDays == 2 ? two[static_cast<std::size_t>(j)] : three[static_cast<std::size_t>(j)];
+    const int code =
+        offDays == 2 ? two[static_cast<std::size_t>(j)] : three[static_cast<std::size_t>(j)];
     const pattern_codes::Split split = pattern_codes::splitOf(code, offDays);
     const bool weekend = pattern_codes::holdsDay(code, 6) && pattern_codes::holdsDay(code, 7);
     Column& c = p.column[static_cast<std::size_t>(j)];
@@ -103,8 +104,10 @@ constexpr RankedProgram rankedProgramFor(int offDays, ProgramKind kind) {
   }
   for (int r = 0; r < kRanks; ++r) {
     for (int j = 0; j < p.columns; ++j) {
-      p.rankCost[static_cast<std::size_t>(j)][static_cast<std::size_t>(r)] = p.cost[static_cast<std::size_t>(r)][static_cast<std::size_t>(j)];
-      if (p.cost[static_cast<std::size_t>(r)][static_cast<std::size_t>(j)] != 0) p.costly[static_cast<std::size_t>(r)] |= std::uint64_t{1} << j;
+      p.rankCost[static_cast<std::size_t>(j)][static_cast<std::size_t>(r)] =
+          p.cost[static_cast<std::size_t>(r)][static_cast<std::size_t>(j)];
+      if (p.cost[static_cast<std::size_t>(r)][static_cast<std::size_t>(j)] != 0)
+        p.costly[static_cast<std::size_t>(r)] |= std::uint64_t{1} << j;
     }
   }
   for (int j = 0; j < p.columns; ++j) {

@@ -28,7 +28,7 @@ struct WeekendBest {
   // Among the assignments with at least `needed` weekend-off runs, the one
   // with the fewest split runs, then the fewest of the second class.
   BestAssignment best;
-  Count weekendsOff = 0;          // the weekend-off runs of best
+  Count weekendsOff = 0;  // the weekend-off runs of best
   // Settled by the branch and bound, the relaxation's vertex not whole.
   bool byBranchAndBound = false;
 };

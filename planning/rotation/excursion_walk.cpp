@@ -13,7 +13,8 @@ constexpr std::size_t kMaxStates = 1500;
 
 }  // namespace
 
-ExcursionWalk::ExcursionWalk(int classes, int weekends, int depthLimit, std::vector<ExcursionKind> kinds)
+ExcursionWalk::ExcursionWalk(int classes, int weekends, int depthLimit,
+                             std::vector<ExcursionKind> kinds)
     : kinds_(std::move(kinds)) {
   const std::size_t window = static_cast<std::size_t>(weekends - 1);
   // The depths of the last A - 1 excursions, summing to L at most.
@@ -46,13 +47,16 @@ ExcursionWalk::ExcursionWalk(int classes, int weekends, int depthLimit, std::vec
       if (sum > depthLimit) continue;
       std::vector<int> next(tuples[t].begin() + (window > 0 ? 1 : 0), tuples[t].end());
       if (window > 0) next.push_back(x.depth);
-      steps_.push_back({x.from * perClass + static_cast<int>(t), x.to * perClass + id.at(next), static_cast<int>(k)});
+      steps_.push_back({x.from * perClass + static_cast<int>(t), x.to * perClass + id.at(next),
+                        static_cast<int>(k)});
     }
   }
 }
 
-std::vector<int> ExcursionWalk::addTo(LinearProgram& p, const std::vector<int>& kindColumn, long most) const {
-  std::vector<std::vector<ProgramTerm>> ofKind(kinds_.size()), ofState(static_cast<std::size_t>(states_));
+std::vector<int> ExcursionWalk::addTo(LinearProgram& p, const std::vector<int>& kindColumn,
+                                      long most) const {
+  std::vector<std::vector<ProgramTerm>> ofKind(kinds_.size()),
+      ofState(static_cast<std::size_t>(states_));
   std::vector<int> columns;
   for (const Step& s : steps_) {
     const int col = p.addColumn(0, most, 0);
@@ -72,7 +76,8 @@ std::vector<int> ExcursionWalk::addTo(LinearProgram& p, const std::vector<int>& 
   return columns;
 }
 
-std::vector<int> ExcursionWalk::partsOf(const std::vector<int>& stepColumn, const std::vector<long>& point) const {
+std::vector<int> ExcursionWalk::partsOf(const std::vector<int>& stepColumn,
+                                        const std::vector<long>& point) const {
   std::vector<int> parent(static_cast<std::size_t>(states_));
   for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<int>(i);
   const auto root = [&parent](int x) {
@@ -82,7 +87,8 @@ std::vector<int> ExcursionWalk::partsOf(const std::vector<int>& stepColumn, cons
   std::vector<bool> used(parent.size(), false);
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     if (stepColumn[i] < 0 || point[static_cast<std::size_t>(stepColumn[i])] <= 0) continue;
-    used[static_cast<std::size_t>(steps_[i].from)] = used[static_cast<std::size_t>(steps_[i].to)] = true;
+    used[static_cast<std::size_t>(steps_[i].from)] = used[static_cast<std::size_t>(steps_[i].to)] =
+        true;
     const int a = root(steps_[i].from), b = root(steps_[i].to);
     if (a != b) parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
   }
@@ -93,7 +99,8 @@ std::vector<int> ExcursionWalk::partsOf(const std::vector<int>& stepColumn, cons
   return part;
 }
 
-PointCheck ExcursionWalk::splitApart(const std::vector<int>& stepColumn, const std::vector<long>& point) const {
+PointCheck ExcursionWalk::splitApart(const std::vector<int>& stepColumn,
+                                     const std::vector<long>& point) const {
   const std::vector<int> part = partsOf(stepColumn, point);
   int a = -1, b = -1;
   for (std::size_t s = 0; s < part.size() && b < 0; ++s) {
@@ -117,7 +124,8 @@ PointCheck ExcursionWalk::splitApart(const std::vector<int>& stepColumn, const s
     const int col = stepColumn[i];
     if (col < 0) continue;
     const Step& s = steps_[i];
-    const bool fromIn = part[static_cast<std::size_t>(s.from)] == side, toIn = part[static_cast<std::size_t>(s.to)] == side;
+    const bool fromIn = part[static_cast<std::size_t>(s.from)] == side,
+               toIn = part[static_cast<std::size_t>(s.to)] == side;
     if (fromIn || toIn) outOfP.bounds.push_back({col, 0, 0});
     if (!fromIn || !toIn) outOfRest.bounds.push_back({col, 0, 0});
     if (fromIn != toIn) crossing.push_back({col, 1});
@@ -128,7 +136,8 @@ PointCheck ExcursionWalk::splitApart(const std::vector<int>& stepColumn, const s
 }
 
 // Hierholzer's circuit through the steps taken, from the smallest state.
-WalkRound ExcursionWalk::roundOf(const std::vector<int>& stepColumn, const std::vector<long>& point) const {
+WalkRound ExcursionWalk::roundOf(const std::vector<int>& stepColumn,
+                                 const std::vector<long>& point) const {
   WalkRound round;
   const std::vector<int> part = partsOf(stepColumn, point);
   int start = -1;
@@ -164,7 +173,8 @@ WalkRound ExcursionWalk::roundOf(const std::vector<int>& stepColumn, const std::
     edges[k].second -= 1;
     stack.push_back({steps_[edges[k].first].to, static_cast<long>(edges[k].first)});
   }
-  if (static_cast<long>(taken.size()) != total) throw InternalError("a walk of excursions that is not balanced");
+  if (static_cast<long>(taken.size()) != total)
+    throw InternalError("a walk of excursions that is not balanced");
   for (auto it = taken.rbegin(); it != taken.rend(); ++it) round.kinds.push_back(steps_[*it].kind);
   return round;
 }
@@ -191,8 +201,9 @@ WalkRound ExcursionWalk::arrange(const std::vector<long>& count, long partLimit)
   };
   WholeLimits limits;
   limits.parts = partLimit;
-  const WholeResult r = searchWhole(p, whole, [](const std::vector<double>&) { return std::vector<LinearRow>{}; },
-                                    joined, limits, 0);
+  const WholeResult r = searchWhole(
+      p, whole, [](const std::vector<double>&) { return std::vector<LinearRow>{}; }, joined, limits,
+      0);
   if (!r.found) {
     round.outcome = r.outcome == WholeOutcome::None ? WalkOutcome::None : WalkOutcome::Unsettled;
     round.parts = r.parts;

@@ -46,7 +46,8 @@ class ExcursionWalk {
   // Adds the walk to a program: a whole column per step, the steps of each
   // kind summing to the column of that kind, every state left as often as
   // it is entered. The columns, one per step.
-  std::vector<int> addTo(LinearProgram& program, const std::vector<int>& kindColumn, long most) const;
+  std::vector<int> addTo(LinearProgram& program, const std::vector<int>& kindColumn,
+                         long most) const;
 
   // The round of a whole walk (the steps taken, per step's column) when its
   // states in use are joined; none (outcome None) when they fall apart.
@@ -70,7 +71,8 @@ class ExcursionWalk {
 
   // The states joined by the steps taken: a label per state (its part's
   // smallest state), -1 for a state unused.
-  std::vector<int> partsOf(const std::vector<int>& stepColumn, const std::vector<long>& point) const;
+  std::vector<int> partsOf(const std::vector<int>& stepColumn,
+                           const std::vector<long>& point) const;
 
   std::vector<ExcursionKind> kinds_;
   std::vector<Step> steps_;

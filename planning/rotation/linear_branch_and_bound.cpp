@@ -32,9 +32,9 @@ struct Snapshot {
 };
 
 struct Part {
-  std::shared_ptr<const Snapshot> from;  // none for the first part
-  std::vector<ColumnBound> bounds;       // tightened beyond the parent's
-  std::vector<LinearRow> rows;           // added beyond the parent's
+  std::shared_ptr<const Snapshot> from;           // none for the first part
+  std::vector<ColumnBound> bounds;                // tightened beyond the parent's
+  std::vector<LinearRow> rows;                    // added beyond the parent's
   long lower = std::numeric_limits<long>::min();  // proven for its parent
 };
 
@@ -45,13 +45,17 @@ bool meets(const LinearProgram& p, const std::vector<bool>& whole, const std::ve
   for (int j = 0; j < p.columns(); ++j) {
     const long v = point[static_cast<std::size_t>(j)];
     if (!whole[static_cast<std::size_t>(j)]) continue;
-    if (v < p.lower[static_cast<std::size_t>(j)] || v > p.upper[static_cast<std::size_t>(j)]) return false;
+    if (v < p.lower[static_cast<std::size_t>(j)] || v > p.upper[static_cast<std::size_t>(j)])
+      return false;
   }
   for (const LinearRow& row : p.rows) {
-    if (std::any_of(row.terms.begin(), row.terms.end(), [&](const ProgramTerm& t) { return !whole[static_cast<std::size_t>(t.column)]; }))
+    if (std::any_of(row.terms.begin(), row.terms.end(), [&](const ProgramTerm& t) {
+          return !whole[static_cast<std::size_t>(t.column)];
+        }))
       continue;
     Wide sum = 0;
-    for (const ProgramTerm& t : row.terms) sum += static_cast<Wide>(t.coefficient) * point[static_cast<std::size_t>(t.column)];
+    for (const ProgramTerm& t : row.terms)
+      sum += static_cast<Wide>(t.coefficient) * point[static_cast<std::size_t>(t.column)];
     if (row.lower != LinearProgram::kNone && sum < row.lower) return false;
     if (row.upper != LinearProgram::kNone && sum > row.upper) return false;
   }
@@ -93,8 +97,10 @@ bool propagate(LinearProgram& p, const std::vector<bool>& whole, std::vector<int
     for (const LinearRow& row : p.rows) {
       Wide least = 0, most = 0;
       for (const ProgramTerm& t : row.terms) {
-        const Wide lo = static_cast<Wide>(t.coefficient) * p.lower[static_cast<std::size_t>(t.column)];
-        const Wide hi = static_cast<Wide>(t.coefficient) * p.upper[static_cast<std::size_t>(t.column)];
+        const Wide lo =
+            static_cast<Wide>(t.coefficient) * p.lower[static_cast<std::size_t>(t.column)];
+        const Wide hi =
+            static_cast<Wide>(t.coefficient) * p.upper[static_cast<std::size_t>(t.column)];
         least += lo < hi ? lo : hi;
         most += lo < hi ? hi : lo;
       }
@@ -130,7 +136,8 @@ bool propagate(LinearProgram& p, const std::vector<bool>& whole, std::vector<int
 
 long costOf(const LinearProgram& p, const std::vector<long>& point) {
   long c = 0;
-  for (int j = 0; j < p.columns(); ++j) c += p.cost[static_cast<std::size_t>(j)] * point[static_cast<std::size_t>(j)];
+  for (int j = 0; j < p.columns(); ++j)
+    c += p.cost[static_cast<std::size_t>(j)] * point[static_cast<std::size_t>(j)];
   return c;
 }
 
@@ -138,8 +145,14 @@ class Search {
  public:
   Search(const LinearProgram& program, const std::vector<bool>& whole, const RowSeparator& separate,
          const PointChecker& check, const WholeLimits& limits, long floor)
-      : base_(program), whole_(whole), separate_(separate), check_(check), limits_(limits), floor_(floor) {
-    if (static_cast<int>(whole.size()) != program.columns()) throw InternalError("whole marks of another program");
+      : base_(program),
+        whole_(whole),
+        separate_(separate),
+        check_(check),
+        limits_(limits),
+        floor_(floor) {
+    if (static_cast<int>(whole.size()) != program.columns())
+      throw InternalError("whole marks of another program");
   }
 
   WholeResult run() {
@@ -288,7 +301,8 @@ class Search {
         if (narrowed) continue;
         const double v = r.value[static_cast<std::size_t>(split)];
         const long down = static_cast<long>(std::floor(v));
-        auto snapshot = std::make_shared<const Snapshot>(Snapshot{p, *w.tableau, globalRows_.size()});
+        auto snapshot =
+            std::make_shared<const Snapshot>(Snapshot{p, *w.tableau, globalRows_.size()});
         Part below, above;
         below.from = above.from = snapshot;
         below.bounds.push_back({split, std::numeric_limits<long>::min(), down});
@@ -328,7 +342,8 @@ class Search {
         case PointCheck::Verdict::GiveUp:
           return giveUp(lower);
         case PointCheck::Verdict::Split: {
-          auto snapshot = std::make_shared<const Snapshot>(Snapshot{p, *w.tableau, globalRows_.size()});
+          auto snapshot =
+              std::make_shared<const Snapshot>(Snapshot{p, *w.tableau, globalRows_.size()});
           for (auto it = c.branches.rbegin(); it != c.branches.rend(); ++it) {
             Part child;
             child.from = snapshot;
@@ -443,7 +458,8 @@ class Search {
     }
     if (r.status != RelaxationStatus::Optimal) return s;
     s.objective = r.objective;
-    if (result_.found) s.closed = provenBound(side.program, r.multiplier).ceiling() >= result_.value;
+    if (result_.found)
+      s.closed = provenBound(side.program, r.multiplier).ceiling() >= result_.value;
     return s;
   }
 
@@ -458,7 +474,8 @@ class Search {
     }
     std::sort(off.begin(), off.end());
     std::vector<int> columns;
-    for (std::size_t i = 0; i < off.size() && i < kTriedColumns; ++i) columns.push_back(off[i].second);
+    for (std::size_t i = 0; i < off.size() && i < kTriedColumns; ++i)
+      columns.push_back(off[i].second);
     return columns;
   }
 
@@ -479,8 +496,8 @@ class Search {
 }  // namespace
 
 WholeResult searchWhole(const LinearProgram& program, const std::vector<bool>& whole,
-                         const RowSeparator& separate, const PointChecker& check,
-                         const WholeLimits& limits, long floor) {
+                        const RowSeparator& separate, const PointChecker& check,
+                        const WholeLimits& limits, long floor) {
   return Search(program, whole, separate, check, limits, floor).run();
 }
 

@@ -49,9 +49,9 @@ struct SearchBranch {
 
 struct PointCheck {
   enum class Verdict {
-    Take,   // the point is one the caller wants
-    Cut,    // rows that hold at every point the caller wants cut it off
-    Split,  // the branches hold every point the caller wants, none this one
+    Take,    // the point is one the caller wants
+    Cut,     // rows that hold at every point the caller wants cut it off
+    Split,   // the branches hold every point the caller wants, none this one
     GiveUp,  // the caller cannot tell: the search cannot end settled
   };
   Verdict verdict = Verdict::Take;
@@ -90,7 +90,7 @@ using PointChecker = std::function<PointCheck(const std::vector<long>& point)>;
 // `whole` marks the columns that must be whole; `floor` is a cost no point
 // can be below (the search stops at a point that reaches it).
 WholeResult searchWhole(const LinearProgram& program, const std::vector<bool>& whole,
-                         const RowSeparator& separate, const PointChecker& check,
-                         const WholeLimits& limits, long floor);
+                        const RowSeparator& separate, const PointChecker& check,
+                        const WholeLimits& limits, long floor);
 
 }  // namespace planning

@@ -79,7 +79,8 @@ Relaxation solveRelaxation(const LinearProgram& program) {
       r.status = RelaxationStatus::Infeasible;
       r.multiplier.assign(program.rows.size(), 0.0);
       const Activity a = activityOf(program, row);
-      r.multiplier[static_cast<std::size_t>(&row - program.rows.data())] = b.least > a.most ? 1.0 : -1.0;
+      r.multiplier[static_cast<std::size_t>(&row - program.rows.data())] =
+          b.least > a.most ? 1.0 : -1.0;
       return r;
     }
   }
@@ -93,7 +94,8 @@ long ProvenBound::ceiling() const {
   return static_cast<long>(q);
 }
 
-ProvenBound provenBound(const LinearProgram& p, const std::vector<double>& multiplier, bool withCost) {
+ProvenBound provenBound(const LinearProgram& p, const std::vector<double>& multiplier,
+                        bool withCost) {
   if (multiplier.size() != p.rows.size()) throw InternalError("multipliers of another program");
   // The scale: 2^kScaleBits, less when a multiplier is so large that its
   // scaled value would not stay well within 63 bits.
@@ -104,13 +106,16 @@ ProvenBound provenBound(const LinearProgram& p, const std::vector<double>& multi
   }
   int bits = kScaleBits;
   while (bits > 0 && largest * std::ldexp(1.0, bits) > std::ldexp(1.0, 60)) --bits;
-  if (largest * std::ldexp(1.0, bits) > std::ldexp(1.0, 60)) throw InternalError("a multiplier beyond any bound");
+  if (largest * std::ldexp(1.0, bits) > std::ldexp(1.0, 60))
+    throw InternalError("a multiplier beyond any bound");
   const double scale = std::ldexp(1.0, bits);
   std::vector<Wide> y(p.rows.size());
   // sum over the rows of y_i times the column's coefficient, per column
   std::vector<Wide> reduced(static_cast<std::size_t>(p.columns()), 0);
   for (int j = 0; j < p.columns(); ++j) {
-    if (withCost) reduced[static_cast<std::size_t>(j)] = static_cast<Wide>(p.cost[static_cast<std::size_t>(j)]) << bits;
+    if (withCost)
+      reduced[static_cast<std::size_t>(j)] = static_cast<Wide>(p.cost[static_cast<std::size_t>(j)])
+                                             << bits;
   }
   ProvenBound bound;
   bound.den = static_cast<Wide>(1) << bits;
@@ -120,7 +125,8 @@ ProvenBound provenBound(const LinearProgram& p, const std::vector<double>& multi
     y[i] = yi;
     if (yi == 0) continue;
     const LinearRow& row = p.rows[i];
-    for (const ProgramTerm& t : row.terms) reduced[static_cast<std::size_t>(t.column)] -= yi * t.coefficient;
+    for (const ProgramTerm& t : row.terms)
+      reduced[static_cast<std::size_t>(t.column)] -= yi * t.coefficient;
     // The side the multiplier's sign bounds: s_i >= lower_i for y_i > 0,
     // s_i <= upper_i for y_i < 0 (an open side is what the columns allow).
     const Activity b = rowBounds(p, row);
@@ -128,7 +134,8 @@ ProvenBound provenBound(const LinearProgram& p, const std::vector<double>& multi
   }
   for (int j = 0; j < p.columns(); ++j) {
     const Wide d = reduced[static_cast<std::size_t>(j)];
-    bound.num += wideMin(d * p.lower[static_cast<std::size_t>(j)], d * p.upper[static_cast<std::size_t>(j)]);
+    bound.num +=
+        wideMin(d * p.lower[static_cast<std::size_t>(j)], d * p.upper[static_cast<std::size_t>(j)]);
   }
   return bound;
 }
@@ -171,7 +178,8 @@ SimplexTableau::SimplexTableau(const LinearProgram& p) {
     hi_[static_cast<std::size_t>(n_ + i)] = static_cast<double>(b.most);
     for (const ProgramTerm& t : row.terms) {
       at(i, t.column) -= static_cast<double>(t.coefficient);
-      columnTerms_[static_cast<std::size_t>(t.column)].push_back({i, static_cast<double>(t.coefficient)});
+      columnTerms_[static_cast<std::size_t>(t.column)].push_back(
+          {i, static_cast<double>(t.coefficient)});
     }
     at(i, n_ + i) = 1.0;
     basis_[static_cast<std::size_t>(i)] = n_ + i;
@@ -217,7 +225,8 @@ void SimplexTableau::addRow(const LinearProgram& p, int row) {
     at(i, t.column) -= a;
     const int home = state_[static_cast<std::size_t>(t.column)];
     if (home >= 0) {
-      for (std::size_t j = 0; j < static_cast<std::size_t>(logical); ++j) at(i, static_cast<int>(j)) += a * tab(home, static_cast<int>(j));
+      for (std::size_t j = 0; j < static_cast<std::size_t>(logical); ++j)
+        at(i, static_cast<int>(j)) += a * tab(home, static_cast<int>(j));
     }
   }
   at(i, logical) = 1.0;
@@ -252,7 +261,8 @@ void SimplexTableau::setBounds(const LinearProgram& p, int column) {
 }
 
 Relaxation SimplexTableau::solve(const LinearProgram& p) {
-  for (int j = 0; j < n_; ++j) cost_[static_cast<std::size_t>(j)] = static_cast<double>(p.cost[static_cast<std::size_t>(j)]);
+  for (int j = 0; j < n_; ++j)
+    cost_[static_cast<std::size_t>(j)] = static_cast<double>(p.cost[static_cast<std::size_t>(j)]);
   Relaxation r;
   degenerateRun_ = 0;
   blandMode_ = false;
@@ -270,7 +280,8 @@ Relaxation SimplexTableau::solve(const LinearProgram& p) {
       r.multiplier.assign(y_.begin(), y_.begin() + m_);
       refreshBasicValues();
       r.value.assign(x_.begin(), x_.begin() + n_);
-      for (int j = 0; j < n_; ++j) r.objective += cost_[static_cast<std::size_t>(j)] * x_[static_cast<std::size_t>(j)];
+      for (int j = 0; j < n_; ++j)
+        r.objective += cost_[static_cast<std::size_t>(j)] * x_[static_cast<std::size_t>(j)];
       return r;
     }
     const bool moved = stepAlong(q, secondPhase);
@@ -311,10 +322,12 @@ void SimplexTableau::computeInfeasibility() {
 void SimplexTableau::computeMultipliers(bool secondPhase) {
   y_.assign(static_cast<std::size_t>(m_), 0.0);
   for (int k = 0; k < m_; ++k) {
-    const double w = secondPhase ? cost_[static_cast<std::size_t>(basis_[static_cast<std::size_t>(k)])]
-                                 : gradient_[static_cast<std::size_t>(k)];
+    const double w = secondPhase
+                         ? cost_[static_cast<std::size_t>(basis_[static_cast<std::size_t>(k)])]
+                         : gradient_[static_cast<std::size_t>(k)];
     if (w == 0.0) continue;
-    const double* row = &tableau_[static_cast<std::size_t>(k) * stride_ + static_cast<std::size_t>(n_)];
+    const double* row =
+        &tableau_[static_cast<std::size_t>(k) * stride_ + static_cast<std::size_t>(n_)];
     for (int i = 0; i < m_; ++i) y_[static_cast<std::size_t>(i)] -= w * row[i];
   }
 }
@@ -325,11 +338,13 @@ void SimplexTableau::computeReducedCosts(bool secondPhase) {
   for (int j = 0; j < n_; ++j) {
     if (basic(j)) continue;
     double d = secondPhase ? cost_[static_cast<std::size_t>(j)] : 0.0;
-    for (const auto& [i, a] : columnTerms_[static_cast<std::size_t>(j)]) d -= y_[static_cast<std::size_t>(i)] * a;
+    for (const auto& [i, a] : columnTerms_[static_cast<std::size_t>(j)])
+      d -= y_[static_cast<std::size_t>(i)] * a;
     reduced_[static_cast<std::size_t>(j)] = d;
   }
   for (int i = 0; i < m_; ++i) {
-    if (!basic(n_ + i)) reduced_[static_cast<std::size_t>(n_ + i)] = y_[static_cast<std::size_t>(i)];
+    if (!basic(n_ + i))
+      reduced_[static_cast<std::size_t>(n_ + i)] = y_[static_cast<std::size_t>(i)];
   }
 }
 
@@ -397,7 +412,8 @@ bool SimplexTableau::stepAlong(int q, bool secondPhase) {
       bool toUpper = false;
       const double limit = limitOf(i, rate, secondPhase, toUpper);
       if (limit < 0 || limit > least + 1e-12) continue;
-      const bool better = leaving < 0 || (blandMode_ ? basis_[static_cast<std::size_t>(i)] < basis_[static_cast<std::size_t>(leaving)]
+      const bool better = leaving < 0 || (blandMode_ ? basis_[static_cast<std::size_t>(i)] <
+                                                           basis_[static_cast<std::size_t>(leaving)]
                                                      : std::fabs(rate) > bestRate);
       if (better) {
         leaving = i;
@@ -409,7 +425,8 @@ bool SimplexTableau::stepAlong(int q, bool secondPhase) {
   x_[qk] += dir * least;
   for (int i = 0; i < m_; ++i) {
     const double rate = -tab(i, q) * dir;
-    if (rate != 0.0) x_[static_cast<std::size_t>(basis_[static_cast<std::size_t>(i)])] += rate * least;
+    if (rate != 0.0)
+      x_[static_cast<std::size_t>(basis_[static_cast<std::size_t>(i)])] += rate * least;
   }
   if (leaving < 0) {  // the entering variable reaches its other bound
     state_[qk] = state_[qk] == kAtLower ? kAtUpper : kAtLower;

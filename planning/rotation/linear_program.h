@@ -98,8 +98,12 @@ class SimplexTableau {
   int rows() const { return m_; }
 
  private:
-  double& at(int i, int j) { return tableau_[static_cast<std::size_t>(i) * stride_ + static_cast<std::size_t>(j)]; }
-  double tab(int i, int j) const { return tableau_[static_cast<std::size_t>(i) * stride_ + static_cast<std::size_t>(j)]; }
+  double& at(int i, int j) {
+    return tableau_[static_cast<std::size_t>(i) * stride_ + static_cast<std::size_t>(j)];
+  }
+  double tab(int i, int j) const {
+    return tableau_[static_cast<std::size_t>(i) * stride_ + static_cast<std::size_t>(j)];
+  }
   bool basic(int j) const { return state_[static_cast<std::size_t>(j)] >= 0; }
   void widen(std::size_t columns);
   void moveNonbasic(int j, double to);

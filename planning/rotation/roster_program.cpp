@@ -8,13 +8,13 @@
 
 #include "core/fault.h"
 #include "core/pattern_codes.h"
-#include "planning/rotation/linear_branch_and_bound.h"
 #include "planning/rotation/excursion_walk.h"
-#include "planning/rules/block_checks.h"
-#include "planning/rules/line_shape.h"
+#include "planning/rotation/linear_branch_and_bound.h"
 #include "planning/rotation/rotation_builder.h"
 #include "planning/rotation/rotation_types.h"
+#include "planning/rules/block_checks.h"
 #include "planning/rules/cycle_check.h"
+#include "planning/rules/line_shape.h"
 
 // The model, and why it is exact.
 //
@@ -167,7 +167,8 @@ Count runsAtMostOf(const RosterQuestion& q) {
 
 class RosterProgram {
  public:
-  explicit RosterProgram(const RosterQuestion& q) : q_(q), junctions_(junctionsOf(q.rules.blocks)) {}
+  explicit RosterProgram(const RosterQuestion& q)
+      : q_(q), junctions_(junctionsOf(q.rules.blocks)) {}
 
   Roster solve() {
     Roster r;
@@ -196,7 +197,9 @@ class RosterProgram {
         candidate = n > 0;
       } else if (q_.choice == LineChoice::DaysOff) {
         for (int d = 1; d <= 7; ++d) {
-          if (pattern_codes::holdsDay(codes[i], d) && q_.offByDay[static_cast<std::size_t>(d - 1)] <= 0) candidate = false;
+          if (pattern_codes::holdsDay(codes[i], d) &&
+              q_.offByDay[static_cast<std::size_t>(d - 1)] <= 0)
+            candidate = false;
         }
       }
       if (!q_.patternsAllowed.empty() && !q_.patternsAllowed[i]) {
@@ -221,7 +224,9 @@ class RosterProgram {
   // No lines at all: the empty roster, when the question allows it.
   bool trivial(Roster& r) const {
     if (runsAtMost() > 0) return false;
-    const bool coverNeedsRuns = q_.choice == LineChoice::Cover && std::any_of(q_.need.begin(), q_.need.end(), [](Count c) { return c > 0; });
+    const bool coverNeedsRuns =
+        q_.choice == LineChoice::Cover &&
+        std::any_of(q_.need.begin(), q_.need.end(), [](Count c) { return c > 0; });
     r.outcome = coverNeedsRuns ? RosterOutcome::None : RosterOutcome::Found;
     return true;
   }
@@ -232,8 +237,10 @@ class RosterProgram {
     const Count most = runsAtMost();
     for (PatternLine& p : patterns_) {
       p.column = program_.addColumn(0, most, 0);
-      auto g = std::find_if(groups_.begin(), groups_.end(), [&](const Group& x) { return x.start == p.start && x.end == p.end; });
-      if (g == groups_.end()) g = groups_.insert(groups_.end(), Group{p.start, p.end, p.weekend, {}});
+      auto g = std::find_if(groups_.begin(), groups_.end(),
+                            [&](const Group& x) { return x.start == p.start && x.end == p.end; });
+      if (g == groups_.end())
+        g = groups_.insert(groups_.end(), Group{p.start, p.end, p.weekend, {}});
       g->patterns.push_back(static_cast<std::size_t>(&p - patterns_.data()));
       p.group = static_cast<int>(g - groups_.begin());
     }
@@ -286,7 +293,8 @@ class RosterProgram {
           for (const PatternLine& p : patterns_) {
             if (pattern_codes::holdsDay(p.code, d)) terms.push_back({p.column, 1});
           }
-          program_.addRow(std::move(terms), LinearProgram::kNone, -q_.need[static_cast<std::size_t>(d - 1)]);
+          program_.addRow(std::move(terms), LinearProgram::kNone,
+                          -q_.need[static_cast<std::size_t>(d - 1)]);
         }
         break;
       }
@@ -337,24 +345,30 @@ class RosterProgram {
         if (groups_[g].weekend) continue;
         for (std::size_t h = 0; h < groups_.size(); ++h) {
           const bool next = k == 0 ? groups_[h].weekend : (!groups_[h].weekend && closes[k - 1][h]);
-          if ((next || (k > 0 && groups_[h].weekend)) && junctions_.allowed(groups_[g].end, groups_[h].start)) closes[k][g] = true;
+          if ((next || (k > 0 && groups_[h].weekend)) &&
+              junctions_.allowed(groups_[g].end, groups_[h].start))
+            closes[k][g] = true;
         }
       }
     }
-    fCol_.assign(classes, std::vector<std::vector<int>>(layers, std::vector<int>(groups_.size(), -1)));
+    fCol_.assign(classes,
+                 std::vector<std::vector<int>>(layers, std::vector<int>(groups_.size(), -1)));
     cCol_ = fCol_;
     for (std::size_t u = 0; u < classes; ++u) {
       std::vector<bool> reached(groups_.size(), false);
-      for (std::size_t g = 0; g < groups_.size(); ++g) reached[g] = !groups_[g].weekend && follows(classFollows_[u], groups_[g].start);
+      for (std::size_t g = 0; g < groups_.size(); ++g)
+        reached[g] = !groups_[g].weekend && follows(classFollows_[u], groups_[g].start);
       for (std::size_t d = 1; d < layers; ++d) {
         for (std::size_t g = 0; g < groups_.size(); ++g) {
-          if (reached[g] && closes[layers - 1 - d][g]) fCol_[u][d][g] = program_.addColumn(0, most, 0);
+          if (reached[g] && closes[layers - 1 - d][g])
+            fCol_[u][d][g] = program_.addColumn(0, most, 0);
         }
         std::vector<bool> next(groups_.size(), false);
         for (std::size_t g = 0; g < groups_.size(); ++g) {
           if (fCol_[u][d][g] < 0) continue;
           for (std::size_t h = 0; h < groups_.size(); ++h) {
-            if (!groups_[h].weekend && junctions_.allowed(groups_[g].end, groups_[h].start)) next[h] = true;
+            if (!groups_[h].weekend && junctions_.allowed(groups_[g].end, groups_[h].start))
+              next[h] = true;
           }
         }
         reached = next;
@@ -389,7 +403,8 @@ class RosterProgram {
         std::vector<ProgramTerm> terms;
         if (d == 0) {
           for (const PatternLine& p : patterns_) {
-            if (p.weekend && classOfEnd_[static_cast<std::size_t>(p.end)] == static_cast<int>(u)) terms.push_back({p.column, 1});
+            if (p.weekend && classOfEnd_[static_cast<std::size_t>(p.end)] == static_cast<int>(u))
+              terms.push_back({p.column, 1});
           }
         } else {
           for (std::size_t g = 0; g < groups_.size(); ++g) {
@@ -410,7 +425,8 @@ class RosterProgram {
   std::vector<ProgramTerm> excursionsOf(std::size_t u, std::size_t v, std::size_t d) const {
     std::vector<ProgramTerm> terms;
     for (std::size_t h = 0; h < groups_.size(); ++h) {
-      if (cCol_[u][d][h] >= 0 && classOfEnd_[static_cast<std::size_t>(groups_[h].end)] == static_cast<int>(v))
+      if (cCol_[u][d][h] >= 0 &&
+          classOfEnd_[static_cast<std::size_t>(groups_[h].end)] == static_cast<int>(v))
         terms.push_back({cCol_[u][d][h], 1});
     }
     return terms;
@@ -451,19 +467,21 @@ class RosterProgram {
     }
     // A walk of few steps goes into the program, whose relaxation it makes
     // the stronger; a longer one is only asked of each whole point.
-    if (walk_->steps() <= kMostProgramSteps) stepColumn_ = walk_->addTo(program_, kindColumn_, most);
+    if (walk_->steps() <= kMostProgramSteps)
+      stepColumn_ = walk_->addTo(program_, kindColumn_, most);
     if (q_.choice == LineChoice::Given && rule.weekends >= 2) packingRows(kinds);
   }
 
   bool placesAsked() const {
-    return q_.order == ExcursionOrder::Places && q_.choice == LineChoice::Given && q_.rules.weekendsOff.weekends >= 2 &&
-           givenWeekendLines() <= kMostPlaces;
+    return q_.order == ExcursionOrder::Places && q_.choice == LineChoice::Given &&
+           q_.rules.weekendsOff.weekends >= 2 && givenWeekendLines() <= kMostPlaces;
   }
 
   long givenWeekendLines() const {
     long w = 0;
     for (std::size_t i = 0; i < place_.size(); ++i) {
-      if (place_[i] >= 0 && patterns_[static_cast<std::size_t>(place_[i])].weekend) w += q_.lineCount[i];
+      if (place_[i] >= 0 && patterns_[static_cast<std::size_t>(place_[i])].weekend)
+        w += q_.lineCount[i];
     }
     return w;
   }
@@ -541,7 +559,8 @@ class RosterProgram {
   void packingRows(const std::vector<ExcursionKind>& kinds) {
     long w = 0;
     for (std::size_t i = 0; i < place_.size(); ++i) {
-      if (place_[i] >= 0 && patterns_[static_cast<std::size_t>(place_[i])].weekend) w += q_.lineCount[i];
+      if (place_[i] >= 0 && patterns_[static_cast<std::size_t>(place_[i])].weekend)
+        w += q_.lineCount[i];
     }
     const long a = q_.rules.weekendsOff.weekends;
     for (int t = 1; t <= depth_; ++t) {
@@ -549,7 +568,8 @@ class RosterProgram {
       for (std::size_t k = 0; k < kinds.size(); ++k) {
         if (kinds[k].depth >= t) terms.push_back({kindColumn_[k], 1});
       }
-      if (!terms.empty()) program_.addRow(std::move(terms), LinearProgram::kNone, w * (depth_ / t) / a);
+      if (!terms.empty())
+        program_.addRow(std::move(terms), LinearProgram::kNone, w * (depth_ / t) / a);
     }
   }
 
@@ -565,7 +585,8 @@ class RosterProgram {
       if ((ends >> e & 1) == 0) continue;
       for (int s = 0; s < kBlockTypes; ++s) {
         if ((starts >> s & 1) != 0 && junctions_.allowed(e, s))
-          xCol_[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)] = program_.addColumn(0, most, 0);
+          xCol_[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)] =
+              program_.addColumn(0, most, 0);
       }
     }
     for (int side = 0; side < 2; ++side) {
@@ -573,8 +594,9 @@ class RosterProgram {
         if (((side == 0 ? ends : starts) >> t & 1) == 0) continue;
         std::vector<ProgramTerm> terms;
         for (int o = 0; o < kBlockTypes; ++o) {
-          const int col = side == 0 ? xCol_[static_cast<std::size_t>(t)][static_cast<std::size_t>(o)]
-                                    : xCol_[static_cast<std::size_t>(o)][static_cast<std::size_t>(t)];
+          const int col = side == 0
+                              ? xCol_[static_cast<std::size_t>(t)][static_cast<std::size_t>(o)]
+                              : xCol_[static_cast<std::size_t>(o)][static_cast<std::size_t>(t)];
           if (col >= 0) terms.push_back({col, 1});
         }
         for (const PatternLine& p : patterns_) {
@@ -592,7 +614,8 @@ class RosterProgram {
   std::vector<int> layerEnds(std::size_t u, std::size_t d) const {
     std::vector<int> ends;
     for (std::size_t g = 0; g < groups_.size(); ++g) {
-      if (fCol_[u][d][g] >= 0 && std::find(ends.begin(), ends.end(), groups_[g].end) == ends.end()) ends.push_back(groups_[g].end);
+      if (fCol_[u][d][g] >= 0 && std::find(ends.begin(), ends.end(), groups_[g].end) == ends.end())
+        ends.push_back(groups_[g].end);
     }
     return ends;
   }
@@ -605,7 +628,8 @@ class RosterProgram {
     std::vector<ProgramTerm> terms;
     const std::size_t layers = static_cast<std::size_t>(depth_) + 1;
     for (std::size_t g = 0; g < groups_.size(); ++g) {
-      if (fCol_[u][d][g] >= 0 && (endSet >> groups_[g].end & 1) != 0) terms.push_back({fCol_[u][d][g], 1});
+      if (fCol_[u][d][g] >= 0 && (endSet >> groups_[g].end & 1) != 0)
+        terms.push_back({fCol_[u][d][g], 1});
       if (!follows(after, groups_[g].start)) continue;
       if (d + 1 < layers && fCol_[u][d + 1][g] >= 0) terms.push_back({fCol_[u][d + 1][g], -1});
       if (cCol_[u][d][g] >= 0) terms.push_back({cCol_[u][d][g], -1});
@@ -630,7 +654,9 @@ class RosterProgram {
           }
           std::vector<ProgramTerm> row = hallRow(u, d, set);
           double sum = 0;
-          for (const ProgramTerm& t : row) sum += static_cast<double>(t.coefficient) * static_cast<double>(value[static_cast<std::size_t>(t.column)]);
+          for (const ProgramTerm& t : row)
+            sum += static_cast<double>(t.coefficient) *
+                   static_cast<double>(value[static_cast<std::size_t>(t.column)]);
           if (sum > worst) {
             worst = sum;
             worstRow = std::move(row);
@@ -646,7 +672,8 @@ class RosterProgram {
 
   // A split round parts of a graph that fell apart: node a unused, node b
   // unused, or a step between a's part and the rest.
-  PointCheck splitApart(const std::vector<ProgramTerm>& usesA, const std::vector<ProgramTerm>& usesB,
+  PointCheck splitApart(const std::vector<ProgramTerm>& usesA,
+                        const std::vector<ProgramTerm>& usesB,
                         const std::vector<ProgramTerm>& crossing) const {
     PointCheck c;
     c.verdict = PointCheck::Verdict::Split;
@@ -671,7 +698,8 @@ class RosterProgram {
       return c;
     }
     if (!slot_.empty() || q_.order == ExcursionOrder::Unordered) return {};
-    if (!stepColumn_.empty() && walk_->roundOf(stepColumn_, point).outcome == WalkOutcome::Found) return {};
+    if (!stepColumn_.empty() && walk_->roundOf(stepColumn_, point).outcome == WalkOutcome::Found)
+      return {};
     // The walk falls apart, or is not in the program. Another walk of the
     // same excursions may not fall apart; else the search splits round the
     // parts, or without the walk in the program round these counts.
@@ -775,7 +803,9 @@ class RosterProgram {
   WholeResult runSearch(long floor, long& parts) {
     WholeLimits limits;
     limits.parts = std::max(1L, q_.partLimit - parts);
-    const RowSeparator separate = [this](const std::vector<double>& v) { return brokenHallRows(v, kViolation); };
+    const RowSeparator separate = [this](const std::vector<double>& v) {
+      return brokenHallRows(v, kViolation);
+    };
     const PointChecker checker = [this](const std::vector<long>& p) { return check(p); };
     WholeResult s = searchWhole(program_, whole_, separate, checker, limits, floor);
     parts += s.parts;
@@ -792,7 +822,8 @@ class RosterProgram {
       program_.cost[static_cast<std::size_t>(runs_)] = 0;
       if (least.outcome != WholeOutcome::Optimal) return settle(r, least, parts, least.provenLower);
       const long runs = least.point[static_cast<std::size_t>(runs_)];
-      program_.lower[static_cast<std::size_t>(runs_)] = program_.upper[static_cast<std::size_t>(runs_)] = runs;
+      program_.lower[static_cast<std::size_t>(runs_)] =
+          program_.upper[static_cast<std::size_t>(runs_)] = runs;
       point = least.point;
     }
     if (q_.rank) {
@@ -802,13 +833,15 @@ class RosterProgram {
       if (!best.found && point.empty()) return settle(r, best, parts, best.provenLower / weight);
       if (best.found) point = best.point;
       r.rankProven = best.outcome == WholeOutcome::Optimal;
-      if (!r.rankProven) r.provenFloor = static_cast<Count>(std::max(0L, best.provenLower) / weight);
+      if (!r.rankProven)
+        r.provenFloor = static_cast<Count>(std::max(0L, best.provenLower) / weight);
     } else {
       // Any roster will do: the search stops at the first. A cost of the
       // squares of the excursions' depths steers the relaxation to depths
       // as even as the lines allow, which the windows take most readily.
       for (std::size_t k = 0; k < kindColumn_.size(); ++k) {
-        program_.cost[static_cast<std::size_t>(kindColumn_[k])] = static_cast<long>(walkKinds_[k].depth) * walkKinds_[k].depth;
+        program_.cost[static_cast<std::size_t>(kindColumn_[k])] =
+            static_cast<long>(walkKinds_[k].depth) * walkKinds_[k].depth;
       }
       const WholeResult any = runSearch(std::numeric_limits<long>::max(), parts);
       if (!any.found) return settle(r, any, parts, 0);
@@ -822,7 +855,8 @@ class RosterProgram {
 
   Roster& settle(Roster& r, const WholeResult& s, long parts, long floor) const {
     r.outcome = s.outcome == WholeOutcome::None ? RosterOutcome::None : RosterOutcome::Unsettled;
-    r.provenFloor = static_cast<Count>(std::max(0L, std::min<long>(floor, std::numeric_limits<Count>::max())));
+    r.provenFloor =
+        static_cast<Count>(std::max(0L, std::min<long>(floor, std::numeric_limits<Count>::max())));
     r.parts = parts;
     return r;
   }
@@ -839,17 +873,22 @@ class RosterProgram {
       if (p.split != Split::None) r.splitRuns += n;
       if (p.split == Split::Second) r.splitCount2 += n;
     }
-    if (q_.order == ExcursionOrder::Unordered && q_.rules.weekendsOff.given()) return;  // a relaxation: no order
+    if (q_.order == ExcursionOrder::Unordered && q_.rules.weekendsOff.given())
+      return;  // a relaxation: no order
     r.codes = q_.rules.weekendsOff.given() ? weekendOrder(point) : junctionOrder(point);
     std::vector<int> held = r.codes, given;
     std::sort(held.begin(), held.end());
     for (std::size_t i = 0; i < place_.size(); ++i) {
-      if (place_[i] >= 0) given.insert(given.end(), static_cast<std::size_t>(r.counts[i]), patterns_[static_cast<std::size_t>(place_[i])].code);
+      if (place_[i] >= 0)
+        given.insert(given.end(), static_cast<std::size_t>(r.counts[i]),
+                     patterns_[static_cast<std::size_t>(place_[i])].code);
     }
     std::sort(given.begin(), given.end());
     if (held != given) throw InternalError("a roster that does not hold its lines");
-    const CycleFigures f = walkCycle(r.codes, q_.rules.weekendsOff.given() ? q_.rules.weekendsOff.weeks : 0);
-    if (!r.codes.empty() && !meetsRules(f, q_.rules)) throw InternalError("a roster that breaks a rule it was found to keep");
+    const CycleFigures f =
+        walkCycle(r.codes, q_.rules.weekendsOff.given() ? q_.rules.weekendsOff.weeks : 0);
+    if (!r.codes.empty() && !meetsRules(f, q_.rules))
+      throw InternalError("a roster that breaks a rule it was found to keep");
   }
 
   std::vector<LineGroup> lineGroupsOf(const std::vector<long>& point) const {
@@ -877,9 +916,11 @@ class RosterProgram {
       weekends += g.weekend ? g.left : 0;
     }
     if (total == 0) return {};
-    if (!closesIntoCycle(junctions_, typedLinesOf(groups))) throw InternalError("a joined roster whose lines do not close");
+    if (!closesIntoCycle(junctions_, typedLinesOf(groups)))
+      throw InternalError("a joined roster whose lines do not close");
     WeekendRule aim;
-    if (weekends > 0) aim = {1, static_cast<int>(std::min<long>((total + weekends - 1) / weekends, 1L << 30))};
+    if (weekends > 0)
+      aim = {1, static_cast<int>(std::min<long>((total + weekends - 1) / weekends, 1L << 30))};
     return buildCycle(junctions_, std::move(groups), aim);
   }
 
@@ -908,12 +949,15 @@ class RosterProgram {
       std::vector<std::array<std::vector<std::pair<int, long>>, kBlockTypes>> at(layers);
       long fromHub = 0;
       for (const PatternLine& p : patterns_) {
-        if (p.weekend && classOfEnd_[static_cast<std::size_t>(p.end)] == static_cast<int>(u)) fromHub += point[static_cast<std::size_t>(p.column)];
+        if (p.weekend && classOfEnd_[static_cast<std::size_t>(p.end)] == static_cast<int>(u))
+          fromHub += point[static_cast<std::size_t>(p.column)];
       }
       for (std::size_t d = 0; d < layers; ++d) {
         std::array<long, kBlockTypes> supply{}, demand{};
         for (std::size_t g = 0; g < groups_.size(); ++g) {
-          if (d > 0 && fCol_[u][d][g] >= 0) supply[static_cast<std::size_t>(groups_[g].end)] += point[static_cast<std::size_t>(fCol_[u][d][g])];
+          if (d > 0 && fCol_[u][d][g] >= 0)
+            supply[static_cast<std::size_t>(groups_[g].end)] +=
+                point[static_cast<std::size_t>(fCol_[u][d][g])];
           long n = 0;
           int kind = 0;
           if (d + 1 < layers && fCol_[u][d + 1][g] >= 0) {
@@ -926,7 +970,8 @@ class RosterProgram {
           }
           if (n > 0) {
             demand[static_cast<std::size_t>(groups_[g].start)] += n;
-            at[d][static_cast<std::size_t>(groups_[g].start)].push_back({static_cast<int>(g) * 4 + kind, n});
+            at[d][static_cast<std::size_t>(groups_[g].start)].push_back(
+                {static_cast<int>(g) * 4 + kind, n});
           }
         }
         // The class's lines are followed by the starts it allows: they
@@ -978,18 +1023,22 @@ class RosterProgram {
     }
     // The excursions of each kind, to be taken in the walk's order.
     std::map<std::array<int, 3>, std::vector<std::size_t>> byKind;
-    for (std::size_t i = xs.size(); i-- > 0;) byKind[{xs[i].from, xs[i].to, xs[i].depth}].push_back(i);
+    for (std::size_t i = xs.size(); i-- > 0;)
+      byKind[{xs[i].from, xs[i].to, xs[i].depth}].push_back(i);
     WalkRound round;
     if (!slot_.empty()) {
       for (const auto& place : slot_) {
         for (std::size_t k = 0; k < place.size(); ++k) {
-          if (point[static_cast<std::size_t>(place[k])] > 0) round.kinds.push_back(static_cast<int>(k));
+          if (point[static_cast<std::size_t>(place[k])] > 0)
+            round.kinds.push_back(static_cast<int>(k));
         }
       }
     } else {
       if (!stepColumn_.empty()) round = walk_->roundOf(stepColumn_, point);
-      if (round.outcome != WalkOutcome::Found) round = walk_->arrange(kindCounts(point), kWalkParts);
-      if (round.outcome != WalkOutcome::Found) throw InternalError("a roster whose excursions no longer go round");
+      if (round.outcome != WalkOutcome::Found)
+        round = walk_->arrange(kindCounts(point), kWalkParts);
+      if (round.outcome != WalkOutcome::Found)
+        throw InternalError("a roster whose excursions no longer go round");
     }
     std::vector<int> codes;
     for (int k : round.kinds) {
@@ -1015,20 +1064,21 @@ class RosterProgram {
   int depth_ = 0;
   std::array<int, kBlockTypes> classOfEnd_{};
   std::vector<std::uint16_t> classFollows_;
-  std::vector<int> classEnd_;  // per class, one of its end types
+  std::vector<int> classEnd_;                               // per class, one of its end types
   std::vector<std::vector<std::vector<int>>> fCol_, cCol_;  // [class][depth][group]
-  std::vector<int> kindColumn_;               // per kind of excursion
+  std::vector<int> kindColumn_;                             // per kind of excursion
   std::vector<ExcursionKind> walkKinds_;
   std::optional<ExcursionWalk> walk_;
   std::vector<std::vector<int>> slot_;  // [place][kind], with places
-  std::vector<int> stepColumn_;  // per step of the walk
+  std::vector<int> stepColumn_;         // per step of the walk
   std::array<std::array<int, kBlockTypes>, kBlockTypes> xCol_{};
   bool unsettledModel_ = false;
 };
 
 // Whether the given lines' weekend-off lines are few and leave the window
 // little room (B w - A n, the room all windows together leave, small).
-bool tightEnoughForPlaces(const std::vector<Count>& lineCount, int offDaysPerRun, const WeekendRule& rule) {
+bool tightEnoughForPlaces(const std::vector<Count>& lineCount, int offDaysPerRun,
+                          const WeekendRule& rule) {
   const auto codes = pattern_codes::all(offDaysPerRun);
   long n = 0, w = 0;
   for (std::size_t i = 0; i < codes.size() && i < lineCount.size(); ++i) {
@@ -1068,7 +1118,9 @@ std::vector<bool> candidatesOf(const RosterQuestion& q) {
     if (q.choice == LineChoice::Given) c = c && i < q.lineCount.size() && q.lineCount[i] > 0;
     if (q.choice == LineChoice::DaysOff) {
       for (int d = 1; d <= 7; ++d) {
-        if (pattern_codes::holdsDay(codes[i], d) && q.offByDay[static_cast<std::size_t>(d - 1)] <= 0) c = false;
+        if (pattern_codes::holdsDay(codes[i], d) &&
+            q.offByDay[static_cast<std::size_t>(d - 1)] <= 0)
+          c = false;
       }
     }
     if (!q.patternsAllowed.empty() && !q.patternsAllowed[i]) c = false;
@@ -1093,7 +1145,9 @@ std::vector<std::vector<bool>> cyclePartsOf(const RosterQuestion& q) {
     start[i] = blockTypeOf(shape.first);
     end[i] = blockTypeOf(shape.last);
   }
-  const auto follows = [&](std::size_t a, std::size_t b) { return junctions.allowed(end[a], start[b]); };
+  const auto follows = [&](std::size_t a, std::size_t b) {
+    return junctions.allowed(end[a], start[b]);
+  };
   // Reachability by repeated squaring is plenty for 35 patterns.
   std::vector<std::vector<bool>> reach(n, std::vector<bool>(n, false));
   for (std::size_t a = 0; a < n; ++a) {
@@ -1154,7 +1208,9 @@ Roster decideRoster(const RosterQuestion& asked) {
     q.patternsAllowed = part;
     q.partLimit = std::max(1L, asked.partLimit / static_cast<long>(parts.size()));
     Roster r = decideStaged(q);
-    if (r.outcome == RosterOutcome::Unsettled || (r.outcome == RosterOutcome::Found && !r.rankProven)) unsettled = true;
+    if (r.outcome == RosterOutcome::Unsettled ||
+        (r.outcome == RosterOutcome::Found && !r.rankProven))
+      unsettled = true;
     if (r.outcome != RosterOutcome::Found) continue;
     if (!asked.rank) return r;
     if (!best || rankOf(asked, r) < rankOf(asked, *best)) best = r;
@@ -1211,7 +1267,8 @@ Roster rankStepByStep(const RosterQuestion& q, Count floor) {
   Roster some = atMost(-1, kStepParts);
   if (some.outcome != RosterOutcome::Found) {
     Roster r;
-    r.outcome = some.outcome == RosterOutcome::None ? RosterOutcome::None : RosterOutcome::Unsettled;
+    r.outcome =
+        some.outcome == RosterOutcome::None ? RosterOutcome::None : RosterOutcome::Unsettled;
     r.provenFloor = low;
     return r;
   }
@@ -1274,7 +1331,8 @@ Roster decideStaged(const RosterQuestion& asked) {
       q.splitFloor = std::max(q.splitFloor, bound.splitRuns);
     }
   }
-  if (q.rank && best && q.choice == LineChoice::Cover) q.mostRuns = std::min(q.mostRuns, best->runCount);
+  if (q.rank && best && q.choice == LineChoice::Cover)
+    q.mostRuns = std::min(q.mostRuns, best->runCount);
   const auto better = [&](Roster r) {
     if (r.outcome == RosterOutcome::Found) {
       if (!best || rankOf(q, r) <= rankOf(q, *best)) return r;
@@ -1287,20 +1345,23 @@ Roster decideStaged(const RosterQuestion& asked) {
   q.order = ExcursionOrder::Walk;
   Roster walked = spend(q, std::max(kWalkFirstParts, budget / 2));
   if (walked.outcome != RosterOutcome::Unsettled) return better(walked);
-  if (q.choice == LineChoice::Given && rule.weekends >= 2 && tightEnoughForPlaces(q.lineCount, q.offDaysPerRun, rule)) {
+  if (q.choice == LineChoice::Given && rule.weekends >= 2 &&
+      tightEnoughForPlaces(q.lineCount, q.offDaysPerRun, rule)) {
     q.order = ExcursionOrder::Places;
     Roster placed = spend(q, std::max(kPlacesParts, budget));
     if (placed.outcome != RosterOutcome::Unsettled) return better(placed);
     q.order = ExcursionOrder::Walk;
   }
   Roster last = better(spend(q, std::max(kWalkLastParts, budget)));
-  if (last.outcome == RosterOutcome::Unsettled && q.rank) last = rankStepByStep(q, std::max(q.splitFloor, last.provenFloor));
+  if (last.outcome == RosterOutcome::Unsettled && q.rank)
+    last = rankStepByStep(q, std::max(q.splitFloor, last.provenFloor));
   return last;
 }
 
 }  // namespace
 
-Roster orderOfLines(int offDaysPerRun, const std::vector<Count>& lineCount, const LabourRules& rules) {
+Roster orderOfLines(int offDaysPerRun, const std::vector<Count>& lineCount,
+                    const LabourRules& rules) {
   RosterQuestion q;
   q.offDaysPerRun = offDaysPerRun;
   q.rules = rules;

@@ -5,8 +5,8 @@
 
 #include "core/count.h"
 #include "core/week.h"
-#include "planning/rules/labour_rules.h"
 #include "planning/assignment/pattern_counts.h"
+#include "planning/rules/labour_rules.h"
 
 // A roster under every rule of a labour agreement, decided exactly: the
 // lines (how many of each days-off pattern) and their order round the
@@ -28,7 +28,8 @@ namespace planning {
 // What the lines may be.
 enum class LineChoice {
   Given,    // these lines: lineCount per pattern
-  DaysOff,  // any lines whose days off per day are offByDay (N runs, N = the sum / days off per run)
+  DaysOff,  // any lines whose days off per day are offByDay (N runs, N = the sum / days off per
+            // run)
   Cover,    // any number of runs from fewestRuns to mostRuns whose work covers need on every day
 };
 
@@ -112,6 +113,7 @@ Roster rankStepByStep(const RosterQuestion& question, Count floor);
 
 // Whether the given lines (lineCount per pattern) can be ordered into a
 // cycle that keeps the rules, and such an order (decideRoster).
-Roster orderOfLines(int offDaysPerRun, const std::vector<Count>& lineCount, const LabourRules& rules);
+Roster orderOfLines(int offDaysPerRun, const std::vector<Count>& lineCount,
+                    const LabourRules& rules);
 
 }  // namespace planning

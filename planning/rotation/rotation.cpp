@@ -182,7 +182,8 @@ Attempt attemptUnder(const WeekLines& w, const LabourRules& rules, bool wantOrde
       return {OrderVerdict::ProvenNone, std::move(built)};
   }
   Roster exact = orderOfLines(w.offDaysPerRun, {w.lineCount.begin(), w.lineCount.end()}, rules);
-  if (exact.outcome == RosterOutcome::Found) return {OrderVerdict::Feasible, std::move(exact.codes)};
+  if (exact.outcome == RosterOutcome::Found)
+    return {OrderVerdict::Feasible, std::move(exact.codes)};
   if (exact.outcome == RosterOutcome::None) return {OrderVerdict::ProvenNone, std::move(built)};
   return {OrderVerdict::NoneFound, std::move(built)};
 }
@@ -300,8 +301,8 @@ void describe(Rotation& r, const WeekLines& w, const LabourRules& rules) {
   }
 }
 
-Rotation rotationOf(int offDaysPerRun, std::span<const Count> lineCount,
-                    const LabourRules& rules, std::vector<int>* known) {
+Rotation rotationOf(int offDaysPerRun, std::span<const Count> lineCount, const LabourRules& rules,
+                    std::vector<int>* known) {
   checkRules(rules);
   Rotation r;
   const WeekLines w = weekLinesOf(offDaysPerRun, lineCount);

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "core/pattern_codes.h"
+#include "planning/rotation/rotation_types.h"
 #include "planning/rules/block_checks.h"
 #include "planning/rules/line_shape.h"
-#include "planning/rotation/rotation_types.h"
 
 namespace planning {
 
@@ -48,17 +48,21 @@ class Repair {
     for (long i = 0; i < n_; ++i) bad_[static_cast<std::size_t>(i)] = junctionBad(i) ? 1 : 0;
     count_.assign(static_cast<std::size_t>(n_), 0);
     for (long s = 0; s < n_ && weeks_ > 0; ++s) {
-      for (long k = 0; k < weeks_; ++k) count_[static_cast<std::size_t>(s)] += weekend_[static_cast<std::size_t>((s + k) % n_)];
+      for (long k = 0; k < weeks_; ++k)
+        count_[static_cast<std::size_t>(s)] += weekend_[static_cast<std::size_t>((s + k) % n_)];
     }
     long cost = 0;
-    for (long i = 0; i < n_; ++i) cost += kJunctionWeight * bad_[static_cast<std::size_t>(i)] + shortOf(count_[static_cast<std::size_t>(i)]);
+    for (long i = 0; i < n_; ++i)
+      cost += kJunctionWeight * bad_[static_cast<std::size_t>(i)] +
+              shortOf(count_[static_cast<std::size_t>(i)]);
     std::mt19937 rng(static_cast<unsigned>(n_ * 7919 + wanted_ * 31 + weeks_));
     std::uniform_int_distribution<long> place(0, n_ - 1);
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     const long tries = std::min(kMostTries, kTriesPerLine * n_);
     for (long t = 0; t < tries && cost > 0; ++t) {
       const long i = place(rng), j = place(rng);
-      if (i == j || codes_[static_cast<std::size_t>(i)] == codes_[static_cast<std::size_t>(j)]) continue;
+      if (i == j || codes_[static_cast<std::size_t>(i)] == codes_[static_cast<std::size_t>(j)])
+        continue;
       const long delta = swapDelta(i, j);
       const double heat = 2.0 * (1.0 - static_cast<double>(t) / static_cast<double>(tries)) + 0.05;
       if (delta <= 0 || chance(rng) < std::exp(-static_cast<double>(delta) / heat)) {
@@ -75,7 +79,8 @@ class Repair {
   long prev(long i) const { return (i + n_ - 1) % n_; }
 
   bool junctionBad(long i) const {
-    return !junctionMeetsRules(shapes_[static_cast<std::size_t>(i)].last, shapes_[static_cast<std::size_t>(next(i))].first, rules_.blocks);
+    return !junctionMeetsRules(shapes_[static_cast<std::size_t>(i)].last,
+                               shapes_[static_cast<std::size_t>(next(i))].first, rules_.blocks);
   }
 
   long shortOf(long count) const { return std::max(0L, wanted_ - count); }
@@ -100,7 +105,8 @@ class Repair {
   template <typename Visit>
   void windowsOf(long i, long j, Visit visit) const {
     if (weeks_ == 0) return;
-    const long change = weekend_[static_cast<std::size_t>(j)] - weekend_[static_cast<std::size_t>(i)];  // at place i
+    const long change = weekend_[static_cast<std::size_t>(j)] -
+                        weekend_[static_cast<std::size_t>(i)];  // at place i
     if (change == 0) return;
     const auto each = [&](long s) {
       const long by = change * (timesIn(s, i) - timesIn(s, j));
@@ -156,7 +162,8 @@ class Repair {
 
 }  // namespace
 
-std::optional<std::vector<int>> repairOrder(const std::vector<int>& codes, const LabourRules& rules) {
+std::optional<std::vector<int>> repairOrder(const std::vector<int>& codes,
+                                            const LabourRules& rules) {
   return Repair(codes, rules).run();
 }
 

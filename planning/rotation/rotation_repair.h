@@ -18,6 +18,7 @@ namespace planning {
 
 // An order of the same lines that keeps every rule, when the search finds
 // one within its tries. Lines whose own days break a rule are never mended.
-std::optional<std::vector<int>> repairOrder(const std::vector<int>& codes, const LabourRules& rules);
+std::optional<std::vector<int>> repairOrder(const std::vector<int>& codes,
+                                            const LabourRules& rules);
 
 }  // namespace planning

@@ -23,10 +23,10 @@ namespace planning {
 
 // Which lines a rotation orders.
 enum class RotationLines {
-  Exchange,        // the exchange's
-  Best,            // the best assignment's (under the weekend rule when it is met)
-  Roster,          // a roster of the week's runs chosen with the rules: the best lines go round in no order
-  Cover,           // the full cover's
+  Exchange,  // the exchange's
+  Best,      // the best assignment's (under the weekend rule when it is met)
+  Roster,  // a roster of the week's runs chosen with the rules: the best lines go round in no order
+  Cover,   // the full cover's
   AgreementCover,  // the fewest runs of a roster that covers the work and keeps the rules
 };
 

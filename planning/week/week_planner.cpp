@@ -78,7 +78,8 @@ const WeekAnswer& WeekPlanner::answer(const Week& week, const Questions& asked) 
     answer_.lines = &lines_;
   }
   if (asked.rotation) answerRotation(week, asked);
-  if (asked.cover && !asked.rotation && asked.rules->weekendsOff.given()) answerCoverOrder(week, asked);
+  if (asked.cover && !asked.rotation && asked.rules->weekendsOff.given())
+    answerCoverOrder(week, asked);
   return answer_;
 }
 
@@ -106,11 +107,14 @@ void WeekPlanner::answerRotation(const Week& week, const Questions& asked) {
   }
   rotation_ = rotate(offDays, lineCount_, *asked.rules);
   answer_.rotation = &rotation_;
-  if (asked.cover || !asked.rules->beyondWorkStretch() || rotation_.verdict == OrderVerdict::Feasible) return;
+  if (asked.cover || !asked.rules->beyondWorkStretch() ||
+      rotation_.verdict == OrderVerdict::Feasible)
+    return;
   // These lines go round in no order (or none was found): a roster of the
   // week's runs with other days off may.
   const BestAssignment* best = answer_.bestGiven();
-  roster_ = rosterOfRuns(offDays, offByDayOf(state()), *asked.rules, best != nullptr ? best->splitRuns : 0, asked.best);
+  roster_ = rosterOfRuns(offDays, offByDayOf(state()), *asked.rules,
+                         best != nullptr ? best->splitRuns : 0, asked.best);
   found.roster = &roster_;
   if (asked.best && roster_.outcome == RosterOutcome::Found) {
     const PatternCounts& c = roster_.roster.counts;
@@ -126,7 +130,8 @@ void WeekPlanner::answerCoverOrder(const Week& week, const Questions& asked) {
   if (!cover_.exists) return;
   const int offDays = engine().offDaysPerRun;
   const std::size_t patterns = pattern_codes::all(offDays).size();
-  lineCount_.assign(cover_.best.patternCount.begin(), cover_.best.patternCount.begin() + static_cast<long>(patterns));
+  lineCount_.assign(cover_.best.patternCount.begin(),
+                    cover_.best.patternCount.begin() + static_cast<long>(patterns));
   found.coverOrder = rotate(offDays, lineCount_, *asked.rules).verdict;
   if (found.coverOrder == OrderVerdict::Feasible) return;
   agreementCover_ = agreementCover(offDays, week, *asked.rules);

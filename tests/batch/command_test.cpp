@@ -247,8 +247,8 @@ TEST(Output, AFailedWriteIsAnError) {
 // A usage error is its own line, then where to read more; never the whole
 // synopsis under it.
 TEST(UsageError, IsItsOwnLineAndWhereToReadMore) {
-  for (const char* args : {"", "--four --fast", "--four --format xml", "--five --rotation --format ics",
-                           "--four --weekends-off 5/4"}) {
+  for (const char* args : {"", "--four --fast", "--four --format xml",
+                           "--five --rotation --format ics", "--four --weekends-off 5/4"}) {
     const Ran run = runRotaplan(args);
     EXPECT_EQ(run.status, 2) << args;
     ASSERT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
@@ -262,8 +262,7 @@ TEST(UsageError, IsItsOwnLineAndWhereToReadMore) {
 // weeks start on; a Monday is said nothing of.
 TEST(Start, ThatIsNoMondayIsSaidWithTheMondayUsed) {
   const std::string week = "North: 6 6 6 6 6 6 6\n";
-  const Ran wednesday =
-      runRotaplan("--five --rotation --format ics --start 2027-01-06", week);
+  const Ran wednesday = runRotaplan("--five --rotation --format ics --start 2027-01-06", week);
   EXPECT_EQ(wednesday.status, 0);
   EXPECT_EQ(wednesday.err,
             "rotaplan: --start 2027-01-06 is a Wednesday: the first week is that of Monday "
@@ -321,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CommandLine{"--help", 0, "rotaplan works out the runs and days off of many weeks", ""},
         CommandLine{"--version", 0, "rotaplan 1.0\n", ""},
-        CommandLine{"", 2, "", "rotaplan: choose the week: --four or --five\nTry 'rotaplan --help'"},
+        CommandLine{"", 2, "",
+                    "rotaplan: choose the week: --four or --five\nTry 'rotaplan --help'"},
         CommandLine{"--best --format csv", 2, "", "choose the week: --four or --five"},
         CommandLine{"--four --five", 2, "", "--four and --five exclude each other"},
         CommandLine{"--four --fast", 2, "", "unknown option '--fast'\nTry 'rotaplan --help'"},
@@ -353,8 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "choose the week: --four or --five\nTry 'rotaplan --help' for more.\n"},
         // Long options as getopt_long takes them: abbreviated, with = or a
         // blank before the value, anywhere among the files.
-        CommandLine{"-h", 0, "rotaplan works out", ""},
-        CommandLine{"-V", 0, "rotaplan 1.0\n", ""},
+        CommandLine{"-h", 0, "rotaplan works out", ""}, CommandLine{"-V", 0, "rotaplan 1.0\n", ""},
         CommandLine{"--fou --form=csv", 0, "source,label,Mo,", ""},
         CommandLine{"--five --for csv --be", 0, "source,label,Mo,", ""},
         CommandLine{"- --four --format csv", 0, "source,label,Mo,", ""},

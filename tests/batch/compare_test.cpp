@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/plan_fixture.h"
 #include "engine_steps/steps.h"
 #include "planning/assignment/best_assignment.h"
 #include "run_rotaplan.h"
+#include "support/plan_fixture.h"
 
 namespace {
 

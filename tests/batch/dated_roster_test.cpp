@@ -227,9 +227,11 @@ TEST(CalendarFiles, AreOneCalendarAPositionWhateverTheNamesHold) {
 
   const std::string other = tempPath("calendars-jobs");
   removeFolder(other);
-  const Ran jobs = runRotaplan("--five --rotation --format ics --start 2027-01-04 --jobs 4 "
-                               "--output-dir '" + other + "' --operators '" + names + "'",
-                               weeks);
+  const Ran jobs = runRotaplan(
+      "--five --rotation --format ics --start 2027-01-04 --jobs 4 "
+      "--output-dir '" +
+          other + "' --operators '" + names + "'",
+      weeks);
   EXPECT_EQ(jobs.out, run.out);
   for (const std::string& file : files) {
     EXPECT_EQ(readFile(other + "/" + file), readFile(folder + "/" + file)) << file;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/plan_fixture.h"
 #include "planning/assignment/best_assignment.h"
 #include "planning/week/week_calculator.h"
 #include "run_rotaplan.h"
+#include "support/plan_fixture.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ using nlohmann::json;
 TEST(RosterLines, ExpandTheCountsInPatternOrder) {
   planning::PatternCounts counts{};
   const auto codes = pattern_codes::all(2);
-  counts[0] = 2;                     // 12: Mo/Tu
-  counts[20] = 1;                    // 67: Sa/Su
-  counts[5] = 1;                     // 17: Mo/Su
+  counts[0] = 2;                               // 12: Mo/Tu
+  counts[20] = 1;                              // 67: Sa/Su
+  counts[5] = 1;                               // 17: Mo/Su
   std::vector<planning::RosterLine> lines(7);  // whatever was there goes
   planning::rosterLines(2, counts, lines);
   ASSERT_EQ(lines.size(), 4u);
@@ -87,7 +87,8 @@ TEST_P(LinesOfGeneratedWeeks, TallyToThePatternCounts) {
     const std::string source = "-:" + std::to_string(w + 1);
     const CalcState& s = calc.calculate(weeks[w]);
     std::vector<Count> counts(codes.size());
-    const planning::BestAssignment assignment = planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
+    const planning::BestAssignment assignment =
+        planning::bestAssignment(v.engine.offDaysPerRun, offByDayOf(s));
     for (std::size_t i = 0; i < codes.size(); ++i) {
       counts[i] = best ? assignment.patternCount[i] : s.patternCount[codes[i]];
     }

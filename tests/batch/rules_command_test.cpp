@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -250,7 +249,8 @@ TEST(RulesRotation, VerdictsAreThePlannersRotation) {
   const Ran csv = runRotaplan("--five --rotation --min-days-off 2 --format csv", "6 6 6 6 6 6 6\n");
   EXPECT_EQ(splitText(csv.out, '\n')[0],
             "source,label,position,pattern,Mo,Tu,We,Th,Fr,Sa,Su,verdict,minWorkDays,maxWorkDays,"
-            "minDaysOff,maxDaysOff,weekendsOff,linesOf,rosterVerdict,rosterSplitRuns,rosterExtraSplitRuns,"
+            "minDaysOff,maxDaysOff,weekendsOff,linesOf,rosterVerdict,rosterSplitRuns,"
+            "rosterExtraSplitRuns,"
             "rosterSmallestMaxWorkDays");
   const std::string row = splitText(csv.out, '\n')[1];
   EXPECT_EQ(std::count(row.begin(), row.end(), ','), 21) << "every row has every column";

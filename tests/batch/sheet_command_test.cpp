@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
              "are passed over\n"},
         Form{"german_export",
              "Depot;Mo;Di;Mi;Do;Fr;Sa;So;Summe;Bemerkungen\r\nNord;1;2;3;4;5;6;7;28;\"zwei\r\n"
-             "Zeilen\"\r\n\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"\r\nSüd;2;2;3;4;5;6;7;29;\r\n"
+             "Zeilen\"\r\n\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"\r\nSüd;2;2;3;4;5;6;7;"
+             "29;\r\n"
              "Summe;3;4;6;8;10;12;14;57;\r\n",
              "",
              {{"Nord", 1, 2}, {"Süd", 2, 4}},
@@ -180,8 +181,9 @@ TEST(OwnCsv, FormulaLikeTextsAreWrittenAsTextAndReadBack) {
   // The labels as the sheet holds them and as they are read: an apostrophe
   // before a formula-like text is a guard, read as the text.
   const std::vector<std::pair<std::string, std::string>> sheetLabels = {
-      {"=SUM(A1:A2)", "=SUM(A1:A2)"}, {"+cmd|calc!A0", "+cmd|calc!A0"}, {"-2 below", "-2 below"},
-      {"@SUM(1+1)", "@SUM(1+1)"},     {"'=guarded", "=guarded"},        {"''-twice", "'-twice"},
+      {"=SUM(A1:A2)", "=SUM(A1:A2)"}, {"+cmd|calc!A0", "+cmd|calc!A0"},
+      {"-2 below", "-2 below"},       {"@SUM(1+1)", "@SUM(1+1)"},
+      {"'=guarded", "=guarded"},      {"''-twice", "'-twice"},
       {"'plain", "'plain"},           {"a=b", "a=b"}};
   std::vector<std::string> labels;
   std::string sheet = "label,Mo,Tu,We,Th,Fr,Sa,Su\n";
@@ -194,9 +196,9 @@ TEST(OwnCsv, FormulaLikeTextsAreWrittenAsTextAndReadBack) {
   writeFile(names, "=HYPERLINK(\"x\")\n@me\nplain\n");
   const std::string in = " '" + sheetPath + "'";
   const std::string rotation = "--five --rotation --operators '" + names + "'";
-  for (const std::string& args :
-       {"--five --format csv" + in, "--five --format lines" + in, "--five --rotation --format csv" + in,
-        rotation + " --format dates --start 2027-01-04 --weeks 1" + in}) {
+  for (const std::string& args : {"--five --format csv" + in, "--five --format lines" + in,
+                                  "--five --rotation --format csv" + in,
+                                  rotation + " --format dates --start 2027-01-04 --weeks 1" + in}) {
     const Ran run = runRotaplan(args);
     ASSERT_EQ(run.status, 0) << args << run.err;
     const std::vector<std::string> rows = splitText(run.out, '\n');

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/pattern_codes.h"
+#include "planning/rotation/cycle_walk.h"
 #include "planning/rotation/rotation.h"
 #include "planning/rules/labour_rules.h"
 #include "planning/week/week_planner.h"
-#include "planning/rotation/cycle_walk.h"
 #include "support/plan_fixture.h"
 
 namespace fuzz {
@@ -94,9 +94,12 @@ std::string walkedFault(const planning::Rotation& r, const LabourRules& rules) {
 
 std::string_view verdictName(OrderVerdict v) {
   switch (v) {
-    case OrderVerdict::Feasible: return "feasible";
-    case OrderVerdict::ProvenNone: return "none, proven";
-    case OrderVerdict::NoneFound: return "none found";
+    case OrderVerdict::Feasible:
+      return "feasible";
+    case OrderVerdict::ProvenNone:
+      return "none, proven";
+    case OrderVerdict::NoneFound:
+      return "none found";
   }
   return {};
 }
@@ -106,7 +109,8 @@ std::string checkLines(int offDays, const std::vector<int>& lines, const LabourR
   const auto codes = pattern_codes::all(offDays);
   std::vector<Count> counts(codes.size(), 0);
   for (int line : lines) {
-    counts[static_cast<std::size_t>(std::find(codes.begin(), codes.end(), line) - codes.begin())] += 1;
+    counts[static_cast<std::size_t>(std::find(codes.begin(), codes.end(), line) - codes.begin())] +=
+        1;
   }
   const planning::Rotation r = planning::rotate(offDays, counts, rules);
   if (sorted(r.codes) != sorted(lines)) return "the rotation does not hold the lines given";
@@ -123,7 +127,8 @@ std::string checkLines(int offDays, const std::vector<int>& lines, const LabourR
     orders.push_back(walk(cycle, weeks));
   } while (std::next_permutation(rest.begin(), rest.end()));
   const auto exists = [&](const LabourRules& under) {
-    return std::any_of(orders.begin(), orders.end(), [&](const Walked& w) { return meets(w, under); });
+    return std::any_of(orders.begin(), orders.end(),
+                       [&](const Walked& w) { return meets(w, under); });
   };
   const auto against = [&](OrderVerdict said, bool found, const std::string& what) -> std::string {
     const OrderVerdict truth = found ? OrderVerdict::Feasible : OrderVerdict::ProvenNone;
@@ -167,12 +172,15 @@ std::string checkWeek(int workDays, const Week& week, const LabourRules& rules) 
   const auto codes = pattern_codes::all(offDays);
   if (a.agreement.lines == planning::RotationLines::Roster) {
     // Other lines of the same runs: each day's days off as the week gives them.
-    if (r.verdict != OrderVerdict::Feasible) return "a roster of the week's runs that breaks a rule";
+    if (r.verdict != OrderVerdict::Feasible)
+      return "a roster of the week's runs that breaks a rule";
     std::array<Count, 7> off{};
     for (int code : r.codes) {
-      for (int d = 1; d <= 7; ++d) off[static_cast<std::size_t>(d - 1)] += pattern_codes::holdsDay(code, d) ? 1 : 0;
+      for (int d = 1; d <= 7; ++d)
+        off[static_cast<std::size_t>(d - 1)] += pattern_codes::holdsDay(code, d) ? 1 : 0;
     }
-    if (off != offByDayOf(*a.state)) return "a roster of the week's runs with other days off per day";
+    if (off != offByDayOf(*a.state))
+      return "a roster of the week's runs with other days off per day";
     return {};
   }
   const planning::BestAssignment* best = a.bestGiven();
@@ -180,7 +188,8 @@ std::string checkWeek(int workDays, const Week& week, const LabourRules& rules) 
   std::vector<int> lines;
   for (std::size_t i = 0; i < codes.size(); ++i)
     lines.insert(lines.end(), static_cast<std::size_t>(best->patternCount[i]), codes[i]);
-  if (sorted(r.codes) != sorted(lines)) return "the rotation does not hold the best assignment's lines";
+  if (sorted(r.codes) != sorted(lines))
+    return "the rotation does not hold the best assignment's lines";
   if (r.verdict == OrderVerdict::NoneFound) return "the best assignment's lines left undecided";
   if (lines.size() <= kMostLines) return checkLines(offDays, lines, rules);
   return {};
@@ -193,7 +202,8 @@ std::string rotationViolation(std::span<const std::uint8_t> bytes) {
   const int workDays = (bytes[0] & 1) != 0 ? 5 : 4;
   const int offDays = 7 - workDays;
   const LabourRules rules = rulesOf(bytes);
-  const std::span<const std::uint8_t> rest = bytes.size() > 6 ? bytes.subspan(6) : std::span<const std::uint8_t>{};
+  const std::span<const std::uint8_t> rest =
+      bytes.size() > 6 ? bytes.subspan(6) : std::span<const std::uint8_t>{};
   std::string fault;
   std::string what;
   try {

@@ -115,7 +115,8 @@ class PiecedInput {
     writer_ = std::thread([this, data, piece] {
       for (std::size_t at = 0; at < data.size(); at += piece) {
         // Fails once the reader is gone.
-        if (::send(fds_[1], data.data() + at, std::min(piece, data.size() - at), MSG_NOSIGNAL) < 0) {
+        if (::send(fds_[1], data.data() + at, std::min(piece, data.size() - at), MSG_NOSIGNAL) <
+            0) {
           break;
         }
       }
@@ -156,8 +157,7 @@ std::vector<Taken> recordsOf(int fd, std::optional<char> separator, std::size_t 
   if (fd < 0) return taken;
   RecordReader reader(fd, separator);
   const auto add = [&](const InputRecord& r, const SheetForm& form) {
-    taken.push_back(
-        {r.line, std::string(r.text), r.fault, r.warning, form.separator, form.header});
+    taken.push_back({r.line, std::string(r.text), r.fault, r.warning, form.separator, form.header});
   };
   for (;;) {
     if (most > 0) {

@@ -16,9 +16,8 @@ namespace {
 // The device names that Windows reserves, whatever follows a dot.
 bool isReservedDeviceName(std::string name) {
   name = name.substr(0, name.find('.'));
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-    return static_cast<char>(std::tolower(c));
-  });
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   static const std::set<std::string> kReserved = {
       "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
       "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
@@ -31,9 +30,9 @@ void expectSafe(const std::string& name) {
   ASSERT_FALSE(name.empty());
   EXPECT_LE(name.size(), 255u) << name;
   EXPECT_EQ(name.find_first_of("/\\\\:*?\"<>| \t\r\n"), std::string::npos) << name;
-  EXPECT_TRUE(std::none_of(name.begin(), name.end(),
-                           [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
-      << name;
+  EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  })) << name;
   EXPECT_NE(name.front(), '.');
   EXPECT_NE(name.front(), '-');
   EXPECT_TRUE(name.ends_with(".ics")) << name;
@@ -42,22 +41,41 @@ void expectSafe(const std::string& name) {
 }
 
 TEST(CalendarFileNames, AreSafeWhateverTheTextsHold) {
-  const std::vector<std::string> texts = {
-      "North depot", "..", ".", "/", "a/../b", "..\\..\\windows", std::string("a\0b", 3), "CON",
-      "nul", "COM1", "lpt9.txt", "con.ics", "  trailing. ", "-rf", "*?<>|\":", "x\xe2\x80\xaey",
-      "\xef\xbf\xbd", "D\xc3\xa9p\xc3\xb4t \xc3\x97 Z\xc3\xbcrich", "\xce\x91\xce\xb8\xce\xae\xce\xbd\xce\xb1",
-      "\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0", "\xe6\x9d\xb1\xe4\xba\xac", "",
-      std::string(60, 'L'), std::string(240, '\xf0'),
-      [] {
-        std::string emoji;
-        for (int i = 0; i < 60; ++i) emoji += "\xf0\x9f\x9a\x8c";
-        return emoji;
-      }(),
-      [] {
-        std::string e;
-        for (int i = 0; i < 60; ++i) e += "\xc3\xa9";
-        return e;
-      }()};
+  const std::vector<std::string> texts = {"North depot",
+                                          "..",
+                                          ".",
+                                          "/",
+                                          "a/../b",
+                                          "..\\..\\windows",
+                                          std::string("a\0b", 3),
+                                          "CON",
+                                          "nul",
+                                          "COM1",
+                                          "lpt9.txt",
+                                          "con.ics",
+                                          "  trailing. ",
+                                          "-rf",
+                                          "*?<>|\":",
+                                          "x\xe2\x80\xaey",
+                                          "\xef\xbf\xbd",
+                                          "D\xc3\xa9p\xc3\xb4t \xc3\x97 Z\xc3\xbcrich",
+                                          "\xce\x91\xce\xb8\xce\xae\xce\xbd\xce\xb1",
+                                          "\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0",
+                                          "\xe6\x9d\xb1\xe4\xba\xac",
+                                          "",
+                                          std::string(60, 'L'),
+                                          std::string(240, '\xf0'),
+                                          [] {
+                                            std::string emoji;
+                                            for (int i = 0; i < 60; ++i)
+                                              emoji += "\xf0\x9f\x9a\x8c";
+                                            return emoji;
+                                          }(),
+                                          [] {
+                                            std::string e;
+                                            for (int i = 0; i < 60; ++i) e += "\xc3\xa9";
+                                            return e;
+                                          }()};
   for (const std::string& label : texts) {
     for (const std::string& name : texts) {
       const WeekSource source{"weeks.txt:3", label, false, 2, 3};

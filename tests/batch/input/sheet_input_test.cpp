@@ -196,8 +196,7 @@ TEST(Headers, ThatNameSomeDaysButNotAllOnceAreBad) {
       "sex sáb dom), in full or short, with or without a dot";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"label,Mo,Tu,We,Th,Fr,Sa", "the header names no Sunday (read as English)"},
-      {"Mo,Tu,We,Th,Fr,Sa,Su,Mon",
-       "the header names Monday twice (\"Mo\" and \"Mon\" in English)"},
+      {"Mo,Tu,We,Th,Fr,Sa,Su,Mon", "the header names Monday twice (\"Mo\" and \"Mon\" in English)"},
       {"Depot;Mo;Dx;Mi;Do;Fr;Sa;So", "the header names no Tuesday (read as German)"},
       {"Depot;Mo;Tu;Mi;Do;Fr;Sa;So", "the header names no Tuesday (read as German)"},
   };
@@ -415,9 +414,11 @@ FileRead recordsOf(const std::string& text, std::optional<char> separator = std:
   RecordReader reader(fd, separator);
   FileRead read;
   const auto add = [&](const InputRecord& r, const SheetForm& form) {
-    read.records.push_back(
-        {r.line, !r.fault.empty() ? r.fault : !r.warning.empty() ? r.warning : std::string(r.text),
-         !r.fault.empty()});
+    read.records.push_back({r.line,
+                            !r.fault.empty()     ? r.fault
+                            : !r.warning.empty() ? r.warning
+                                                 : std::string(r.text),
+                            !r.fault.empty()});
     read.forms.emplace_back(form.separator, form.header);
   };
   for (;;) {
@@ -461,7 +462,8 @@ TEST(Records, OfAHeaderedFileKeepTheirFirstLine) {
 // Lines end at LF, CR LF and a carriage return on its own, also when a
 // read ends between the CR and its LF.
 TEST(Records, EndAtEachKindOfLineEnd) {
-  const FileRead read = recordsOf("1 1 1 1 1 1 1\r2 2 2 2 2 2 2\r\n3 3 3 3 3 3 3\n\r4 4 4 4 4 4 4\r");
+  const FileRead read =
+      recordsOf("1 1 1 1 1 1 1\r2 2 2 2 2 2 2\r\n3 3 3 3 3 3 3\n\r4 4 4 4 4 4 4\r");
   EXPECT_EQ(read.records, (std::vector<ReadRecord>{{1, "1 1 1 1 1 1 1", false},
                                                    {2, "2 2 2 2 2 2 2\r", false},
                                                    {3, "3 3 3 3 3 3 3", false},
@@ -495,10 +497,11 @@ TEST(Records, OfAStrayQuoteEndBeforeTheNextWeek) {
                               {3, "1 2 3 4 5 6 7", false},
                               {4, "a quoted field is not closed by the end of the input", true}}));
   const std::string notClosed = "a quoted field is not closed before the next week line";
-  for (const char* form : {"A,1,1,1,1,1,1,1\n\"B,2,2,2,2,2,2,2\nC,3,3,3,3,3,3,3\nD,4,4,4,4,4,4,4\n",
-                           "A;1;1;1;1;1;1;1\n\"B;2;2;2;2;2;2;2\nC;3;3;3;3;3;3;3\nD;4;4;4;4;4;4;4\n",
-                           "A\t1\t1\t1\t1\t1\t1\t1\n\"B\t2\t2\t2\t2\t2\t2\t2\nC\t3\t3\t3\t3\t3\t3\t3\n"
-                           "D\t4\t4\t4\t4\t4\t4\t4\n"}) {
+  for (const char* form :
+       {"A,1,1,1,1,1,1,1\n\"B,2,2,2,2,2,2,2\nC,3,3,3,3,3,3,3\nD,4,4,4,4,4,4,4\n",
+        "A;1;1;1;1;1;1;1\n\"B;2;2;2;2;2;2;2\nC;3;3;3;3;3;3;3\nD;4;4;4;4;4;4;4\n",
+        "A\t1\t1\t1\t1\t1\t1\t1\n\"B\t2\t2\t2\t2\t2\t2\t2\nC\t3\t3\t3\t3\t3\t3\t3\n"
+        "D\t4\t4\t4\t4\t4\t4\t4\n"}) {
     const FileRead each = recordsOf(form);
     ASSERT_EQ(each.records.size(), 4u) << form;
     EXPECT_EQ(each.records[1], (ReadRecord{2, notClosed, true})) << form;
@@ -523,12 +526,13 @@ TEST(Records, OfAnOverLongQuotedFieldAreOneFault) {
   for (int i = 0; i < 200; ++i) text += "more text of the notes, line " + std::to_string(i) + "\n";
   text += "2,2,2,2,2,2,2,\n3,3,3,3,3,3,3,\n";
   const FileRead read = recordsOf(text);
-  EXPECT_EQ(read.records,
-            (std::vector<ReadRecord>{
-                {2, "a row longer than 4096 bytes (a quoted field that is not closed?), passed over",
-                 true},
-                {203, "2,2,2,2,2,2,2,", false},
-                {204, "3,3,3,3,3,3,3,", false}}));
+  EXPECT_EQ(
+      read.records,
+      (std::vector<ReadRecord>{
+          {2, "a row longer than 4096 bytes (a quoted field that is not closed?), passed over",
+           true},
+          {203, "2,2,2,2,2,2,2,", false},
+          {204, "3,3,3,3,3,3,3,", false}}));
 }
 
 // The rows of totals under a header: by their label, in any of the
@@ -539,18 +543,22 @@ TEST(Records, OfTotalsArePassedOverWithAWarning) {
   // The warnings come as records of their own: read them through the program.
   writeFile(path,
             "Depot;Mo;Tu;We;Th;Fr;Sa;Su\n"
-            "A;1;1;1;1;1;1;1\n;1;1;1;1;1;1;1\n"  // under one week: no total
-            ";2;2;2;2;2;2;2\n"                   // the sum of the two above
-            "B;0;0;0;0;0;0;0\nC;0;0;0;0;0;0;0\n;0;0;0;0;0;0;0\n"       // zeros are no sum
-            "D;1;2;3;4;5;6;7\nE;3;3;3;3;3;3;3\nF;4;5;6;7;8;9;10\n"      // labelled: a depot
+            "A;1;1;1;1;1;1;1\n;1;1;1;1;1;1;1\n"                     // under one week: no total
+            ";2;2;2;2;2;2;2\n"                                      // the sum of the two above
+            "B;0;0;0;0;0;0;0\nC;0;0;0;0;0;0;0\n;0;0;0;0;0;0;0\n"    // zeros are no sum
+            "D;1;2;3;4;5;6;7\nE;3;3;3;3;3;3;3\nF;4;5;6;7;8;9;10\n"  // labelled: a depot
             "GESAMT.;9;9;9;9;9;9;9\nTotaal;1;1;1;1;1;1;1\n");
   const Ran run = runRotaplan("--four --format csv '" + path + "'");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err,
-            "rotaplan: " + path + ":4: warning: a row of totals (each day the sum of the 2 weeks "
-            "above), passed over\nrotaplan: " + path + ":11: warning: a row of totals (labelled "
-            "\"GESAMT.\"), passed over\nrotaplan: " + path + ":12: warning: a row of totals "
-            "(labelled \"Totaal\"), passed over\n");
+  EXPECT_EQ(run.err, "rotaplan: " + path +
+                         ":4: warning: a row of totals (each day the sum of the 2 weeks "
+                         "above), passed over\nrotaplan: " +
+                         path +
+                         ":11: warning: a row of totals (labelled "
+                         "\"GESAMT.\"), passed over\nrotaplan: " +
+                         path +
+                         ":12: warning: a row of totals "
+                         "(labelled \"Totaal\"), passed over\n");
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 9);  // the header, eight weeks
 }
 

@@ -70,18 +70,19 @@ TEST_P(KeptWorkbooks, GiveTheirSheetsWeeks) {
   // German days, a notes cell of two lines, numbers stored as 6.0, a
   // blank row, a merged cell, a row of totals (in openpyxl's without the
   // values of its formulas).
-  EXPECT_EQ(first.records,
-            (std::vector<std::string>{"2 Nord 6 6 6 6 6 6 6", "3 Süd 4 5 6 7 8 9 10",
-                                      "5 Ost 1 1 1 1 1 1 1", "6 West 2 2 2 2 2 2 2",
-                                      "7 warning: a row of totals (labelled \"Summe\"), passed over"}));
+  EXPECT_EQ(first.records, (std::vector<std::string>{
+                               "2 Nord 6 6 6 6 6 6 6", "3 Süd 4 5 6 7 8 9 10",
+                               "5 Ost 1 1 1 1 1 1 1", "6 West 2 2 2 2 2 2 2",
+                               "7 warning: a row of totals (labelled \"Summe\"), passed over"}));
   const Read english = readInput(path, "English");
   EXPECT_EQ(english.sheet, "English");
-  EXPECT_EQ(english.records,
-            (std::vector<std::string>{"2 East 1 2 3 4 5 6 7", "3 bad: \"6.5\" is not a whole number",
-                                      "4 North 3 3 3 3 3 3 3"}));
-  EXPECT_EQ(readInput(path, "Depot").records,
-            (std::vector<std::string>{
-                "0 fault: the workbook has no sheet \"Depot\"; its sheets: \"Depots\", \"English\""}));
+  EXPECT_EQ(english.records, (std::vector<std::string>{"2 East 1 2 3 4 5 6 7",
+                                                       "3 bad: \"6.5\" is not a whole number",
+                                                       "4 North 3 3 3 3 3 3 3"}));
+  EXPECT_EQ(
+      readInput(path, "Depot").records,
+      (std::vector<std::string>{
+          "0 fault: the workbook has no sheet \"Depot\"; its sheets: \"Depots\", \"English\""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, KeptWorkbooks,
@@ -108,10 +109,10 @@ class HostileWorkbooks : public testing::TestWithParam<Hostile> {};
 // Each is one message (the widest row also its own message as a row that
 // is no week), in bounded memory and time.
 TEST_P(HostileWorkbooks, AreOneClearFault) {
-  EXPECT_EQ(readInput(std::string(ROTAPLAN_WORKBOOK_CORPUS) + "/" + GetParam().file,
-                      std::nullopt, 1)
-                .records,
-            GetParam().records);
+  EXPECT_EQ(
+      readInput(std::string(ROTAPLAN_WORKBOOK_CORPUS) + "/" + GetParam().file, std::nullopt, 1)
+          .records,
+      GetParam().records);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"Nul", std::string("Ann\nB\0b\n", 8),
               "--operators names.txt:2: the name holds a control character"},
         Fault{"BadUtf8", "A\xff\n", "--operators names.txt:1: the name is not valid UTF-8"},
-        Fault{"Direction", "Ann\nB\xe2\x80\xae" "b\n",
+        Fault{"Direction",
+              "Ann\nB\xe2\x80\xae"
+              "b\n",
               "--operators names.txt:2: the name holds an invisible control of the text's "
               "direction or breaks (U+202E)"},
         Fault{"Long", std::string(61, 'x') + "\n",

@@ -27,30 +27,27 @@ TEST_P(CsvFields, NeedQuotesExactlyWhenWrittenInQuotes) {
   EXPECT_EQ(needsCsvQuotes(GetParam().text), std::string(GetParam().text) != GetParam().csv);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CsvFields,
-                         testing::Values(Quoted{"", ""}, Quoted{"North depot", "North depot"},
-                                         Quoted{"weeks.txt:3", "weeks.txt:3"},
-                                         Quoted{"East, night", "\"East, night\""},
-                                         Quoted{"the \"big\" one", "\"the \"\"big\"\" one\""},
-                                         Quoted{"two\nlines", "\"two\nlines\""},
-                                         Quoted{"cr\r", "\"cr\r\""}, Quoted{" lead", " lead"},
-                                         Quoted{"D\xc3\xa9p\xc3\xb4t", "D\xc3\xa9p\xc3\xb4t"},
-                                         // what a spreadsheet would evaluate
-                                         Quoted{"=SUM(A1:A2)", "\"'=SUM(A1:A2)\""},
-                                         Quoted{"+cmd|calc!A0", "\"'+cmd|calc!A0\""},
-                                         Quoted{"-2", "\"'-2\""}, Quoted{"@x", "\"'@x\""},
-                                         Quoted{"\tx", "\"'\tx\""}, Quoted{"\rx", "\"'\rx\""},
-                                         Quoted{"=\"a\",b", "\"'=\"\"a\"\",b\""},
-                                         Quoted{"'=x", "\"''=x\""}, Quoted{"'x", "'x"},
-                                         Quoted{"x=1", "x=1"}, Quoted{"-:12", "-:12"},
-                                         Quoted{"-:", "\"'-:\""}, Quoted{"-:1a", "\"'-:1a\""}),
-                         NamedBy<&Quoted::text>());
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CsvFields,
+    testing::Values(Quoted{"", ""}, Quoted{"North depot", "North depot"},
+                    Quoted{"weeks.txt:3", "weeks.txt:3"}, Quoted{"East, night", "\"East, night\""},
+                    Quoted{"the \"big\" one", "\"the \"\"big\"\" one\""},
+                    Quoted{"two\nlines", "\"two\nlines\""}, Quoted{"cr\r", "\"cr\r\""},
+                    Quoted{" lead", " lead"}, Quoted{"D\xc3\xa9p\xc3\xb4t", "D\xc3\xa9p\xc3\xb4t"},
+                    // what a spreadsheet would evaluate
+                    Quoted{"=SUM(A1:A2)", "\"'=SUM(A1:A2)\""},
+                    Quoted{"+cmd|calc!A0", "\"'+cmd|calc!A0\""}, Quoted{"-2", "\"'-2\""},
+                    Quoted{"@x", "\"'@x\""}, Quoted{"\tx", "\"'\tx\""}, Quoted{"\rx", "\"'\rx\""},
+                    Quoted{"=\"a\",b", "\"'=\"\"a\"\",b\""}, Quoted{"'=x", "\"''=x\""},
+                    Quoted{"'x", "'x"}, Quoted{"x=1", "x=1"}, Quoted{"-:12", "-:12"},
+                    Quoted{"-:", "\"'-:\""}, Quoted{"-:1a", "\"'-:1a\""}),
+    NamedBy<&Quoted::text>());
 
 // What the csv writes reads back as it was: the guard's apostrophe is
 // taken off, and only it.
 TEST(CsvFields, ReadBackWithoutTheirGuard) {
-  for (const std::string text : {"=a", "+a", "-a", "@a", "'=a", "''=a", "'", "''", "'a", "a",
-                                 "", "-:5", "\ta"}) {
+  for (const std::string text :
+       {"=a", "+a", "-a", "@a", "'=a", "''=a", "'", "''", "'a", "a", "", "-:5", "\ta"}) {
     std::string out;
     appendCsvField(out, text);
     std::string field = out;  // unquoted as a reader does

@@ -4,6 +4,8 @@
 // over places round the cycle (CBC) on weeks of a few more; on weeks where
 // a roster exists and where none does. Every roster given is walked day by
 // day, and its days off per day are the week's.
+#include "planning/agreement/agreement_roster.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,13 +14,12 @@
 #include <vector>
 
 #include "core/pattern_codes.h"
-#include "planning/rotation/cycle_walk.h"
-#include "planning/agreement/agreement_roster.h"
 #include "planning/assignment/cover.h"
-#include "planning/week/week_calculator.h"
-#include "planning/week/week_planner.h"
+#include "planning/rotation/cycle_walk.h"
 #include "planning/rotation/roster_brute.h"
 #include "planning/rotation/roster_oracle.h"
+#include "planning/week/week_calculator.h"
+#include "planning/week/week_planner.h"
 #include "support/plan_fixture.h"
 
 namespace planning {
@@ -58,17 +59,28 @@ std::array<Count, 7> offOfCodes(const std::vector<int>& codes) {
 std::vector<int> linesOfCounts(int offDays, const PatternCounts& counts) {
   const auto codes = pattern_codes::all(offDays);
   std::vector<int> lines;
-  for (std::size_t i = 0; i < codes.size(); ++i) lines.insert(lines.end(), static_cast<std::size_t>(counts[i]), codes[i]);
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    lines.insert(lines.end(), static_cast<std::size_t>(counts[i]), codes[i]);
   return lines;
 }
 
 Rules without(Rules r, LabourRule rule) {
   switch (rule) {
-    case LabourRule::MinWorkDays: r.minWork = 1; break;
-    case LabourRule::MaxWorkDays: r.maxWork = kNoLimit; break;
-    case LabourRule::MinDaysOff: r.minOff = 1; break;
-    case LabourRule::MaxDaysOff: r.maxOff = kNoLimit; break;
-    case LabourRule::WeekendsOff: r.weekends = r.weeks = 0; break;
+    case LabourRule::MinWorkDays:
+      r.minWork = 1;
+      break;
+    case LabourRule::MaxWorkDays:
+      r.maxWork = kNoLimit;
+      break;
+    case LabourRule::MinDaysOff:
+      r.minOff = 1;
+      break;
+    case LabourRule::MaxDaysOff:
+      r.maxOff = kNoLimit;
+      break;
+    case LabourRule::WeekendsOff:
+      r.weekends = r.weeks = 0;
+      break;
   }
   return r;
 }
@@ -111,7 +123,8 @@ void checkConflicts(const AgreementConflicts& c, const Rules& rules, Exists exis
 }
 
 // A week of a few runs: its runs off per day as the engine sizes them.
-std::optional<std::array<Count, 7>> weekOfRuns(WeekCalculator& calc, std::mt19937& rng, Count fewest, Count most) {
+std::optional<std::array<Count, 7>> weekOfRuns(WeekCalculator& calc, std::mt19937& rng,
+                                               Count fewest, Count most) {
   std::uniform_int_distribution<Count> day(0, most);
   for (int tries = 0; tries < 1000; ++tries) {
     Week week{};
@@ -136,7 +149,8 @@ TEST_P(AgreementRosters, MatchTryingEveryRoster) {
     const Rules rules = drawRules(rng);
     SCOPED_TRACE(textOf(rules) + ", off " + testing::PrintToString(*off));
     const AgreementRoster got = rosterOfRuns(offDays, *off, labourRulesOf(rules), 0, true);
-    const std::optional<roster_brute::Rank> truth = roster_brute::rosterOfRuns(offDays, *off, rules);
+    const std::optional<roster_brute::Rank> truth =
+        roster_brute::rosterOfRuns(offDays, *off, rules);
     seen[got.outcome] += 1;
     ASSERT_NE(got.outcome, RosterOutcome::Unsettled);
     ASSERT_EQ(got.outcome == RosterOutcome::Found, truth.has_value());
@@ -147,8 +161,9 @@ TEST_P(AgreementRosters, MatchTryingEveryRoster) {
       EXPECT_EQ(offOfCodes(got.roster.codes), *off);
       checkRoster(offDays, got.roster, rules);
     } else {
-      checkConflicts(got.conflicts, rules,
-                     [&](const Rules& r) { return roster_brute::rosterOfRuns(offDays, *off, r).has_value(); });
+      checkConflicts(got.conflicts, rules, [&](const Rules& r) {
+        return roster_brute::rosterOfRuns(offDays, *off, r).has_value();
+      });
     }
   }
   EXPECT_GT(seen[RosterOutcome::Found], kRosterDraws / 10);
@@ -243,7 +258,8 @@ TEST_P(AgreementRosters, CoversMatchIntegerProgramming) {
     const AgreementCover got = agreementCover(offDays, need, labourRulesOf(rules));
     ASSERT_NE(got.outcome, RosterOutcome::Unsettled);
     if (got.outcome != RosterOutcome::Found || got.runCount > 16) continue;
-    const roster_oracle::Answer truth = roster_oracle::cover(offDays, need, rules, 1, got.runCount, 30);
+    const roster_oracle::Answer truth =
+        roster_oracle::cover(offDays, need, rules, 1, got.runCount, 30);
     if (truth.outcome == roster_oracle::Outcome::Unknown) {
       ++unknown;
       continue;
@@ -280,7 +296,8 @@ TEST_P(AgreementRosters, StepByStepRankMatchesTryingEveryRoster) {
     q.offByDay = *off;
     q.rank = true;
     const Roster got = rankStepByStep(q, 0);
-    const std::optional<roster_brute::Rank> truth = roster_brute::rosterOfRuns(offDays, *off, rules);
+    const std::optional<roster_brute::Rank> truth =
+        roster_brute::rosterOfRuns(offDays, *off, rules);
     seen[got.outcome] += 1;
     ASSERT_NE(got.outcome, RosterOutcome::Unsettled);
     ASSERT_EQ(got.outcome == RosterOutcome::Found, truth.has_value());
@@ -342,26 +359,16 @@ TEST(AgreementRosterWeeks, CoversOnceLeftOpenAreDecided) {
     Count runs;
   };
   const std::vector<Case> cases = {
-      {{6, 27, 7, 57, 11, 48, 50}, 66},
-      {{26, 59, 7, 57, 19, 59, 42}, 88},
-      {{58, 5, 20, 60, 40, 9, 35}, 62},
-      {{47, 10, 34, 49, 3, 2, 2}, 49},
-      {{45, 49, 42, 57, 46, 56, 14}, 81},
-      {{33, 11, 46, 46, 0, 27, 3}, 53},
-      {{4, 4, 12, 40, 23, 2, 4}, 40},
-      {{8, 13, 1, 39, 20, 2, 4}, 39},
-      {{24, 22, 2, 60, 8, 4, 2}, 60},
-      {{3, 52, 8, 55, 30, 7, 30}, 57},
-      {{5, 23, 1, 41, 8, 1, 22}, 41},
-      {{36, 56, 1, 55, 18, 2, 18}, 57},
-      {{5, 9, 12, 33, 12, 18, 23}, 33},
-      {{4, 4, 10, 46, 29, 2, 24}, 46},
-      {{21, 14, 51, 21, 55, 59, 51}, 72},
-      {{14, 36, 27, 59, 34, 18, 43}, 61},
-      {{11, 60, 0, 9, 27, 60, 44}, 66},
-      {{14, 9, 11, 49, 21, 25, 12}, 49},
-      {{6, 7, 32, 20, 54, 43, 55}, 62},
-      {{0, 13, 37, 55, 1, 6, 18}, 55},
+      {{6, 27, 7, 57, 11, 48, 50}, 66},   {{26, 59, 7, 57, 19, 59, 42}, 88},
+      {{58, 5, 20, 60, 40, 9, 35}, 62},   {{47, 10, 34, 49, 3, 2, 2}, 49},
+      {{45, 49, 42, 57, 46, 56, 14}, 81}, {{33, 11, 46, 46, 0, 27, 3}, 53},
+      {{4, 4, 12, 40, 23, 2, 4}, 40},     {{8, 13, 1, 39, 20, 2, 4}, 39},
+      {{24, 22, 2, 60, 8, 4, 2}, 60},     {{3, 52, 8, 55, 30, 7, 30}, 57},
+      {{5, 23, 1, 41, 8, 1, 22}, 41},     {{36, 56, 1, 55, 18, 2, 18}, 57},
+      {{5, 9, 12, 33, 12, 18, 23}, 33},   {{4, 4, 10, 46, 29, 2, 24}, 46},
+      {{21, 14, 51, 21, 55, 59, 51}, 72}, {{14, 36, 27, 59, 34, 18, 43}, 61},
+      {{11, 60, 0, 9, 27, 60, 44}, 66},   {{14, 9, 11, 49, 21, 25, 12}, 49},
+      {{6, 7, 32, 20, 54, 43, 55}, 62},   {{0, 13, 37, 55, 1, 6, 18}, 55},
   };
   const Rules rules{2, 6, 1, 4, 0, 0};
   for (const Case& c : cases) {
@@ -420,7 +427,8 @@ TEST(AgreementRosterWeeks, RostersOnceLeftOpenAreDecided) {
 
 INSTANTIATE_TEST_SUITE_P(BothVariants, AgreementRosters, testing::Values(3, 2),
                          [](const testing::TestParamInfo<int>& param) {
-                           return param.param == 3 ? std::string("FourDay") : std::string("FiveDay");
+                           return param.param == 3 ? std::string("FourDay")
+                                                   : std::string("FiveDay");
                          });
 
 }  // namespace

@@ -39,9 +39,9 @@ TEST(OnePointFaces, InvertsIndependentSetsAndRefusesTheOthers) {
     int determinantSize;  // |d| of R M = d I when independent
   };
   const Case cases[] = {
-      {two, columnsOf(2, {12, 23, 13}), true, 2},          // an odd cycle
-      {two, columnsOf(2, {12, 23, 34, 14}), false, 0},     // an even one
-      {two, columnsOf(2, {12, 23, 34, 45, 56, 67}), true, 1},  // a path
+      {two, columnsOf(2, {12, 23, 13}), true, 2},                       // an odd cycle
+      {two, columnsOf(2, {12, 23, 34, 14}), false, 0},                  // an even one
+      {two, columnsOf(2, {12, 23, 34, 45, 56, 67}), true, 1},           // a path
       {two, columnsOf(2, {12, 13, 14, 15, 16, 17, 23, 24}), false, 0},  // more than seven
       {three, columnsOf(3, {123, 456, 127, 345}), true, 1},
       {three, columnsOf(3, {123, 456, 126, 345}), false, 0},  // 123 + 456 = 126 + 345
@@ -66,7 +66,8 @@ TEST(OnePointFaces, TheListHoldsTheFacesOfFreshWeeksAndSolvesThem) {
     int independent = 0, listed = 0;
     for (int i = 0; i < 400; ++i) {
       Week w{};
-      for (Count& c : w) c = static_cast<Count>(rng() % static_cast<unsigned>(v.engine.weeklyLimit / 7 + 1));
+      for (Count& c : w)
+        c = static_cast<Count>(rng() % static_cast<unsigned>(v.engine.weeklyLimit / 7 + 1));
       const CalcState& s = calc.calculate(w);
       RightHandSide b{};
       for (int d = 0; d < kDays; ++d) b[static_cast<std::size_t>(d)] = s.offByDay[d + 1];
@@ -86,7 +87,10 @@ TEST(OnePointFaces, TheListHoldsTheFacesOfFreshWeeksAndSolvesThem) {
         for (int r = 0; r < f->count; ++r)
           sum += long{f->adjugate[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]} *
                  b[static_cast<std::size_t>(f->row[static_cast<std::size_t>(r)])];
-        EXPECT_EQ(sum, long{f->determinant} * settled->count[static_cast<std::size_t>(f->column[static_cast<std::size_t>(c)])])
+        EXPECT_EQ(
+            sum,
+            long{f->determinant} *
+                settled->count[static_cast<std::size_t>(f->column[static_cast<std::size_t>(c)])])
             << testing::PrintToString(w);
       }
     }

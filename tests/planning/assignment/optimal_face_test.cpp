@@ -50,15 +50,19 @@ std::optional<Drawn> draw(int offDays, ProgramKind kind, std::mt19937& rng, int 
   if (kind == ProgramKind::Best) {
     WeekCalculator calc(v.engine);
     const std::array<Count, 7> off = offByDayOf(calc.calculate(w));
-    for (int day = 0; day < 7; ++day) d.b[static_cast<std::size_t>(day)] = off[static_cast<std::size_t>(day)];
+    for (int day = 0; day < 7; ++day)
+      d.b[static_cast<std::size_t>(day)] = off[static_cast<std::size_t>(day)];
     return d;
   }
   const int weeks = 1 + static_cast<int>(rng() % 6);
   const WeekendRule rule =
-      kind == ProgramKind::Cover ? WeekendRule{} : WeekendRule{1 + static_cast<int>(rng() % static_cast<unsigned>(weeks)), weeks};
+      kind == ProgramKind::Cover
+          ? WeekendRule{}
+          : WeekendRule{1 + static_cast<int>(rng() % static_cast<unsigned>(weeks)), weeks};
   const Cover c = fullCover(offDays, w, rule);
   if (!c.exists || c.runCount == 0 || (rule.given() && c.weekendsNeeded == 0)) return std::nullopt;
-  for (int day = 0; day < 7; ++day) d.b[static_cast<std::size_t>(day)] = c.runCount - w[static_cast<std::size_t>(day)];
+  for (int day = 0; day < 7; ++day)
+    d.b[static_cast<std::size_t>(day)] = c.runCount - w[static_cast<std::size_t>(day)];
   d.b[ranked::kRunsRow] = c.runCount;
   d.b[ranked::kWeekendRow] = c.weekendsNeeded;
   d.where += " rule " + std::to_string(rule.weekends) + "/" + std::to_string(rule.weeks);
@@ -92,7 +96,8 @@ TEST_P(OptimalFace, SettlesAtTheLeastValuesOfEveryRank) {
     for (int r = 0; r < p.rows; ++r) {
       long met = 0;
       for (int j = 0; j < p.patterns; ++j)
-        met += p.column[static_cast<std::size_t>(j)][static_cast<std::size_t>(r)] * s->count[static_cast<std::size_t>(j)];
+        met += p.column[static_cast<std::size_t>(j)][static_cast<std::size_t>(r)] *
+               s->count[static_cast<std::size_t>(j)];
       const long want = d->b[static_cast<std::size_t>(r)];
       const Sense sense = p.sense[static_cast<std::size_t>(r)];
       if (sense == Sense::Equal) {
@@ -109,7 +114,8 @@ TEST_P(OptimalFace, SettlesAtTheLeastValuesOfEveryRank) {
     const auto least = rules_oracle::leastValues(program);
     ASSERT_TRUE(least.has_value()) << d->where;
     for (int r = 0; r < ranked::kRanks; ++r)
-      EXPECT_EQ(s->value[static_cast<std::size_t>(r)], (*least)[static_cast<std::size_t>(r)]) << d->where << " rank " << r;
+      EXPECT_EQ(s->value[static_cast<std::size_t>(r)], (*least)[static_cast<std::size_t>(r)])
+          << d->where << " rank " << r;
     EXPECT_EQ(face::settle(p, d->b)->count, s->count) << d->where;
     if (HasFailure()) return;
   }
@@ -134,9 +140,12 @@ TEST_P(OptimalFace, EveryKnownDualBoundsItsRank) {
     ASSERT_TRUE(least.has_value()) << d->where;
     for (const ranked::KnownDual& dual : duals) {
       long v = 0;
-      for (int r = 0; r < p.rows; ++r) v += long{dual.row[static_cast<std::size_t>(r)]} * d->b[static_cast<std::size_t>(r)];
-      for (int q = 0; q < dual.rank; ++q) v += long{dual.above[static_cast<std::size_t>(q)]} * (*least)[static_cast<std::size_t>(q)];
-      EXPECT_LE(v, long{dual.scale} * (*least)[static_cast<std::size_t>(dual.rank)]) << d->where << " rank " << dual.rank;
+      for (int r = 0; r < p.rows; ++r)
+        v += long{dual.row[static_cast<std::size_t>(r)]} * d->b[static_cast<std::size_t>(r)];
+      for (int q = 0; q < dual.rank; ++q)
+        v += long{dual.above[static_cast<std::size_t>(q)]} * (*least)[static_cast<std::size_t>(q)];
+      EXPECT_LE(v, long{dual.scale} * (*least)[static_cast<std::size_t>(dual.rank)])
+          << d->where << " rank " << dual.rank;
     }
     if (HasFailure()) return;
   }

@@ -68,7 +68,9 @@ inline Walked walk(const std::vector<int>& cycle, int windowWeeks) {
     w.fewestWeekends = windowWeeks;
     for (std::size_t start = 0; start < cycle.size(); ++start) {
       int count = 0;
-      for (int k = 0; k < windowWeeks; ++k) count += weekendOffLine(cycle[(start + static_cast<std::size_t>(k)) % cycle.size()]) ? 1 : 0;
+      for (int k = 0; k < windowWeeks; ++k)
+        count +=
+            weekendOffLine(cycle[(start + static_cast<std::size_t>(k)) % cycle.size()]) ? 1 : 0;
       w.fewestWeekends = std::min(w.fewestWeekends, count);
     }
   }
@@ -136,10 +138,12 @@ inline bool ownDaysKeep(int code, const Rules& r) {
   while (work[static_cast<std::size_t>(last)] == work[6]) --last;
   for (int d = first; d <= last;) {
     int e = d;
-    while (e + 1 <= last && work[static_cast<std::size_t>(e + 1)] == work[static_cast<std::size_t>(d)]) ++e;
+    while (e + 1 <= last &&
+           work[static_cast<std::size_t>(e + 1)] == work[static_cast<std::size_t>(d)])
+      ++e;
     const int length = e - d + 1;
     const bool fine = work[static_cast<std::size_t>(d)] ? length >= r.minWork && length <= r.maxWork
-                                                      : length >= r.minOff && length <= r.maxOff;
+                                                        : length >= r.minOff && length <= r.maxOff;
     if (!fine) return false;
     d = e + 1;
   }

@@ -1,6 +1,8 @@
 // The search over whole points held to trying every whole point of small
 // random programs: the least cost, or that there is none; and the proven
 // bounds of the relaxation below every whole point's cost.
+#include "planning/rotation/linear_branch_and_bound.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <optional>
 #include <random>
 
-#include "planning/rotation/linear_branch_and_bound.h"
 #include "planning/rotation/linear_program.h"
 
 namespace planning {
@@ -26,7 +27,8 @@ Drawn drawProgram(std::mt19937& rng) {
   Drawn d;
   LinearProgram& p = d.program;
   const int n = 1 + static_cast<int>(rng() % 6), m = 1 + static_cast<int>(rng() % 6);
-  for (int j = 0; j < n; ++j) p.addColumn(0, 1 + static_cast<long>(rng() % 4), static_cast<long>(rng() % 11) - 5);
+  for (int j = 0; j < n; ++j)
+    p.addColumn(0, 1 + static_cast<long>(rng() % 4), static_cast<long>(rng() % 11) - 5);
   for (int i = 0; i < m; ++i) {
     std::vector<ProgramTerm> terms;
     for (int j = 0; j < n; ++j) {
@@ -34,22 +36,28 @@ Drawn drawProgram(std::mt19937& rng) {
     }
     const long a = static_cast<long>(rng() % 13) - 6, b = a + static_cast<long>(rng() % 8);
     const int kind = static_cast<int>(rng() % 4);
-    p.addRow(terms, kind == 1 ? LinearProgram::kNone : a, kind == 2 ? LinearProgram::kNone : (kind == 3 ? a : b));
+    p.addRow(terms, kind == 1 ? LinearProgram::kNone : a,
+             kind == 2 ? LinearProgram::kNone : (kind == 3 ? a : b));
   }
   std::vector<long> x(static_cast<std::size_t>(n), 0);
   std::function<void(int)> each = [&](int j) {
     if (j == n) {
       for (const LinearRow& r : p.rows) {
         long s = 0;
-        for (const ProgramTerm& t : r.terms) s += t.coefficient * x[static_cast<std::size_t>(t.column)];
-        if ((r.lower != LinearProgram::kNone && s < r.lower) || (r.upper != LinearProgram::kNone && s > r.upper)) return;
+        for (const ProgramTerm& t : r.terms)
+          s += t.coefficient * x[static_cast<std::size_t>(t.column)];
+        if ((r.lower != LinearProgram::kNone && s < r.lower) ||
+            (r.upper != LinearProgram::kNone && s > r.upper))
+          return;
       }
       long c = 0;
-      for (int k = 0; k < n; ++k) c += p.cost[static_cast<std::size_t>(k)] * x[static_cast<std::size_t>(k)];
+      for (int k = 0; k < n; ++k)
+        c += p.cost[static_cast<std::size_t>(k)] * x[static_cast<std::size_t>(k)];
       if (!d.least || c < *d.least) d.least = c;
       return;
     }
-    for (long v = p.lower[static_cast<std::size_t>(j)]; v <= p.upper[static_cast<std::size_t>(j)]; ++v) {
+    for (long v = p.lower[static_cast<std::size_t>(j)]; v <= p.upper[static_cast<std::size_t>(j)];
+         ++v) {
       x[static_cast<std::size_t>(j)] = v;
       each(j + 1);
     }
@@ -66,7 +74,8 @@ TEST(BranchAndBound, FindsTheLeastCostOfEveryWholePoint) {
     const std::vector<bool> whole(static_cast<std::size_t>(d.program.columns()), true);
     const WholeResult r = searchWhole(
         d.program, whole, [](const std::vector<double>&) { return std::vector<LinearRow>{}; },
-        [](const std::vector<long>&) { return PointCheck{}; }, WholeLimits{}, std::numeric_limits<long>::min());
+        [](const std::vector<long>&) { return PointCheck{}; }, WholeLimits{},
+        std::numeric_limits<long>::min());
     ASSERT_NE(r.outcome, WholeOutcome::Unsettled) << "draw " << i;
     ASSERT_EQ(r.outcome == WholeOutcome::Optimal, d.least.has_value()) << "draw " << i;
     if (d.least) {
@@ -110,8 +119,9 @@ TEST(BranchAndBound, SplitsRoundThePointsTheCallerRefuses) {
     c.branches = {{{{x, 0, v - 1}}, {}}, {{{x, v + 1, 9}}, {}}};
     return c;
   };
-  const WholeResult r = searchWhole(p, whole, [](const std::vector<double>&) { return std::vector<LinearRow>{}; },
-                                    even, WholeLimits{}, std::numeric_limits<long>::min());
+  const WholeResult r = searchWhole(
+      p, whole, [](const std::vector<double>&) { return std::vector<LinearRow>{}; }, even,
+      WholeLimits{}, std::numeric_limits<long>::min());
   ASSERT_EQ(r.outcome, WholeOutcome::Optimal);
   EXPECT_EQ(r.point[static_cast<std::size_t>(x)] % 2, 0);
   // x + y <= 12 and 2x - y <= 7: the best with x even is x = 6, y = 6.

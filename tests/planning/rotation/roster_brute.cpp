@@ -13,7 +13,8 @@ using cycle_walk::Rules;
 // that may follow the last (the same lines taken once per value), and walks
 // every cycle that closes.
 bool extend(std::vector<int>& path, std::vector<int>& left, const Rules& r) {
-  if (left.empty()) return cycle_walk::mayFollow(path.back(), path.front(), r) && cycle_walk::keepsRules(path, r);
+  if (left.empty())
+    return cycle_walk::mayFollow(path.back(), path.front(), r) && cycle_walk::keepsRules(path, r);
   for (std::size_t i = 0; i < left.size(); ++i) {
     if (i > 0 && left[i] == left[i - 1]) continue;
     const int code = left[i];
@@ -42,8 +43,8 @@ Rank rankOf(int offDays, const std::vector<int>& lines) {
 // Every multiset of the patterns (those whose own days keep the rules) of
 // `runs` lines with at most cap[d] of them off on day d, exactly cap[d]
 // when `exact`.
-void eachMultiset(int offDays, const std::array<long, 7>& cap, bool exact, long runs, const Rules& r,
-                  const std::function<void(const std::vector<int>&)>& visit) {
+void eachMultiset(int offDays, const std::array<long, 7>& cap, bool exact, long runs,
+                  const Rules& r, const std::function<void(const std::vector<int>&)>& visit) {
   std::vector<int> codes;
   for (int code : pattern_codes::all(offDays)) {
     if (cycle_walk::ownDaysKeep(code, r)) codes.push_back(code);
@@ -52,7 +53,8 @@ void eachMultiset(int offDays, const std::array<long, 7>& cap, bool exact, long 
   std::array<long, 7> left = cap;
   std::function<void(std::size_t)> pick = [&](std::size_t i) {
     if (static_cast<long>(lines.size()) == runs) {
-      if (!exact || std::all_of(left.begin(), left.end(), [](long x) { return x == 0; })) visit(lines);
+      if (!exact || std::all_of(left.begin(), left.end(), [](long x) { return x == 0; }))
+        visit(lines);
       return;
     }
     if (i == codes.size()) return;

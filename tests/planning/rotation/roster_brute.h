@@ -27,10 +27,12 @@ bool someOrderKeeps(std::vector<int> lines, const cycle_walk::Rules& rules);
 
 // The best roster whose days off per day are `off` (offDays per run);
 // nothing when none keeps the rules.
-std::optional<Rank> rosterOfRuns(int offDays, const std::array<Count, 7>& off, const cycle_walk::Rules& rules);
+std::optional<Rank> rosterOfRuns(int offDays, const std::array<Count, 7>& off,
+                                 const cycle_walk::Rules& rules);
 
 // The best roster of fewest..most runs whose work covers `need`; nothing
 // when none does.
-std::optional<Rank> cover(int offDays, const Week& need, const cycle_walk::Rules& rules, int fewest, int most);
+std::optional<Rank> cover(int offDays, const Week& need, const cycle_walk::Rules& rules, int fewest,
+                          int most);
 
 }  // namespace planning::roster_brute

@@ -29,7 +29,9 @@ struct Places {
   std::vector<int> codes;
   std::vector<Row> rows;
 
-  int x(int p, std::size_t k) const { return p * static_cast<int>(codes.size()) + static_cast<int>(k); }
+  int x(int p, std::size_t k) const {
+    return p * static_cast<int>(codes.size()) + static_cast<int>(k);
+  }
   int columns() const { return n * static_cast<int>(codes.size()); }
 };
 
@@ -90,7 +92,8 @@ struct Solved {
   std::vector<double> least;
 };
 
-Solved minimize(const Places& m, std::vector<Row> rows, const std::vector<std::vector<double>>& costs, double seconds) {
+Solved minimize(const Places& m, std::vector<Row> rows,
+                const std::vector<std::vector<double>>& costs, double seconds) {
   Solved result;
   const int columns = m.columns();
   for (const std::vector<double>& cost : costs) {
@@ -106,7 +109,8 @@ Solved minimize(const Places& m, std::vector<Row> rows, const std::vector<std::v
       lower.push_back(r.lower);
       upper.push_back(r.upper);
     }
-    std::vector<double> lo(static_cast<std::size_t>(columns), 0.0), hi(static_cast<std::size_t>(columns), 1.0);
+    std::vector<double> lo(static_cast<std::size_t>(columns), 0.0),
+        hi(static_cast<std::size_t>(columns), 1.0);
     OsiClpSolverInterface solver;
     solver.messageHandler()->setLogLevel(0);
     solver.loadProblem(matrix, lo.data(), hi.data(), cost.data(), lower.data(), upper.data());
@@ -168,10 +172,13 @@ Outcome orderExists(const std::vector<int>& lines, const Rules& rules, double se
     for (int p = 0; p < m.n; ++p) row.terms[m.x(p, k)] += 1;
     rows.push_back(row);
   }
-  return minimize(m, rows, {std::vector<double>(static_cast<std::size_t>(m.columns()), 0.0)}, seconds).outcome;
+  return minimize(m, rows, {std::vector<double>(static_cast<std::size_t>(m.columns()), 0.0)},
+                  seconds)
+      .outcome;
 }
 
-Answer rosterOfRuns(int offDays, const std::array<Count, 7>& off, const Rules& rules, double seconds) {
+Answer rosterOfRuns(int offDays, const std::array<Count, 7>& off, const Rules& rules,
+                    double seconds) {
   long total = 0;
   for (Count c : off) total += c;
   Answer a;
@@ -192,7 +199,8 @@ Answer rosterOfRuns(int offDays, const std::array<Count, 7>& off, const Rules& r
   return a;
 }
 
-Answer cover(int offDays, const Week& need, const Rules& rules, int fewest, int most, double seconds) {
+Answer cover(int offDays, const Week& need, const Rules& rules, int fewest, int most,
+             double seconds) {
   Answer a;
   a.outcome = Outcome::None;
   for (int runs = std::max(1, fewest); runs <= most; ++runs) {

@@ -31,9 +31,11 @@ struct Answer {
 Outcome orderExists(const std::vector<int>& lines, const cycle_walk::Rules& rules, double seconds);
 
 // The best roster whose days off per day are `off`.
-Answer rosterOfRuns(int offDays, const std::array<Count, 7>& off, const cycle_walk::Rules& rules, double seconds);
+Answer rosterOfRuns(int offDays, const std::array<Count, 7>& off, const cycle_walk::Rules& rules,
+                    double seconds);
 
 // The best roster of fewest..most runs whose work covers `need`.
-Answer cover(int offDays, const Week& need, const cycle_walk::Rules& rules, int fewest, int most, double seconds);
+Answer cover(int offDays, const Week& need, const cycle_walk::Rules& rules, int fewest, int most,
+             double seconds);
 
 }  // namespace planning::roster_oracle

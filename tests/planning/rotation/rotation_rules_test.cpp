@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "core/pattern_codes.h"
+#include "planning/rotation/cycle_walk.h"
 #include "planning/rotation/legacy_work_stretch_order.h"
+#include "planning/rotation/roster_oracle.h"
 #include "planning/rotation/rotation.h"
 #include "planning/rotation/rotation_cycle_oracle.h"
 #include "planning/week/week_calculator.h"
 #include "planning/week/week_planner.h"
-#include "planning/rotation/cycle_walk.h"
-#include "planning/rotation/roster_oracle.h"
 #include "support/plan_fixture.h"
 
 namespace planning {
@@ -549,7 +549,8 @@ TEST(RotationRules, APlanOfJunctionsKeepsItsTree) {
         std::map<int, Count>{{137, 2}, {234, 16}, {237, 4}, {345, 10}, {347, 1}, {567, 11}}}) {
     std::vector<Count> counts(codes.size(), 0);
     for (const auto& [code, count] : lines)
-      counts[static_cast<std::size_t>(std::find(codes.begin(), codes.end(), code) - codes.begin())] = count;
+      counts[static_cast<std::size_t>(std::find(codes.begin(), codes.end(), code) -
+                                      codes.begin())] = count;
     SCOPED_TRACE(testing::PrintToString(counts));
     const Rotation got = rotate(3, counts, rules);
     EXPECT_EQ(got.verdict, verdictOf(blocksAllowAnOrder(3, counts, r)));
@@ -589,14 +590,16 @@ TEST_P(RulesOnGeneratedWeeks, WeekendVerdictsMatchIntegerProgramming) {
     Questions asked;
     asked.best = tried % 2 == 1;
     LabourRules rules;
-    rules.weekendsOff = {r.weekends, r.weeks};  // the best assignment's lines then have the weekends off it asks
+    rules.weekendsOff = {
+        r.weekends, r.weeks};  // the best assignment's lines then have the weekends off it asks
     asked.rules = &rules;
     const WeekAnswer& a = planner.answer(week, asked);
     if (a.state->runCount < 10 || a.state->runCount > 40) continue;
     ++tried;
     const std::vector<Count> counts =
         asked.best ? std::vector<Count>(a.bestGiven()->patternCount.begin(),
-                                        a.bestGiven()->patternCount.begin() + static_cast<long>(pattern_codes::all(offDays).size()))
+                                        a.bestGiven()->patternCount.begin() +
+                                            static_cast<long>(pattern_codes::all(offDays).size()))
                    : exchangedLines(*a.state, offDays);
     const std::vector<int> lines = linesOf(offDays, counts);
     SCOPED_TRACE(textOf(r) + ", " + testing::PrintToString(lines));
@@ -637,12 +640,14 @@ TEST(RotationRules, WeeksOnceLeftUndecidedAreDecided) {
     Questions asked;
     asked.best = true;
     const WeekAnswer& a = planner.answer(c.week, asked);
-    const std::vector<Count> counts(a.best->patternCount.begin(), a.best->patternCount.begin() + 35);
+    const std::vector<Count> counts(a.best->patternCount.begin(),
+                                    a.best->patternCount.begin() + 35);
     const Rotation got = rotate(3, counts, labourRulesOf(c.rules));
     EXPECT_EQ(got.verdict, c.verdict);
     checkOrder(linesOf(3, counts), c.rules, got);
     EXPECT_EQ(roster_oracle::orderExists(linesOf(3, counts), c.rules, 60),
-              c.verdict == OrderVerdict::Feasible ? roster_oracle::Outcome::Found : roster_oracle::Outcome::None);
+              c.verdict == OrderVerdict::Feasible ? roster_oracle::Outcome::Found
+                                                  : roster_oracle::Outcome::None);
   }
 }
 
