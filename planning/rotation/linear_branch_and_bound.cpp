@@ -185,6 +185,16 @@ class Search {
   }
 
  private:
+  // A whole point the check takes: the best so far when it costs less.
+  void take(std::vector<long> point) {
+    const long value = costOf(base_, point);
+    if (!result_.found || value < result_.value) {
+      result_.found = true;
+      result_.value = value;
+      result_.point = std::move(point);
+    }
+  }
+
   // A part whose relaxation could not be settled or proven: the search
   // cannot end as Optimal or None below it.
   void giveUp(long lower) {
@@ -323,15 +333,9 @@ class Search {
       if (!meets(p, whole_, point)) return giveUp(lower);  // rounding beyond repair
       PointCheck c = check_(point);
       switch (c.verdict) {
-        case PointCheck::Verdict::Take: {
-          const long value = costOf(base_, point);
-          if (!result_.found || value < result_.value) {
-            result_.found = true;
-            result_.value = value;
-            result_.point = std::move(point);
-          }
+        case PointCheck::Verdict::Take:
+          take(std::move(point));
           return;
-        }
         case PointCheck::Verdict::Cut:
           if (c.rows.empty()) throw InternalError("a cut of no rows");
           for (LinearRow& row : c.rows) {
@@ -381,12 +385,7 @@ class Search {
         if (!meets(d.program, whole_, point)) return;
         PointCheck c = check_(point);
         if (c.verdict == PointCheck::Verdict::Take) {
-          const long value = costOf(base_, point);
-          if (!result_.found || value < result_.value) {
-            result_.found = true;
-            result_.value = value;
-            result_.point = std::move(point);
-          }
+          take(std::move(point));
           return;
         }
         if (c.verdict != PointCheck::Verdict::Cut) return;
